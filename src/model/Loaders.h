@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The reference table loaders. Each opens the database at DatabasePath, reads its table,
+// fills its list anew and closes the database. A loader whose table cannot be opened throws
+// DatabaseError and changes nothing; a cell that cannot be converted leaves its field at
+// the initial value and the rest of the row is read.
+
+namespace qm {
+
+void LoadOperatingModes();
+void LoadVideoStandards();
+void LoadCharacterMaxPositions();
+void LoadCharacterStyles();
+void LoadVirtualSlateModes();
+void LoadDownConverterModes();
+void LoadCharacterWindows();
+void LoadCharacterSizes();
+void LoadSystemParameters();
+void LoadHelpMessages();
+void LoadCodeSources();
+void LoadTimeCodeAssignments();
+void LoadDownConverterProcessModes();
+void LoadDownConverterFilters();
+void LoadSDIProgramOutput();
+
+// The fourteen loaders after "Operating Mode", in their fixed order. The first one that
+// throws ends the sequence; the later lists stay empty.
+void LoadArrays();
+
+// "Database Version" of the last row of "General", or an empty text on any failure.
+QString GetDBVersion();
+
+} // namespace qm

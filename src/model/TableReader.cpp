@@ -1,0 +1,175 @@
+#include "TableReader.h"
+
+#include "DatabaseError.h"
+
+#include <QFileInfo>
+#include <cstring>
+#include <memory>
+#include <mdbtools.h>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// Owns one open database and at most one table definition; closes both on every path.
+class OpenTable {
+public:
+    OpenTable(const QString& dbPath, const QString& table) {
+        // libmdb searches MDBPATH for a name it cannot find and can loop forever on an
+        // empty element there, so a missing file never reaches it.
+        const QFileInfo info(dbPath);
+        if (!info.isFile())
+            throw DatabaseError(DatabaseError::FileNotFound,
+                                QStringLiteral("Could not find file '%1'.").arg(dbPath));
+        mdb_ = mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS);
+        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_ANY))
+            throw DatabaseError(DatabaseError::UnrecognizedFormat,
+                                QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
+        QByteArray name = table.toUtf8();
+        def_ = mdb_read_table_by_name(mdb_, name.data(), MDB_TABLE);
+        if (!def_ || !mdb_read_columns(def_))
+            throw DatabaseError(
+                DatabaseError::TableNotFound,
+                QStringLiteral("The database engine cannot find the input table or query '%1'.")
+                    .arg(table));
+    }
+    ~OpenTable() {
+        if (def_)
+            mdb_free_tabledef(def_);
+        if (mdb_)
+            mdb_close(mdb_);
+    }
+    OpenTable(const OpenTable&) = delete;
+    OpenTable& operator=(const OpenTable&) = delete;
+
+    MdbHandle* mdb() const { return mdb_; }
+    MdbTableDef* def() const { return def_; }
+
+private:
+    MdbHandle* mdb_ = nullptr;
+    MdbTableDef* def_ = nullptr;
+};
+
+MdbColumn* findColumn(MdbTableDef* def, const QString& name) {
+    for (unsigned i = 0; i < def->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
+        if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0)
+            return col;
+    }
+    return nullptr;
+}
+
+Cell::Value fixedValue(const MdbColumn* col, const MdbField& field) {
+    const auto* p = static_cast<const unsigned char*>(field.value);
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return qint64(p[0]);
+    case MDB_INT:
+        return qint64(static_cast<qint16>(mdb_get_int16(field.value, 0)));
+    case MDB_LONGINT:
+        return qint64(static_cast<qint32>(mdb_get_int32(field.value, 0)));
+    case MDB_FLOAT:
+        return double(mdb_get_single(field.value, 0));
+    case MDB_DOUBLE:
+        return mdb_get_double(field.value, 0);
+    case MDB_MONEY: {
+        qint64 raw = 0;
+        std::memcpy(&raw, p, sizeof raw);
+        return double(raw) / 10000.0;
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+bool isExactNumber(int colType) {
+    switch (colType) {
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TableContents readTable(const QString& dbPath, const QString& table, const QStringList& columns) {
+    OpenTable open(dbPath, table);
+    MdbHandle* mdb = open.mdb();
+    MdbTableDef* def = open.def();
+    mdb_rewind_table(def);
+
+    // One bound text buffer per distinct table column (libmdb writes up to bind_size bytes).
+    const size_t bindSize = mdb->bind_size;
+    std::vector<MdbColumn*> requested;
+    std::vector<std::unique_ptr<char[]>> buffers(def->num_cols);
+    std::vector<int> lengths(def->num_cols, 0);
+    for (const QString& name : columns) {
+        MdbColumn* col = findColumn(def, name);
+        requested.push_back(col);
+        if (!col)
+            continue;
+        const int index = col->col_num;
+        if (!buffers[index]) {
+            buffers[index] = std::make_unique<char[]>(bindSize);
+            QByteArray bindName(col->name);
+            mdb_bind_column_by_name(def, bindName.data(), buffers[index].get(), &lengths[index]);
+        }
+    }
+
+    std::vector<MdbField> fields(def->num_cols + 1);
+    TableContents contents;
+    while (mdb_fetch_row(def)) {
+        // The bound text cannot tell NULL from "", so the row is cracked once more for the
+        // null flags and the exact bytes of numbers.
+        int start = 0;
+        size_t size = 0;
+        bool cracked = false;
+        if (mdb_find_row(mdb, def->cur_row - 1, &start, &size) == 0)
+            cracked = mdb_crack_row(def, start & 0x1fff, size, fields.data()) >= 0;
+
+        CellRow row;
+        row.reserve(columns.size());
+        for (MdbColumn* col : requested) {
+            Cell cell;
+            if (!col) {
+                cell.columnMissing = true;
+                row.push_back(cell);
+                continue;
+            }
+            const MdbField* field = nullptr;
+            if (cracked)
+                for (unsigned f = 0; f < def->num_cols; ++f)
+                    if (fields[f].colnum == col->col_num) {
+                        field = &fields[f];
+                        break;
+                    }
+            if (col->col_type == MDB_BOOL) {
+                // A Yes/No column keeps its value in the null mask: it is never NULL.
+                cell.value = field ? !field->is_null : buffers[col->col_num][0] == '1';
+            } else if (field && field->is_null) {
+                cell.value = std::monostate{};
+            } else if (field && isExactNumber(col->col_type)) {
+                cell.value = fixedValue(col, *field);
+            } else if (!field && lengths[col->col_num] == 0 && col->col_type != MDB_TEXT &&
+                       col->col_type != MDB_MEMO) {
+                cell.value = std::monostate{};
+            } else {
+                cell.value = QString::fromUtf8(buffers[col->col_num].get(), lengths[col->col_num]);
+            }
+            row.push_back(cell);
+        }
+        contents.rows.push_back(row);
+    }
+    return contents;
+}
+
+void openTableOnly(const QString& dbPath, const QString& table) { OpenTable open(dbPath, table); }
+
+} // namespace qm

@@ -1,0 +1,49 @@
+#include "SettingsStore.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace qm {
+
+namespace {
+
+QSettings openStore() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsApplication,
+                     SettingsApplication);
+}
+
+// The stored spelling of a key, so that any case of a name reaches the same entry.
+QString storedKey(QSettings& store, const QString& key) {
+    const QStringList keys = store.childKeys();
+    for (const QString& k : keys)
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return k;
+    return key;
+}
+
+} // namespace
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
+    QSettings store = openStore();
+    store.beginGroup(section);
+    const QString k = storedKey(store, key);
+    if (!store.contains(k))
+        return defaultValue;
+    const QVariant value = store.value(k);
+    // An unquoted value with a comma reads back as a list: join it again.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1String(", "));
+    return value.toString();
+}
+
+void SaveSetting(const QString& section, const QString& key, const QString& value) {
+    QSettings store = openStore();
+    store.beginGroup(section);
+    store.setValue(storedKey(store, key), value);
+    store.endGroup();
+    store.sync();
+}
+
+QString settingsFilePath() { return openStore().fileName(); }
+
+} // namespace qm

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: one INI file under the application name "7380-Quillomark",
+// values are texts, and key names match without regard to case ("load" and "Load" address
+// the same value).
+
+namespace qm {
+
+inline const QString SettingsApplication = QStringLiteral("7380-Quillomark");
+inline const QString WindowSection = QStringLiteral("Window");
+inline const QString PortsSection = QStringLiteral("Ports");
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue);
+void SaveSetting(const QString& section, const QString& key, const QString& value);
+
+// Path of the INI file (tests read it to see what the next run will read).
+QString settingsFilePath();
+
+} // namespace qm
