@@ -69,10 +69,8 @@ void fillOrderedChoice(OrderedChoiceRecord& r, const CellRow& c) {
 // "Device" of "Character Windows" is compared with 0 as stored: NULL leaves the row out, a
 // value that cannot be compared counts as a failed test, which keeps the row.
 bool windowDeviceKeeps(const Cell& device) {
-    if (device.columnMissing)
-        return true;
-    if (device.isNull())
-        return false;
+    if (device.columnMissing) return true;
+    if (device.isNull()) return false;
     if (const auto* text = std::get_if<QString>(&device.value)) {
         bool ok = false;
         const double v = text->trimmed().toDouble(&ok);
@@ -87,19 +85,29 @@ bool windowDeviceKeeps(const Cell& device) {
 // 0; a cell that cannot be read as text (NULL) fails the test, which keeps the row.
 bool assignmentDeviceKeeps(const Cell& device) {
     QString text;
-    if (!toText(device, text))
-        return true;
+    if (!toText(device, text)) return true;
     return leadingNumber(text) != 0.0;
 }
 
-const QStringList windowColumns = {
-    "Name",          "Number",           "On",
-    "Top",           "Left",             "Length",
-    "Slate On",      "Symbol On",        "Symbol Length",
-    "Field On",      "Field Length",     "Default Hor Posn",
-    "Default Vert Posn", "Default on/off", "Default Slate on/off",
-    "Default Symbol on/off", "Default Field on/off", "Ignore1",
-    "Double Height"};
+const QStringList windowColumns = {"Name",
+                                   "Number",
+                                   "On",
+                                   "Top",
+                                   "Left",
+                                   "Length",
+                                   "Slate On",
+                                   "Symbol On",
+                                   "Symbol Length",
+                                   "Field On",
+                                   "Field Length",
+                                   "Default Hor Posn",
+                                   "Default Vert Posn",
+                                   "Default on/off",
+                                   "Default Slate on/off",
+                                   "Default Symbol on/off",
+                                   "Default Field on/off",
+                                   "Ignore1",
+                                   "Double Height"};
 
 const QStringList parameterColumns = {"Class", "Parameter", "Description", "Value"};
 
@@ -120,30 +128,60 @@ void LoadOperatingModes() {
 void LoadVideoStandards() {
     // Every VITC line's range comes from the first line's two columns.
     const QString min = "VITC1 Line1Num Min", max = "VITC1 Line1Num Max";
-    state().VideoStandards = loadAll<VideoStandardRecord>(
-        "Video Standards",
-        {"Description", "Code", "Order", "Ignore1", "Frame Rate", min, max,
-         "VITC1 Line1Num Default1", "VITC1 Line1Num Default2", min, max,
-         "VITC2 Line1Num Default1", "VITC2 Line1Num Default2", min, max,
-         "VITC2 Line2Num Default1", "VITC2 Line2Num Default2", min, max,
-         "VITC3 Line1Num Default1", "VITC3 Line1Num Default2", "ANC LineNum Min",
-         "ANC LineNum Max", "ANC LineNum Default"},
-        [](VideoStandardRecord& r, const CellRow& c) {
-            toText(c[0], r.Description);
-            toDouble(c[1], r.Code);
-            toDouble(c[2], r.Order);
-            toBoolean(c[3], r.Ignore1);
-            qint16* integers[] = {
-                &r.FrameRate,             &r.VITC1Line1NumMin,      &r.VITC1Line1NumMax,
-                &r.VITC1Line1NumDefault1, &r.VITC1Line1NumDefault2, &r.VITC2Line1NumMin,
-                &r.VITC2Line1NumMax,      &r.VITC2Line1NumDefault1, &r.VITC2Line1NumDefault2,
-                &r.VITC2Line2NumMin,      &r.VITC2Line2NumMax,      &r.VITC2Line2NumDefault1,
-                &r.VITC2Line2NumDefault2, &r.VITC3Line1NumMin,      &r.VITC3Line1NumMax,
-                &r.VITC3Line1NumDefault1, &r.VITC3Line1NumDefault2, &r.ANCLineNumMin,
-                &r.ANCLineNumMax,         &r.ANCLineNumDefault};
-            for (int i = 0; i < 20; ++i)
-                toInteger(c[4 + i], *integers[i]);
-        });
+    state().VideoStandards =
+        loadAll<VideoStandardRecord>("Video Standards",
+                                     {"Description",
+                                      "Code",
+                                      "Order",
+                                      "Ignore1",
+                                      "Frame Rate",
+                                      min,
+                                      max,
+                                      "VITC1 Line1Num Default1",
+                                      "VITC1 Line1Num Default2",
+                                      min,
+                                      max,
+                                      "VITC2 Line1Num Default1",
+                                      "VITC2 Line1Num Default2",
+                                      min,
+                                      max,
+                                      "VITC2 Line2Num Default1",
+                                      "VITC2 Line2Num Default2",
+                                      min,
+                                      max,
+                                      "VITC3 Line1Num Default1",
+                                      "VITC3 Line1Num Default2",
+                                      "ANC LineNum Min",
+                                      "ANC LineNum Max",
+                                      "ANC LineNum Default"},
+                                     [](VideoStandardRecord& r, const CellRow& c) {
+                                         toText(c[0], r.Description);
+                                         toDouble(c[1], r.Code);
+                                         toDouble(c[2], r.Order);
+                                         toBoolean(c[3], r.Ignore1);
+                                         qint16* integers[] = {&r.FrameRate,
+                                                               &r.VITC1Line1NumMin,
+                                                               &r.VITC1Line1NumMax,
+                                                               &r.VITC1Line1NumDefault1,
+                                                               &r.VITC1Line1NumDefault2,
+                                                               &r.VITC2Line1NumMin,
+                                                               &r.VITC2Line1NumMax,
+                                                               &r.VITC2Line1NumDefault1,
+                                                               &r.VITC2Line1NumDefault2,
+                                                               &r.VITC2Line2NumMin,
+                                                               &r.VITC2Line2NumMax,
+                                                               &r.VITC2Line2NumDefault1,
+                                                               &r.VITC2Line2NumDefault2,
+                                                               &r.VITC3Line1NumMin,
+                                                               &r.VITC3Line1NumMax,
+                                                               &r.VITC3Line1NumDefault1,
+                                                               &r.VITC3Line1NumDefault2,
+                                                               &r.ANCLineNumMin,
+                                                               &r.ANCLineNumMax,
+                                                               &r.ANCLineNumDefault};
+                                         for (int i = 0; i < 20; ++i)
+                                             toInteger(c[4 + i], *integers[i]);
+                                     });
 }
 
 void LoadCharacterMaxPositions() {
@@ -188,8 +226,7 @@ void LoadCharacterWindows() {
     const TableContents contents = read("Character Windows", QStringList{"Device"} + windowColumns);
     QList<WindowRecord> list;
     for (const CellRow& row : contents.rows) {
-        if (!windowDeviceKeeps(row[0]))
-            continue;
+        if (!windowDeviceKeeps(row[0])) continue;
         WindowRecord w;
         fillWindow(w, row, 1);
         list.push_back(w);
@@ -198,14 +235,14 @@ void LoadCharacterWindows() {
 }
 
 void LoadCharacterSizes() {
-    state().CharSizes = loadAll<CharSizeRecord>(
-        "Character Sizes", {"Char Size ID", "Description", "Code", "Ignore1"},
-        [](CharSizeRecord& r, const CellRow& c) {
-            toText(c[0], r.CharSizeID);
-            toText(c[1], r.Description);
-            toInteger(c[2], r.Code);
-            toBoolean(c[3], r.Ignore1);
-        });
+    state().CharSizes = loadAll<CharSizeRecord>("Character Sizes",
+                                                {"Char Size ID", "Description", "Code", "Ignore1"},
+                                                [](CharSizeRecord& r, const CellRow& c) {
+                                                    toText(c[0], r.CharSizeID);
+                                                    toText(c[1], r.Description);
+                                                    toInteger(c[2], r.Code);
+                                                    toBoolean(c[3], r.Ignore1);
+                                                });
 }
 
 void LoadSystemParameters() {
@@ -240,8 +277,7 @@ void LoadTimeCodeAssignments() {
              {"Device", "Name", "Order", "VITC Mode", "Field Name", "Field Value", "Ignore1"});
     QList<TimeCodeAssignmentRecord> list;
     for (const CellRow& c : contents.rows) {
-        if (!assignmentDeviceKeeps(c[0]))
-            continue;
+        if (!assignmentDeviceKeeps(c[0])) continue;
         TimeCodeAssignmentRecord r;
         toText(c[1], r.Name);
         toInteger(c[2], r.Order);
@@ -255,16 +291,16 @@ void LoadTimeCodeAssignments() {
 }
 
 void LoadDownConverterProcessModes() {
-    state().ProcessModes = loadAll<ProcessModeRecord>(
-        "Down Converter Process Modes",
-        {"Order", "Description", "Code", "Video Standard", "Ignore1"},
-        [](ProcessModeRecord& r, const CellRow& c) {
-            toInteger(c[0], r.Order);
-            toText(c[1], r.Description);
-            toInteger(c[2], r.Code);
-            toText(c[3], r.VideoStandard);
-            toBoolean(c[4], r.Ignore1);
-        });
+    state().ProcessModes =
+        loadAll<ProcessModeRecord>("Down Converter Process Modes",
+                                   {"Order", "Description", "Code", "Video Standard", "Ignore1"},
+                                   [](ProcessModeRecord& r, const CellRow& c) {
+                                       toInteger(c[0], r.Order);
+                                       toText(c[1], r.Description);
+                                       toInteger(c[2], r.Code);
+                                       toText(c[3], r.VideoStandard);
+                                       toBoolean(c[4], r.Ignore1);
+                                   });
 }
 
 void LoadDownConverterFilters() {
@@ -275,18 +311,15 @@ void LoadDownConverterFilters() {
     QList<CellRow> rows;
     for (const CellRow& c : contents.rows) {
         QString description;
-        if (!toText(c[1], description))
-            continue;
-        if (description.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (!toText(c[1], description)) continue;
+        if (description.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0) continue;
         rows.push_back(c);
     }
     // NULL orders first, as the database sorts them; equal orders keep the stored order.
     std::stable_sort(rows.begin(), rows.end(), [](const CellRow& a, const CellRow& b) {
         double x = 0, y = 0;
         const bool hasX = toDouble(a[0], x), hasY = toDouble(b[0], y);
-        if (hasX != hasY)
-            return !hasX;
+        if (hasX != hasY) return !hasX;
         return x < y;
     });
     QList<DownConverterFilterRecord> list(rows.size());
@@ -321,8 +354,7 @@ QString GetDBVersion() {
     try {
         const TableContents contents = read("General", {"Database Version"});
         QString version;
-        if (!contents.rows.isEmpty() && toText(contents.rows.last()[0], version))
-            return version;
+        if (!contents.rows.isEmpty() && toText(contents.rows.last()[0], version)) return version;
     } catch (const std::exception&) {
     }
     return {};

@@ -8,9 +8,13 @@ namespace {
 SharedState theState;
 }
 
-SharedState& state() { return theState; }
+SharedState& state() {
+    return theState;
+}
 
-void resetState() { theState = SharedState{}; }
+void resetState() {
+    theState = SharedState{};
+}
 
 void setApplicationFolder(const QString& folder) {
     QString native = QDir::toNativeSeparators(folder);

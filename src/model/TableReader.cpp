@@ -4,8 +4,8 @@
 
 #include <QFileInfo>
 #include <cstring>
-#include <memory>
 #include <mdbtools.h>
+#include <memory>
 #include <vector>
 
 namespace qm {
@@ -35,10 +35,8 @@ public:
                     .arg(table));
     }
     ~OpenTable() {
-        if (def_)
-            mdb_free_tabledef(def_);
-        if (mdb_)
-            mdb_close(mdb_);
+        if (def_) mdb_free_tabledef(def_);
+        if (mdb_) mdb_close(mdb_);
     }
     OpenTable(const OpenTable&) = delete;
     OpenTable& operator=(const OpenTable&) = delete;
@@ -54,8 +52,7 @@ private:
 MdbColumn* findColumn(MdbTableDef* def, const QString& name) {
     for (unsigned i = 0; i < def->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-        if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0)
-            return col;
+        if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0) return col;
     }
     return nullptr;
 }
@@ -113,8 +110,7 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
     for (const QString& name : columns) {
         MdbColumn* col = findColumn(def, name);
         requested.push_back(col);
-        if (!col)
-            continue;
+        if (!col) continue;
         const int index = col->col_num;
         if (!buffers[index]) {
             buffers[index] = std::make_unique<char[]>(bindSize);
@@ -170,6 +166,8 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
     return contents;
 }
 
-void openTableOnly(const QString& dbPath, const QString& table) { OpenTable open(dbPath, table); }
+void openTableOnly(const QString& dbPath, const QString& table) {
+    OpenTable open(dbPath, table);
+}
 
 } // namespace qm

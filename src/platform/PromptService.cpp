@@ -12,8 +12,7 @@ PromptHandler& handler() {
 } // namespace
 
 PromptAnswer showPrompt(const Prompt& prompt) {
-    if (handler())
-        return handler()(prompt);
+    if (handler()) return handler()(prompt);
     switch (prompt.buttons) {
     case PromptButtons::YesNo:
     case PromptButtons::YesNoCancel:
@@ -31,6 +30,8 @@ bool AskYesNo(const QString& text) {
     return showPrompt({text, PromptButtons::YesNo, PromptIcon::Question, {}}) == PromptAnswer::Yes;
 }
 
-PromptHandler setPromptHandler(PromptHandler h) { return std::exchange(handler(), std::move(h)); }
+PromptHandler setPromptHandler(PromptHandler h) {
+    return std::exchange(handler(), std::move(h));
+}
 
 } // namespace qm

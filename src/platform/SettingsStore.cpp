@@ -16,8 +16,7 @@ QSettings openStore() {
 QString storedKey(QSettings& store, const QString& key) {
     const QStringList keys = store.childKeys();
     for (const QString& k : keys)
-        if (k.compare(key, Qt::CaseInsensitive) == 0)
-            return k;
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return k;
     return key;
 }
 
@@ -27,8 +26,7 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     QSettings store = openStore();
     store.beginGroup(section);
     const QString k = storedKey(store, key);
-    if (!store.contains(k))
-        return defaultValue;
+    if (!store.contains(k)) return defaultValue;
     const QVariant value = store.value(k);
     // An unquoted value with a comma reads back as a list: join it again.
     if (value.metaType().id() == QMetaType::QStringList)
@@ -44,6 +42,8 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
     store.sync();
 }
 
-QString settingsFilePath() { return openStore().fileName(); }
+QString settingsFilePath() {
+    return openStore().fileName();
+}
 
 } // namespace qm

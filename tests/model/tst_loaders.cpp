@@ -14,8 +14,12 @@ using V = jet::Value;
 namespace {
 
 const V Null = std::monostate{};
-V num(qint64 v) { return v; }
-V txt(const char* s) { return QString::fromUtf8(s); }
+V num(qint64 v) {
+    return v;
+}
+V txt(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 jet::Table table(const QString& name, QList<jet::Column> columns, QList<QList<V>> rows) {
     jet::Table t;
@@ -106,15 +110,13 @@ private slots:
     void videoStandardRangesComeFromTheFirstLine() {
         jet::Table t = *[] {
             for (const auto& t : JetFixture::shippedTables())
-                if (t.name == "Video Standards")
-                    return std::optional<jet::Table>(t);
+                if (t.name == "Video Standards") return std::optional<jet::Table>(t);
             return std::optional<jet::Table>();
         }();
         QVERIFY(!t.rows.isEmpty());
         const auto column = [&t](const char* name) {
             for (int i = 0; i < t.columns.size(); ++i)
-                if (t.columns[i].name == name)
-                    return i;
+                if (t.columns[i].name == name) return i;
             return -1;
         };
         t.rows = {t.rows[0]};
@@ -140,12 +142,12 @@ private slots:
     void characterWindowsKeepRowsWhoseDeviceIsNotZero() {
         QList<jet::Column> columns = {col("Device", ColumnType::Integer),
                                       col("Name", ColumnType::Text)};
-        for (const char* name : {"Number", "Top", "Left", "Length", "Symbol Length",
-                                 "Field Length", "Default Hor Posn", "Default Vert Posn"})
+        for (const char* name : {"Number", "Top", "Left", "Length", "Symbol Length", "Field Length",
+                                 "Default Hor Posn", "Default Vert Posn"})
             columns << col(name, ColumnType::Integer);
-        for (const char* name : {"On", "Slate On", "Symbol On", "Field On", "Default on/off",
-                                 "Default Slate on/off", "Default Symbol on/off",
-                                 "Default Field on/off", "Ignore1", "Double Height"})
+        for (const char* name :
+             {"On", "Slate On", "Symbol On", "Field On", "Default on/off", "Default Slate on/off",
+              "Default Symbol on/off", "Default Field on/off", "Ignore1", "Double Height"})
             columns << col(name, ColumnType::Boolean);
         const auto row = [](V device, const char* name, int number) {
             QList<V> r = {device, txt(name), num(number)};
@@ -173,17 +175,16 @@ private slots:
     }
 
     void timeCodeAssignmentsTakeTheLeadingNumberOfDevice() {
-        QList<jet::Column> columns = {col("Device", ColumnType::Text), col("Name", ColumnType::Text),
-                                      col("Order", ColumnType::Integer),
-                                      col("VITC Mode", ColumnType::Integer),
-                                      col("Field Name", ColumnType::Text),
-                                      col("Field Value", ColumnType::Text),
-                                      col("Ignore1", ColumnType::Boolean)};
+        QList<jet::Column> columns = {
+            col("Device", ColumnType::Text),     col("Name", ColumnType::Text),
+            col("Order", ColumnType::Integer),   col("VITC Mode", ColumnType::Integer),
+            col("Field Name", ColumnType::Text), col("Field Value", ColumnType::Text),
+            col("Ignore1", ColumnType::Boolean)};
         QList<QList<V>> rows;
         int order = 0;
         for (V device : {txt("3"), txt("0"), txt("x"), txt(" 7"), Null, txt("0.0"), txt("")})
-            rows << QList<V>{device, txt("Mode"), num(++order), num(1), txt("VTRT"), txt("TB-IN"),
-                             V(false)};
+            rows << QList<V>{device,      txt("Mode"),  num(++order), num(1),
+                             txt("VTRT"), txt("TB-IN"), V(false)};
         useDatabase({table("Time Code Assignments", columns, rows)});
         LoadTimeCodeAssignments();
         QList<int> kept;
@@ -194,10 +195,9 @@ private slots:
     }
 
     void filtersLeaveOutCustomAndSortByOrder() {
-        QList<jet::Column> columns = {col("Order", ColumnType::Integer),
-                                      col("Description", ColumnType::Text),
-                                      col("Code", ColumnType::Integer),
-                                      col("Ignore1", ColumnType::Boolean)};
+        QList<jet::Column> columns = {
+            col("Order", ColumnType::Integer), col("Description", ColumnType::Text),
+            col("Code", ColumnType::Integer), col("Ignore1", ColumnType::Boolean)};
         useDatabase({table("Down Converter Filters", columns,
                            {{num(3), txt("Three"), num(30), V(false)},
                             {num(0), txt("Custom"), num(128), V(false)},
@@ -255,11 +255,11 @@ private slots:
     }
 
     void anEmptyTableLeavesItsListEmptyAndTheRestLoads() {
-        jet::Table empty =
-            table("Help Messages",
-                  {col("Module Ident", ColumnType::Integer),
-                   col("Message Number", ColumnType::Integer), col("Message Text", ColumnType::Text)},
-                  {});
+        jet::Table empty = table("Help Messages",
+                                 {col("Module Ident", ColumnType::Integer),
+                                  col("Message Number", ColumnType::Integer),
+                                  col("Message Text", ColumnType::Text)},
+                                 {});
         useDatabase(shippedWith("Help Messages", empty));
         LoadArrays();
         QVERIFY(state().HelpMessages.isEmpty());
@@ -271,7 +271,8 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<int>("number");
         QTest::newRow("missing file") << QByteArray() << false << int(DatabaseError::FileNotFound);
-        QTest::newRow("empty file") << QByteArray() << true << int(DatabaseError::UnrecognizedFormat);
+        QTest::newRow("empty file")
+            << QByteArray() << true << int(DatabaseError::UnrecognizedFormat);
         QTest::newRow("garbage") << QByteArray(8192, 'x') << true
                                  << int(DatabaseError::UnrecognizedFormat);
     }
@@ -300,19 +301,19 @@ private slots:
         QTest::addColumn<QList<jet::Table>>("tables");
         QTest::addColumn<QString>("expected");
         const auto general = [](QList<QList<V>> rows) {
-            return table("General",
-                         {col("Database Version", ColumnType::Text), col("Notes", ColumnType::Text)},
-                         rows);
+            return table(
+                "General",
+                {col("Database Version", ColumnType::Text), col("Notes", ColumnType::Text)}, rows);
         };
         QTest::newRow("last row") << QList<jet::Table>{general(
-            {{txt("2.0"), txt("a")}, {txt("2.1"), txt("b")}})}
+                                         {{txt("2.0"), txt("a")}, {txt("2.1"), txt("b")}})}
                                   << "2.1";
         QTest::newRow("no rows") << QList<jet::Table>{general({})} << "";
         QTest::newRow("no such column")
             << QList<jet::Table>{table("General", {col("Notes", ColumnType::Text)}, {{txt("x")}})}
             << "";
         QTest::newRow("no table") << QList<jet::Table>{table(
-            "Other", {col("Notes", ColumnType::Text)}, {{txt("x")}})}
+                                         "Other", {col("Notes", ColumnType::Text)}, {{txt("x")}})}
                                   << "";
     }
     void databaseVersion() {

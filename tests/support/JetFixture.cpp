@@ -6,8 +6,7 @@
 QString JetFixture::write(const QList<jet::Table>& tables, const QString& name) {
     const QString path = dir_.filePath(name);
     error_.clear();
-    if (!jet::writeDatabase(path, tables, &error_))
-        return {};
+    if (!jet::writeDatabase(path, tables, &error_)) return {};
     return path;
 }
 
@@ -17,8 +16,7 @@ QList<jet::Table> JetFixture::shippedTables() {
     const QStringList files = dir.entryList({"*.tsv"}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
         QFile file(dir.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+        if (!file.open(QIODevice::ReadOnly)) continue;
         QString error;
         if (auto t = jet::parseTableText(file.readAll(), &error))
             tables.push_back(*t);

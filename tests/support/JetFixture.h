@@ -1,9 +1,9 @@
 #pragma once
 
+#include "jetwrite.h"
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-#include "jetwrite/jetwrite.h"
 
 // Builds small reference databases for tests with the project's own Jet writer.
 class JetFixture {
