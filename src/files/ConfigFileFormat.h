@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The fixed parts of the ".qmk" layout and the texts the operator sees about a file.
+
+namespace qm::configfile {
+
+inline constexpr char HeaderBytes[] = {'Q', 'M', 'K', 0, 0, 1};
+inline constexpr QByteArrayView FileHeader(HeaderBytes, sizeof HeaderBytes);
+
+// Items of the identification block, each opened by its tag byte.
+inline constexpr quint8 ModelListTag = 0x01;
+inline constexpr quint8 ProgramTitleTag = 0x02;
+inline constexpr quint8 ProgramVersionTag = 0x03;
+inline constexpr quint8 SkippedItemTag = 0xFF; // read past, never written
+
+inline constexpr quint8 WrittenBlockVersion = 2;
+
+// Smallest encodings, for checking a count against the bytes left before reading it.
+inline constexpr qint64 FileStringMinSize = 4;
+inline constexpr qint64 WindowEntryMinSize(int blockVersion) {
+    return FileStringMinSize + (blockVersion >= 2 ? 7 : 6);
+}
+inline constexpr qint64 ParameterEntryMinSize = 1 + 1 + FileStringMinSize + 4;
+
+inline const QString HeaderCorruptMessage =
+    QStringLiteral("Data Process Error, file header corrupt or unreadable");
+inline const QString MayBeCorruptMessage =
+    QStringLiteral("Data Process Error, file may be corrupt");
+inline const QString NoModelMessage =
+    QStringLiteral("No 7380 Configuration found in file, using Default.");
+
+// A file that ends inside its parameter list is reported as the run-time error of reading
+// past the end of the file's buffer: its number, four blanks and its description.
+inline constexpr int ReadPastEndErrorNumber = 9;
+inline const QString ReadPastEndErrorDescription = QStringLiteral("Subscript out of range");
+inline const QString ParameterListErrorMessage =
+    QString::number(ReadPastEndErrorNumber) + QStringLiteral("    ") + ReadPastEndErrorDescription;
+
+inline const QString SaveFailedMessage = QStringLiteral("Error during save, save aborted!");
+inline const QString CannotOpenMessage =
+    QStringLiteral("Default folder could not found.  Please browse to the .qmk file location");
+inline const QString ImportErrorMessage = QStringLiteral("Import Error");
+
+} // namespace qm::configfile

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "files/ConfigFileContents.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace qm {
+
+enum class ReadOutcome {
+    Accepted,               // contents hold the whole file
+    Empty,                  // a file of 0 bytes: nothing to read and nothing to report
+    Refused,                // show message, then the database defaults
+    RefusedInParameterList, // show message (error number and description), no defaults
+};
+
+struct ParsedConfigFile {
+    ReadOutcome outcome = ReadOutcome::Empty;
+    QString message; // empty unless refused
+    // Whole when accepted. After a refusal, the fields read before it and nothing else:
+    // a refused file is applied to nothing.
+    ConfigFileContents contents;
+};
+
+// Checks and reads a whole file, every field, before anything is applied. Every count and
+// length is checked against the bytes left before it is used. Bytes after the last
+// parameter are ignored.
+ParsedConfigFile parseConfigFile(QByteArrayView file);
+
+} // namespace qm
