@@ -12,7 +12,8 @@ namespace qm {
 
 namespace {
 
-// Owns one open database and at most one table definition; closes both on every path.
+// Owns one open database and at most one table definition; closes both on every path,
+// including a failure half-way through opening.
 class OpenTable {
 public:
     OpenTable(const QString& dbPath, const QString& table) {
@@ -22,31 +23,34 @@ public:
         if (!info.isFile())
             throw DatabaseError(DatabaseError::FileNotFound,
                                 QStringLiteral("Could not find file '%1'.").arg(dbPath));
-        mdb_ = mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS);
-        if (!mdb_ || !mdb_read_catalog(mdb_, MDB_ANY))
+        mdb_.reset(mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS));
+        // Reading the table by name reads the catalog itself; reading it twice would free
+        // what the first read handed out.
+        QByteArray name = table.toUtf8();
+        if (mdb_) def_.reset(mdb_read_table_by_name(mdb_.get(), name.data(), MDB_TABLE));
+        if (!mdb_ || (!def_ && mdb_->num_catalog == 0))
             throw DatabaseError(DatabaseError::UnrecognizedFormat,
                                 QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
-        QByteArray name = table.toUtf8();
-        def_ = mdb_read_table_by_name(mdb_, name.data(), MDB_TABLE);
-        if (!def_ || !mdb_read_columns(def_))
+        if (!def_ || !mdb_read_columns(def_.get()))
             throw DatabaseError(
                 DatabaseError::TableNotFound,
                 QStringLiteral("The database engine cannot find the input table or query '%1'.")
                     .arg(table));
     }
-    ~OpenTable() {
-        if (def_) mdb_free_tabledef(def_);
-        if (mdb_) mdb_close(mdb_);
-    }
-    OpenTable(const OpenTable&) = delete;
-    OpenTable& operator=(const OpenTable&) = delete;
 
-    MdbHandle* mdb() const { return mdb_; }
-    MdbTableDef* def() const { return def_; }
+    MdbHandle* mdb() const { return mdb_.get(); }
+    MdbTableDef* def() const { return def_.get(); }
 
 private:
-    MdbHandle* mdb_ = nullptr;
-    MdbTableDef* def_ = nullptr;
+    struct CloseDatabase {
+        void operator()(MdbHandle* h) const { mdb_close(h); }
+    };
+    struct FreeTable {
+        void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
+    };
+    // Declared in this order so the table is freed before the database closes.
+    std::unique_ptr<MdbHandle, CloseDatabase> mdb_;
+    std::unique_ptr<MdbTableDef, FreeTable> def_;
 };
 
 MdbColumn* findColumn(MdbTableDef* def, const QString& name) {
