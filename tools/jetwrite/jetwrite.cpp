@@ -15,20 +15,22 @@ namespace jet {
 namespace {
 
 constexpr int kPageSize = 4096;
-constexpr int kDataHeader = 14;                       // data page header up to the offset table [4]
-constexpr int kDataSpace = kPageSize - kDataHeader;   // bytes for rows + their 2-byte offsets
-constexpr int kMaxRowsPerPage = 255;                  // row part of a pg_row is one byte
-constexpr int kTdefChunk = kPageSize - 8;             // definition bytes per continuation page [6]
-constexpr int kMaxPages = 0xFFFFFF;                   // page part of pg_row and catalog Id: 24 bits
-constexpr int kMinMapBitmap = 64;                     // Access writes a 64-byte bitmap [6]
-constexpr int kMaxMapBitmap = kMaxRowBytes - 5;       // one inline usage-map row
+constexpr int kDataHeader = 14;                     // data page header up to the offset table [4]
+constexpr int kDataSpace = kPageSize - kDataHeader; // bytes for rows + their 2-byte offsets
+constexpr int kMaxRowsPerPage = 255;                // row part of a pg_row is one byte
+constexpr int kTdefChunk = kPageSize - 8;           // definition bytes per continuation page [6]
+constexpr int kMaxPages = 0xFFFFFF;                 // page part of pg_row and catalog Id: 24 bits
+constexpr int kMinMapBitmap = 64;                   // Access writes a 64-byte bitmap [6]
+constexpr int kMaxMapBitmap = kMaxRowBytes - 5;     // one inline usage-map row
 constexpr quint32 kAccessConst = 1625;
 constexpr quint32 kCatalogParent = 0x0F000001;
 constexpr quint32 kSystemFlag = 0x80000000;
 
 // ---------------------------------------------------------------- little helpers
 
-void put8(QByteArray& b, int off, quint8 v) { b[off] = char(v); }
+void put8(QByteArray& b, int off, quint8 v) {
+    b[off] = char(v);
+}
 void put16(QByteArray& b, int off, quint16 v) {
     b[off] = char(v & 0xFF);
     b[off + 1] = char(v >> 8);
@@ -37,7 +39,9 @@ void put32(QByteArray& b, int off, quint32 v) {
     for (int i = 0; i < 4; ++i)
         b[off + i] = char((v >> (8 * i)) & 0xFF);
 }
-void app8(QByteArray& b, quint8 v) { b.append(char(v)); }
+void app8(QByteArray& b, quint8 v) {
+    b.append(char(v));
+}
 void app16(QByteArray& b, quint16 v) {
     b.append(char(v & 0xFF));
     b.append(char(v >> 8));
@@ -54,44 +58,55 @@ void appDouble(QByteArray& b, double d) {
         b.append(char((bits >> (8 * i)) & 0xFF));
 }
 
-QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
+QString quoted(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
 
 QString where(const QString& table, int row, const QString& column, int line = 0) {
     QString s = QStringLiteral("table %1").arg(quoted(table));
     if (row > 0) {
         s += QStringLiteral(", row %1").arg(row);
-        if (line > 0)
-            s += QStringLiteral(" (line %1)").arg(line);
+        if (line > 0) s += QStringLiteral(" (line %1)").arg(line);
     }
-    if (!column.isNull())
-        s += QStringLiteral(", column %1").arg(quoted(column));
+    if (!column.isNull()) s += QStringLiteral(", column %1").arg(quoted(column));
     return s + QStringLiteral(": ");
 }
 
 void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
-bool isFixed(ColumnType t) { return t != ColumnType::Text && t != ColumnType::Memo; }
+bool isFixed(ColumnType t) {
+    return t != ColumnType::Text && t != ColumnType::Memo;
+}
 
 int fixedSize(ColumnType t) {
     switch (t) {
-    case ColumnType::Integer: return 2;
-    case ColumnType::Long: return 4;
-    case ColumnType::Double: return 8;
-    default: return 0;
+    case ColumnType::Integer:
+        return 2;
+    case ColumnType::Long:
+        return 4;
+    case ColumnType::Double:
+        return 8;
+    default:
+        return 0;
     }
 }
 
 quint8 typeCode(ColumnType t) {
     switch (t) {
-    case ColumnType::Boolean: return 0x01;
-    case ColumnType::Integer: return 0x03;
-    case ColumnType::Long: return 0x04;
-    case ColumnType::Double: return 0x07;
-    case ColumnType::Text: return 0x0A;
-    case ColumnType::Memo: return 0x0C;
+    case ColumnType::Boolean:
+        return 0x01;
+    case ColumnType::Integer:
+        return 0x03;
+    case ColumnType::Long:
+        return 0x04;
+    case ColumnType::Double:
+        return 0x07;
+    case ColumnType::Text:
+        return 0x0A;
+    case ColumnType::Memo:
+        return 0x0C;
     }
     return 0;
 }
@@ -117,10 +132,8 @@ QString shortText(const QString& s) {
 
 // Integer value of v, for Integer/Long/Boolean columns.
 std::optional<qint64> integerOf(const Value& v, QString* why, bool* hugeNonZero = nullptr) {
-    if (const bool* b = std::get_if<bool>(&v))
-        return *b ? -1 : 0;
-    if (const qint64* i = std::get_if<qint64>(&v))
-        return *i;
+    if (const bool* b = std::get_if<bool>(&v)) return *b ? -1 : 0;
+    if (const qint64* i = std::get_if<qint64>(&v)) return *i;
     if (const double* d = std::get_if<double>(&v)) {
         if (!std::isfinite(*d) || std::trunc(*d) != *d) {
             *why = QStringLiteral("%1 is not an integer").arg(*d, 0, 'g', 17);
@@ -175,13 +188,12 @@ QByteArray headerPage() {
     put8(p, 0x00, 0x00);
     put8(p, 0x01, 0x01);
     std::memcpy(p.data() + 0x04, "Standard Jet DB", 16); // with its NUL
-    put32(p, 0x14, 1);                                    // Jet 4
-    put16(p, 0x3C, 1252);                                 // code page
-    put32(p, 0x3E, 0);                                    // database key: no encryption
+    put32(p, 0x14, 1);                                   // Jet 4
+    put16(p, 0x3C, 1252);                                // code page
+    put32(p, 0x3E, 0);                                   // database key: no encryption
     // 0x42: password mask = floor(creation date 0) repeated = zeros; 0x72: creation date 0.
-    put32(p, 0x6E, 0x0409);                               // sort order 1033, version 0
-    static const QByteArray mask =
-        rc4Keystream(QByteArray::fromHex("c7da396b"), 128);
+    put32(p, 0x6E, 0x0409); // sort order 1033, version 0
+    static const QByteArray mask = rc4Keystream(QByteArray::fromHex("c7da396b"), 128);
     for (int i = 0; i < 128; ++i)
         p[0x18 + i] = char(quint8(p[0x18 + i]) ^ quint8(mask[i]));
     return p;
@@ -217,8 +229,7 @@ QByteArray encodeText(const QString& s) {
 QString checkText(const QString& s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t u = s[i].unicode();
-        if (u == 0)
-            return QStringLiteral("text contains U+0000, which cannot be stored");
+        if (u == 0) return QStringLiteral("text contains U+0000, which cannot be stored");
         if (QChar::isSurrogate(u))
             return QStringLiteral("text contains a character outside the Basic Multilingual "
                                   "Plane (or a lone surrogate) at position %1, which cannot be "
@@ -235,20 +246,25 @@ QString checkText(const QString& s) {
 
 QString columnTypeName(const Column& c) {
     switch (c.type) {
-    case ColumnType::Boolean: return QStringLiteral("Boolean");
-    case ColumnType::Integer: return QStringLiteral("Integer");
-    case ColumnType::Long: return QStringLiteral("Long");
-    case ColumnType::Double: return QStringLiteral("Double");
-    case ColumnType::Text: return QStringLiteral("Text(%1)").arg(c.maxChars);
-    case ColumnType::Memo: return QStringLiteral("Memo");
+    case ColumnType::Boolean:
+        return QStringLiteral("Boolean");
+    case ColumnType::Integer:
+        return QStringLiteral("Integer");
+    case ColumnType::Long:
+        return QStringLiteral("Long");
+    case ColumnType::Double:
+        return QStringLiteral("Double");
+    case ColumnType::Text:
+        return QStringLiteral("Text(%1)").arg(c.maxChars);
+    case ColumnType::Memo:
+        return QStringLiteral("Memo");
     }
     return QStringLiteral("?");
 }
 
 std::optional<Value> normalizeValue(const Column& c, const Value& v, QString* why) {
     QString dummy;
-    if (!why)
-        why = &dummy;
+    if (!why) why = &dummy;
     if (std::holds_alternative<std::monostate>(v)) {
         if (c.type == ColumnType::Boolean)
             return Value(false); // Jet has no NULL Boolean: the null-mask bit is the value
@@ -267,8 +283,7 @@ std::optional<Value> normalizeValue(const Column& c, const Value& v, QString* wh
     case ColumnType::Integer:
     case ColumnType::Long: {
         const auto n = integerOf(v, why);
-        if (!n)
-            return std::nullopt;
+        if (!n) return std::nullopt;
         const qint64 lo = c.type == ColumnType::Integer ? -32768 : qint64(INT32_MIN);
         const qint64 hi = c.type == ColumnType::Integer ? 32767 : qint64(INT32_MAX);
         if (*n < lo || *n > hi) {
@@ -296,8 +311,7 @@ std::optional<Value> normalizeValue(const Column& c, const Value& v, QString* wh
         } else {
             const QString& s = std::get<QString>(v);
             bool ok = false;
-            if (doubleSyntax().match(s).hasMatch())
-                d = s.toLatin1().toDouble(&ok);
+            if (doubleSyntax().match(s).hasMatch()) d = s.toLatin1().toDouble(&ok);
             if (!ok) {
                 *why = QStringLiteral("%1 is not a number").arg(shortText(s));
                 return std::nullopt;
@@ -385,8 +399,7 @@ std::optional<Column> parseHeaderCell(const QString& cell, QString* why) {
 
 // Undoes the text escapes \\ \t \n \r.
 std::optional<QString> unescape(const QString& cell, QString* why) {
-    if (!cell.contains(QLatin1Char('\\')))
-        return cell;
+    if (!cell.contains(QLatin1Char('\\'))) return cell;
     QString out;
     out.reserve(cell.size());
     for (qsizetype i = 0; i < cell.size(); ++i) {
@@ -422,8 +435,7 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes) {
     QStringDecoder dec(QStringDecoder::Utf8,
                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString s = dec.decode(bytes);
-    if (dec.hasError())
-        return std::nullopt;
+    if (dec.hasError()) return std::nullopt;
     return s;
 }
 
@@ -431,17 +443,14 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes) {
 
 std::optional<Table> parseTableText(const QByteArray& utf8, QString* error) {
     QByteArrayView all(utf8);
-    if (all.startsWith("\xEF\xBB\xBF"))
-        all = all.sliced(3);
+    if (all.startsWith("\xEF\xBB\xBF")) all = all.sliced(3);
     QList<QByteArrayView> lines;
     for (qsizetype start = 0;;) {
         const qsizetype nl = all.indexOf('\n', start);
         QByteArrayView line = nl < 0 ? all.sliced(start) : all.sliced(start, nl - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
         lines.append(line);
-        if (nl < 0)
-            break;
+        if (nl < 0) break;
         start = nl + 1;
     }
     while (!lines.isEmpty() && lines.last().isEmpty())
@@ -450,8 +459,8 @@ std::optional<Table> parseTableText(const QByteArray& utf8, QString* error) {
     Table t;
     // line 1: @table <name>
     {
-        const auto first = lines.isEmpty() ? std::optional<QString>(QString())
-                                           : decodeUtf8(lines[0]);
+        const auto first =
+            lines.isEmpty() ? std::optional<QString>(QString()) : decodeUtf8(lines[0]);
         if (!first) {
             setError(error, QStringLiteral("line 1: invalid UTF-8"));
             return std::nullopt;
@@ -502,8 +511,7 @@ std::optional<Table> parseTableText(const QByteArray& utf8, QString* error) {
             for (qsizetype s = 0;;) {
                 const qsizetype tab = l.indexOf('\t', s);
                 out.append(tab < 0 ? l.sliced(s) : l.sliced(s, tab - s));
-                if (tab < 0)
-                    break;
+                if (tab < 0) break;
                 s = tab + 1;
             }
             return out;
@@ -528,22 +536,19 @@ std::optional<Table> parseTableText(const QByteArray& utf8, QString* error) {
                 continue;
             }
             const auto text = decodeUtf8(cells[ci]);
-            if (!text)
-                return fail(QStringLiteral("invalid UTF-8"));
+            if (!text) return fail(QStringLiteral("invalid UTF-8"));
             Value raw;
             if (col.type == ColumnType::Text || col.type == ColumnType::Memo) {
                 QString why;
                 const auto s = unescape(*text, &why);
-                if (!s)
-                    return fail(why);
+                if (!s) return fail(why);
                 raw = *s;
             } else {
                 raw = *text;
             }
             QString why;
             const auto v = normalizeValue(col, raw, &why);
-            if (!v)
-                return fail(why);
+            if (!v) return fail(why);
             values.append(*v);
         }
         t.rows.append(std::move(values));
@@ -594,11 +599,20 @@ QByteArray encodeRow(const QList<Column>& cols, const Layout& l, const QList<Val
         const bool isNull = std::holds_alternative<std::monostate>(v);
         bool bit = !isNull;
         switch (c.type) {
-        case ColumnType::Boolean: bit = std::get<bool>(v); break;
-        case ColumnType::Integer: app16(row, isNull ? 0 : quint16(std::get<qint64>(v))); break;
-        case ColumnType::Long: app32(row, isNull ? 0 : quint32(std::get<qint64>(v))); break;
-        case ColumnType::Double: appDouble(row, isNull ? 0.0 : std::get<double>(v)); break;
-        case ColumnType::Text: var.append(isNull ? QByteArray() : encodeText(std::get<QString>(v)));
+        case ColumnType::Boolean:
+            bit = std::get<bool>(v);
+            break;
+        case ColumnType::Integer:
+            app16(row, isNull ? 0 : quint16(std::get<qint64>(v)));
+            break;
+        case ColumnType::Long:
+            app32(row, isNull ? 0 : quint32(std::get<qint64>(v)));
+            break;
+        case ColumnType::Double:
+            appDouble(row, isNull ? 0.0 : std::get<double>(v));
+            break;
+        case ColumnType::Text:
+            var.append(isNull ? QByteArray() : encodeText(std::get<QString>(v)));
             break;
         case ColumnType::Memo: {
             QByteArray m;
@@ -613,8 +627,7 @@ QByteArray encodeRow(const QList<Column>& cols, const Layout& l, const QList<Val
             break;
         }
         }
-        if (bit)
-            mask[i / 8] = char(quint8(mask[i / 8]) | (1u << (i % 8)));
+        if (bit) mask[i / 8] = char(quint8(mask[i / 8]) | (1u << (i % 8)));
     }
     if (l.numVar > 0) {
         QList<int> offsets;
@@ -650,8 +663,7 @@ void pack(PackedTable& p) {
         cur.append(i);
         used += need;
     }
-    if (!cur.isEmpty())
-        p.pages.append(cur);
+    if (!cur.isEmpty()) p.pages.append(cur);
 }
 
 QByteArray dataPage(quint32 owner, const QList<QByteArray>& rows) {
@@ -723,8 +735,7 @@ QByteArray tableDefinition(const QList<Column>& cols, quint32 numRows, bool syst
 }
 
 int tdefPageCount(int definitionBytes) {
-    if (definitionBytes <= kPageSize)
-        return 1;
+    if (definitionBytes <= kPageSize) return 1;
     return 1 + (definitionBytes - kPageSize + kTdefChunk - 1) / kTdefChunk;
 }
 
@@ -753,8 +764,7 @@ QList<QByteArray> tdefPages(QByteArray d, quint32 firstPage) {
 
 QString checkName(const QString& name, const char* what) {
     const QString w = QString::fromLatin1(what);
-    if (name.isEmpty())
-        return QStringLiteral("empty %1 name").arg(w);
+    if (name.isEmpty()) return QStringLiteral("empty %1 name").arg(w);
     if (name.size() > kMaxNameChars)
         return QStringLiteral("%1 name %2 is longer than %3 characters")
             .arg(w, shortText(name))
@@ -786,11 +796,9 @@ const QList<Column>& catalogColumns() {
 
 std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* error,
                                         int* errorTable) {
-    if (errorTable)
-        *errorTable = -1;
+    if (errorTable) *errorTable = -1;
     auto fail = [&](int table, const QString& text) -> std::optional<QByteArray> {
-        if (errorTable)
-            *errorTable = table;
+        if (errorTable) *errorTable = table;
         setError(error, text);
         return std::nullopt;
     };
@@ -828,12 +836,17 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
                                         QStringLiteral("a column of this name is already defined"));
             }
             if (c.type == ColumnType::Text && (c.maxChars < 1 || c.maxChars > kMaxTextChars))
-                return fail(ti, where(t.name, 0, c.name) +
-                                    QStringLiteral("Text length %1 is outside 1..255")
-                                        .arg(c.maxChars));
+                return fail(ti,
+                            where(t.name, 0, c.name) +
+                                QStringLiteral("Text length %1 is outside 1..255").arg(c.maxChars));
             switch (c.type) {
-            case ColumnType::Boolean: case ColumnType::Integer: case ColumnType::Long:
-            case ColumnType::Double: case ColumnType::Text: case ColumnType::Memo: break;
+            case ColumnType::Boolean:
+            case ColumnType::Integer:
+            case ColumnType::Long:
+            case ColumnType::Double:
+            case ColumnType::Text:
+            case ColumnType::Memo:
+                break;
             default:
                 return fail(ti, where(t.name, 0, c.name) + QStringLiteral("unknown column type"));
             }
@@ -852,8 +865,7 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
             for (int ci = 0; ci < r.size(); ++ci) {
                 QString why;
                 auto v = normalizeValue(t.columns[ci], r[ci], &why);
-                if (!v)
-                    return fail(ti, where(t.name, ri + 1, t.columns[ci].name) + why);
+                if (!v) return fail(ti, where(t.name, ri + 1, t.columns[ci].name) + why);
                 norm[ci] = std::move(*v);
             }
             QByteArray row = encodeRow(t.columns, l, norm);
@@ -864,8 +876,7 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
                 for (int ci = 0; ci < norm.size(); ++ci) {
                     if (const QString* s = std::get_if<QString>(&norm[ci])) {
                         qsizetype sz = encodeText(*s).size();
-                        if (t.columns[ci].type == ColumnType::Memo)
-                            sz += 12;
+                        if (t.columns[ci].type == ColumnType::Memo) sz += 12;
                         if (sz > bigSize) {
                             bigSize = sz;
                             big = ci;
@@ -915,8 +926,8 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
     {
         const Layout l = layoutOf(catCols);
         auto catRow = [&](quint32 id, const QString& name, quint32 flags) {
-            QList<Value> v = {qint64(qint32(id)), qint64(kCatalogParent), name, qint64(1),
-                              qint64(qint32(flags)), std::monostate{}};
+            QList<Value> v = {qint64(qint32(id)), qint64(kCatalogParent), name,
+                              qint64(1),          qint64(qint32(flags)),  std::monostate{}};
             return encodeRow(catCols, l, v);
         };
         cat.rows.append(catRow(2, QStringLiteral("MSysObjects"), kSystemFlag));
@@ -998,8 +1009,8 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
 
     out += holder(0); // page 1
     {
-        QByteArray d = tableDefinition(catCols, quint32(cat.rows.size()), true, mapPgRow[2],
-                                       emptyMap);
+        QByteArray d =
+            tableDefinition(catCols, quint32(cat.rows.size()), true, mapPgRow[2], emptyMap);
         put8(d, 63 + 5 * 25, 0x0B); // LvProp is OLE: always NULL
         // An OLE column is not a Memo in the per-LVAL list either; keep the entry (Access has it).
         const QList<QByteArray> pages = tdefPages(d, 2);
@@ -1007,9 +1018,8 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
         out += pages[0]; // page 2
     }
     for (int ti = 0; ti < ntables; ++ti) {
-        const QByteArray d =
-            tableDefinition(tables[ti].columns, quint32(tables[ti].rows.size()), false,
-                            mapPgRow[3 + ti], emptyMap);
+        const QByteArray d = tableDefinition(tables[ti].columns, quint32(tables[ti].rows.size()),
+                                             false, mapPgRow[3 + ti], emptyMap);
         for (const QByteArray& p : tdefPages(d, tdefPage[ti]))
             out += p;
     }
@@ -1033,8 +1043,7 @@ std::optional<QByteArray> buildDatabase(const QList<Table>& tables, QString* err
 
 bool writeDatabase(const QString& path, const QList<Table>& tables, QString* error) {
     const auto image = buildDatabase(tables, error);
-    if (!image)
-        return false;
+    if (!image) return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));

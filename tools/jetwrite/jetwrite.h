@@ -1,6 +1,6 @@
 // jetwrite: a minimal Jet 4 (.mdb) writer for the read-only reference database.
 //
-// The layout follows docs in /work/shared/notes/jet4-format.md: no indexes, no LVAL pages, inline
+// The layout follows the team note jet4-format.md: no indexes, no LVAL pages, inline
 // memos only, usage maps stored inline. Output is byte-for-byte deterministic.
 #pragma once
 
@@ -31,12 +31,12 @@ struct Table {
 };
 
 // Limits of the layout this writer supports.
-inline constexpr int kMaxNameChars = 64;     // table and column names (Access limit)
-inline constexpr int kMaxColumns = 255;      // null-mask bit / column number is read as one byte
-inline constexpr int kMaxRowBytes = 4060;    // Access row limit; memos are stored inline
+inline constexpr int kMaxNameChars = 64;  // table and column names (Access limit)
+inline constexpr int kMaxColumns = 255;   // null-mask bit / column number is read as one byte
+inline constexpr int kMaxRowBytes = 4060; // Access row limit; memos are stored inline
 inline constexpr int kMaxTextChars = 255;
 
-// Parses one table in the text format (see tools/jetwrite/README.md); on error returns nullopt
+// Parses one table in the text format (tools/jetwrite/README.md); on error returns nullopt
 // and sets *error (naming the table, the 1-based data row and the column where they apply).
 std::optional<Table> parseTableText(const QByteArray& utf8, QString* error);
 

@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
         if (options && a == QLatin1String("--")) {
             options = false;
         } else if (options && a == QLatin1String("-o")) {
-            if (++i >= argc)
-                return usage();
+            if (++i >= argc) return usage();
             out = QString::fromLocal8Bit(argv[i]);
         } else if (options && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
             usage();
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
             inputs.append(a);
         }
     }
-    if (out.isEmpty())
-        return usage();
+    if (out.isEmpty()) return usage();
 
     QList<jet::Table> tables;
     bool failed = false;
@@ -65,8 +63,7 @@ int main(int argc, char** argv) {
         }
         tables.append(std::move(*t));
     }
-    if (failed)
-        return 1;
+    if (failed) return 1;
 
     QString error;
     int errorTable = -1;
@@ -76,8 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*image) != image->size() || !file.commit()) {
         report(out, file.errorString());
         return 1;
     }
