@@ -1,4 +1,4 @@
-// Minimal Jet 4 writer. Layout facts: /work/shared/notes/jet4-format.md (sections in brackets).
+// Minimal Jet 4 writer. Layout facts follow the team note on the Jet 4 format (sections in brackets).
 #include "jetwrite.h"
 
 #include <QLocale>
