@@ -1,0 +1,704 @@
+#include "DeviceLink.h"
+
+#include "Commands.h"
+#include "QtSerialLine.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <algorithm>
+#include <exception>
+
+namespace qm {
+
+namespace {
+
+constexpr int FirmwareReplyLength = 21; // 02, count 18, 0F 00 36, 15 data bytes, checksum
+constexpr int MonitorLimit = 200;       // the byte monitor restarts past this many characters
+constexpr int MonitorFlood = 50;        // ... and presses bSend when more bytes are waiting
+
+// A reply handler read past the end of its frame (a run-time error of the original).
+struct ShortReply : std::exception {
+    const char* what() const noexcept override { return "reply shorter than its handler reads"; }
+};
+
+quint8 at(const QByteArray& frame, int index) {
+    if (index < 0 || index >= frame.size())
+        throw ShortReply();
+    return quint8(frame[index]);
+}
+
+// A number appended to a message: one leading blank for a value that is not negative.
+QString num(int value) {
+    return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
+}
+
+QString hex2(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+// A byte as an "ANSI" (Windows-1252) character.
+QChar ansi(quint8 b) {
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (b >= 0x80 && b <= 0x9F)
+        return QChar(high[b - 0x80]);
+    return QChar(b);
+}
+
+bool inList(quint8 code, std::initializer_list<std::pair<int, int>> ranges) {
+    for (const auto& [lo, hi] : ranges)
+        if (code >= lo && code <= hi)
+            return true;
+    return false;
+}
+
+const QString PortClosedMessage = QStringLiteral("Open Com Port before sending cmmands.");
+
+} // namespace
+
+DeviceLink::DeviceLink(const LinkTimings& t, QObject* parent)
+    : QObject(parent), dPause(t.dPause, this), TimerNew(t.TimerNew, this),
+      timeRes(t.timeRes, this), FirmwareTimer(t.FirmwareTimer, this), timings_(t) {
+    connect(&dPause, &LinkTimer::Timer, this, &DeviceLink::dPause_Timer);
+    connect(&TimerNew, &LinkTimer::Timer, this, &DeviceLink::TimerNew_Timer);
+    connect(&timeRes, &LinkTimer::Timer, this, &DeviceLink::timeRes_Timer);
+    connect(&FirmwareTimer, &LinkTimer::Timer, this, &DeviceLink::FirmwareTimer_Timer);
+    frameGap_.setSingleShot(true);
+    frameGap_.setTimerType(Qt::PreciseTimer);
+    connect(&frameGap_, &QTimer::timeout, this, &DeviceLink::onFrameGap);
+    setSerialLine(std::make_unique<QtSerialLine>());
+}
+
+DeviceLink::~DeviceLink() {
+    if (line_) {
+        disconnect(lineConnection_);
+        line_->close();
+    }
+}
+
+void DeviceLink::setHost(LinkHost* host) { host_ = host ? host : &defaultHost_; }
+
+void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
+    if (line_) {
+        disconnect(lineConnection_);
+        line_->close();
+    }
+    line_ = std::move(line);
+    linkOpen_ = false;
+    partialCount_ = -1;
+    gapExpired_ = false;
+    lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this, &DeviceLink::ComP1_OnComm);
+}
+
+// ---- Part 2.101 ----------------------------------------------------------------------
+
+quint8 DeviceLink::Checksum(const QByteArray& frame) {
+    int sum = 0; // a running total that does not wrap
+    for (int i = 1; i < frame.size(); ++i)
+        sum += quint8(frame[i]);
+    return quint8((256 - (sum & 255)) & 255);
+}
+
+QByteArray DeviceLink::BuildFrame(const QList<int>& commandBytes) {
+    const int n = int(commandBytes.size());
+    QByteArray frame(n + 3, '\0');
+    frame[0] = char(Stx);
+    frame[1] = char(n & 0xFF);
+    for (int i = 0; i < n; ++i)
+        frame[i + 2] = char(commandBytes[i] & 0xFF); // negative: its low 8 bits
+    frame[n + 2] = char(Checksum(frame.left(n + 2)));
+    return frame;
+}
+
+QByteArray DeviceLink::BuildFrame(const QList<quint8>& commandBytes) {
+    return BuildFrame(QList<int>(commandBytes.begin(), commandBytes.end()));
+}
+
+void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
+    const QByteArray frame = BuildFrame(commandBytes);
+    state().FrameBuffer = frame;
+
+    if (line_->isOpen()) {
+        line_->Output(frame);
+        status_.setPComBut(LinkState::Indicator::Green);
+        status_.hideActivityImages();
+        status_.setPanel(3, QStringLiteral("Packet Out"));
+        if (line_->OutBufferCount() > 0) {
+            // The drain, bounded: messages run meanwhile.
+            QTimer deadline;
+            deadline.setSingleShot(true);
+            deadline.setTimerType(Qt::PreciseTimer);
+            bool expired = false;
+            connect(&deadline, &QTimer::timeout, this, [&expired] { expired = true; });
+            deadline.start(timings_.DrainTimeout);
+            while (!expired && line_->isOpen() && line_->OutBufferCount() > 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
+            if (!line_->isOpen())
+                return; // the port vanished: its clear-to-send event takes it offline
+            if (line_->OutBufferCount() > 0) {
+                ComP1_OnComm(comEventCTSTO); // stalled: the clear-to-send timeout path
+                return;
+            }
+        }
+        status_.setPComBut(LinkState::Indicator::Yellow);
+        status_.hideActivityImages();
+        return;
+    }
+
+    status_.setPanel(2, QStringLiteral("Port Closed"));
+    status_.setPComBut(LinkState::Indicator::Red);
+    status_.hideActivityImages();
+    status_.setPanel3Picture(LinkState::OfflinePicture);
+    status_.setPanel(1, LinkText::AckIn);
+    MsgBox(PortClosedMessage);
+    status_.enableLinkButtons();
+}
+
+// ---- Part 2.102 ----------------------------------------------------------------------
+
+bool DeviceLink::partialWaiting(const QByteArray& waiting) const {
+    if (waiting.isEmpty() || quint8(waiting[0]) != Stx)
+        return false;
+    return waiting.size() < 2 || waiting.size() < quint8(waiting[1]) + 3;
+}
+
+bool DeviceLink::ReceiverHasWork() const {
+    const qint64 waiting = line_->InBufferCount();
+    if (waiting < 1)
+        return false;
+    if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
+        return false;
+    const QByteArray head = line_->Peek(2);
+    if (quint8(head[0]) == Stx && (head.size() < 2 || waiting < quint8(head[1]) + 3))
+        return waiting != partialCount_ || gapExpired_;
+    return true;
+}
+
+void DeviceLink::ReceivePacket() {
+    ++receivePasses_;
+    const qint64 waiting = line_->InBufferCount();
+    if (waiting < 1)
+        return;
+    if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
+        return; // the firmware reply is taken whole (mend: 21 bytes, not 20)
+
+    const QByteArray bytes = line_->Peek(waiting);
+    const bool partial = partialWaiting(bytes);
+    if (partial && !gapExpired_) {
+        // A frame still arriving: leave it waiting until its last byte or a gap.
+        if (bytes.size() != partialCount_) {
+            partialCount_ = bytes.size();
+            frameGap_.start(timings_.FrameGap);
+        }
+        return;
+    }
+    partialCount_ = -1;
+    gapExpired_ = false;
+    frameGap_.stop();
+    state().IsAwaitingFirmware = false;
+
+    // A whole frame is taken by its length; anything else takes every waiting byte (the
+    // Part's receiver: only byte 0 is classified, the rest of the pass is dropped).
+    qint64 take = bytes.size();
+    if (!partial && quint8(bytes[0]) == Stx)
+        take = quint8(bytes[1]) + 3;
+    const QByteArray message = line_->Input(take);
+    if (message.isEmpty())
+        return;
+
+    try {
+        feedMonitor(message, line_->InBufferCount());
+        classify(message);
+        status_.setPComBut(LinkState::Indicator::Green);
+    } catch (const std::exception&) {
+        recover();
+    }
+}
+
+void DeviceLink::feedMonitor(const QByteArray& message, qint64 stillWaiting) {
+    if (!status_.tInputVisible())
+        return;
+    QString text = status_.tInput();
+    for (int i = 0; i < message.size(); ++i) {
+        text += QString::number(quint8(message[i]), 16).toUpper() + QLatin1Char(',');
+        if (text.size() > MonitorLimit) {
+            // Clearing the monitor drops no byte (mend); a flood still gets a SelectMode.
+            const qint64 left = (message.size() - i - 1) + std::max(stillWaiting, line_->InBufferCount());
+            if (left > MonitorFlood) {
+                status_.setTInput(text);
+                bSend_Click();
+            }
+            text.clear();
+        }
+    }
+    status_.setTInput(text);
+}
+
+void DeviceLink::classify(const QByteArray& message) {
+    switch (at(message, 0)) {
+    case Stx: {
+        const int count = at(message, 1);
+        if (message.size() - 1 == count + 2) {
+            if (quint8(message.back()) == Checksum(message.left(message.size() - 1))) {
+                timeRes.setEnabled(false);
+                DispatchPacket(message);
+            } else {
+                status_.setPanel(3, QStringLiteral("Checksum Error"));
+            }
+        } else {
+            // Left to the implementer: the text of a length mismatch.
+            status_.setPanel(3, QStringLiteral("Packet Length Mismatch"));
+        }
+        break;
+    }
+    case AckByte:
+        status_.setPanel(1, LinkText::AckIn);
+        state().IsSendBlocked = false;
+        break;
+    case NackByte:
+        status_.setPanel(1, LinkText::NackIn);
+        state().IsSendBlocked = false;
+        break;
+    case LocalModeByte:
+        status_.setPanel(1, LinkText::LocalMode);
+        state().IsSendBlocked = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceLink::recover() {
+    status_.setPanel(3, QStringLiteral("Buff Over"));
+    status_.setPComBut(LinkState::Indicator::Yellow);
+    status_.hideActivityImages();
+    line_->discardInput();
+    partialCount_ = -1;
+    gapExpired_ = false;
+    frameGap_.stop();
+}
+
+void DeviceLink::onFrameGap() {
+    if (line_->InBufferCount() == partialCount_ && partialCount_ > 0)
+        gapExpired_ = true; // no byte for FrameGap ms: take the partial frame as it is
+    ReceivePacket();
+    while (ReceiverHasWork())
+        ReceivePacket();
+}
+
+// ---- Part 2.103 ----------------------------------------------------------------------
+
+void DeviceLink::DispatchPacket(const QByteArray& frame) {
+    const quint8 address = at(frame, 2);
+    const quint8 id = at(frame, 3);
+    const auto route = [&](quint8 wanted, void (DeviceLink::*handler)(const QByteArray&)) {
+        if (id == wanted)
+            (this->*handler)(frame);
+        else
+            MsgBox(QStringLiteral("Packet ID Error") + num(id));
+    };
+    switch (address) {
+    case SystemAddress:
+        route(SystemId, &DeviceLink::HandleSystemReply);
+        break;
+    case Addr0:
+        route(Addr0Id, &DeviceLink::HandleAddr0Reply);
+        break;
+    case TimecodeAddress:
+        route(TimecodeId, &DeviceLink::HandleTimecodeReply);
+        break;
+    case CharAddress:
+        route(CharId, &DeviceLink::HandleCharReply);
+        break;
+    default:
+        MsgBox(QStringLiteral("Address Incorrect ") + num(address));
+        break;
+    }
+}
+
+namespace {
+void unknownCommand(const QByteArray& frame) {
+    MsgBox(QStringLiteral("Unknown Command ") + num(at(frame, 2)) + num(at(frame, 3)) +
+           num(at(frame, 4)));
+}
+} // namespace
+
+QString DeviceLink::FirmwareText(const QByteArray& data) {
+    QString text;
+    for (int i = 0; i < 8; ++i)
+        text += ansi(at(data, i));
+    text += QLatin1Char(' ');
+    for (int i = 8; i <= 10; ++i)
+        text += hex2(at(data, i));
+    const QChar type = ansi(at(data, 11));
+    if (type == QLatin1Char('R'))
+        return text;
+    text += QLatin1Char(' ') + type + QLatin1Char(' ');
+    for (int i = 12; i <= 14; ++i)
+        text += hex2(at(data, i));
+    return text;
+}
+
+void DeviceLink::HandleSystemReply(const QByteArray& frame) {
+    const quint8 code = at(frame, 4);
+    if (inList(code, {{0x02, 0x02}, {0x04, 0x04}, {0x08, 0x0D}, {0x10, 0x11}, {0x31, 0x31},
+                      {0x38, 0x3A}, {0xD0, 0xD0}}))
+        return;
+    SharedState& s = state();
+    switch (code) {
+    case VideoStatusCode: {
+        const quint8 status = at(frame, 5);
+        s.VideoStatus = status;
+        const bool manual = status & 0x80;
+        host_->setStandardSelectChecks(manual);
+        if (manual)
+            status_.setPanel(3, QStringLiteral("Auto Disable"));
+        if (status & 0x40) {
+            status_.setPanel(3, QStringLiteral("No Video Present "));
+            status_.setPanel3Picture(LinkState::NoVideoPicture);
+        } else {
+            status_.setPanel(3, QStringLiteral("Video Present "));
+            status_.setPanel3Picture(LinkState::VideoPresentPicture);
+        }
+        const QString name = StandardName(status & 0x3F);
+        if (!name.isEmpty())
+            s.DeviceVideoStandard = name;
+        status_.setPanel(2, s.DeviceVideoStandard);
+        break;
+    }
+    case IdentificationCode: {
+        const quint8 identity = at(frame, 5);
+        QString model;
+        switch (identity) {
+        case 0x02:
+        case 0x08:
+            model = QStringLiteral("HD7380");
+            break;
+        case 0x0A:
+            model = QStringLiteral("DAVE7380");
+            break;
+        case 0x20:
+            model = QStringLiteral("HD7380Q");
+            break;
+        default:
+            MsgBox(QStringLiteral("Invalid Identification Recieved, verify com port and retry. ") +
+                   num(identity) + num(at(frame, 6)));
+            return;
+        }
+        status_.setPanel(4, model);
+        s.IsSendBlocked = false;
+        if (identity == 0x20)
+            host_->mnuHD7380Q_Click();
+        else
+            host_->mnuHD7380_Click();
+        break;
+    }
+    case FirmwareVersionCode: {
+        FirmwareTimer.setEnabled(false);
+        // Built whole before it is stored: a short reply leaves FirmwareVersion as it was.
+        const QString text = FirmwareText(frame.mid(5, frame.size() - 6));
+        s.FirmwareVersion = text;
+        break;
+    }
+    case BroadcastPacketCode:
+        status_.setPanel(3, QStringLiteral("Broadcast Packet In"));
+        bSend_Click();
+        MsgBox(QStringLiteral("Broadcast Mode detected, switched to Select Mode"));
+        break;
+    default:
+        unknownCommand(frame);
+        break;
+    }
+}
+
+void DeviceLink::HandleAddr0Reply(const QByteArray& frame) {
+    if (at(frame, 4) == 0x2C)
+        return;
+    unknownCommand(frame);
+}
+
+void DeviceLink::HandleTimecodeReply(const QByteArray& frame) {
+    if (inList(at(frame, 4),
+               {{0x16, 0x16}, {0x18, 0x1F}, {0x43, 0x43}, {0x45, 0x46}, {0x48, 0x48}, {0x4A, 0x4A},
+                {0x4C, 0x4D}, {0x4F, 0x4F}, {0x51, 0x51}, {0x53, 0x53}, {0x55, 0x55}, {0x57, 0x5F},
+                {0x66, 0x66}, {0x68, 0x6B}, {0x78, 0x7E}, {0x8E, 0x9F}, {0xB0, 0xBD}, {0xD0, 0xD0}}))
+        return;
+    unknownCommand(frame);
+}
+
+void DeviceLink::HandleCharReply(const QByteArray& frame) {
+    if (inList(at(frame, 4), {{0x30, 0x3B}}))
+        return;
+    unknownCommand(frame);
+}
+
+// ---- Part 2.104 ----------------------------------------------------------------------
+
+void DeviceLink::LetMessagesRun(bool mayBlock) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    if (mayBlock && !ReceiverHasWork())
+        flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+}
+
+bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
+    status_.setPanel(1, LinkText::Sent);
+    SendPacket(state().CommandBytes);
+    T.setEnabled(true);
+    while (T.Enabled()) {
+        if (!line_->isOpen()) {
+            T.setEnabled(false); // a closed port ends the wait at once
+            break;
+        }
+        LetMessagesRun(status_.panel(1) != LinkText::AckIn);
+        ReceivePacket();
+        if (status_.panel(1) == LinkText::AckIn)
+            T.setEnabled(false);
+    }
+    ReceivePacket();
+    return status_.panel(1) == LinkText::AckIn;
+}
+
+bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
+    status_.setPanel(1, LinkText::Sent);
+    SendPacket(state().CommandBytes);
+    T.setEnabled(true);
+    while (T.Enabled()) {
+        if (!line_->isOpen()) {
+            T.setEnabled(false);
+            break;
+        }
+        // The receiver is not run here; the serial event takes the answer.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    ReceivePacket();
+    return status_.panel(1) == LinkText::AckIn;
+}
+
+void DeviceLink::StatusWait() {
+    timeRes.setInterval(timings_.timeRes);
+    SendPacket(state().CommandBytes);
+    if (!line_->isOpen())
+        return; // nothing was sent; the frame writer has said so once
+    timeRes.setEnabled(true);
+    while (timeRes.Enabled() && !ReceiverHasWork()) {
+        if (!line_->isOpen()) {
+            timeRes.setEnabled(false);
+            break;
+        }
+        LetMessagesRun();
+        ReceivePacket();
+    }
+    ReceivePacket();
+}
+
+int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
+    state().VideoStatus = 0;
+    SendPacket(state().CommandBytes);
+    if (afterSend)
+        afterSend();
+    ReceivePacket();
+    return state().VideoStatus;
+}
+
+void DeviceLink::IdentificationWait() {
+    const auto identified = [this] {
+        const QString p4 = status_.panel(4);
+        return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
+    };
+    status_.setPanel(4, QStringLiteral("Getting ID"));
+    state().CommandBytes = IdentificationRequest();
+    SendPacket(state().CommandBytes);
+    dPause.setEnabled(true);
+    while (dPause.Enabled()) {
+        if (!line_->isOpen() || identified()) {
+            dPause.setEnabled(false);
+            break;
+        }
+        LetMessagesRun();
+        ReceivePacket();
+        if (identified())
+            dPause.setEnabled(false);
+    }
+    dPause.setInterval(timings_.dPauseAfterId);
+    ReceivePacket();
+    if (!identified() && line_->isOpen()) {
+        status_.setPComBut(LinkState::Indicator::Red);
+        status_.hideActivityImages();
+        status_.setPanel(4, QStringLiteral("Get Id Failed. "));
+        if (status_.panel(1) == LinkText::LocalMode)
+            MsgBox(QStringLiteral("Local Mode detected, Interactive mode suspended."));
+        else
+            MsgBox(QStringLiteral("Ensure that the PC is properly connected and the proper Com "
+                                  "Port is selected from the Options Menu."));
+    }
+}
+
+void DeviceLink::GetFirmwareVersion() {
+    SharedState& s = state();
+    for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
+        s.CommandBytes = FirmwareVersionRequest();
+        FirmwareTimer.setInterval(timings_.FirmwareTimer);
+        FirmwareTimer.restart();
+        s.IsAwaitingFirmware = true;
+        SendPacket(s.CommandBytes);
+        while (FirmwareTimer.Enabled()) {
+            if (!line_->isOpen()) {
+                FirmwareTimer.setEnabled(false);
+                break;
+            }
+            LetMessagesRun();
+            ReceivePacket();
+        }
+        ReceivePacket();
+        if (!s.FirmwareVersion.isEmpty() || !line_->isOpen())
+            break; // answered, or no port: one box, not one per attempt
+    }
+    s.IsAwaitingFirmware = false;
+}
+
+// ---- Part 2.105 ----------------------------------------------------------------------
+
+void DeviceLink::ClosePort(qint16 reason) {
+    (void)reason; // the callers pass 1 or 9; it is not read
+    if (line_->isOpen() || linkOpen_) {
+        host_->setChecks(QStringLiteral("off"));
+        line_->close();
+    }
+    linkOpen_ = false;
+    partialCount_ = -1;
+    gapExpired_ = false;
+    frameGap_.stop();
+    status_.setPComBut(LinkState::Indicator::Red);
+    status_.hideActivityImages();
+    status_.setPanel3Picture(LinkState::OfflinePicture);
+    status_.setPanel(2, QStringLiteral("Offline"));
+    host_->stopPoll();
+    host_->setModeMenuOffline();
+    status_.enableLinkButtons();
+}
+
+QString DeviceLink::ProbeComPorts() {
+    QString result;
+    if (line_->isOpen())
+        return result; // the control refuses a new port number while open
+    for (int number = 1; number <= 4; ++number) {
+        line_->setCommPort(number);
+        QString error;
+        if (!line_->open(&error))
+            continue;
+        line_->close();
+        state().PortAvailable[number] = true;
+        result += QString::number(number);
+    }
+    return result;
+}
+
+void DeviceLink::SetHD7380() {
+    state().CurrentHardwareType = QStringLiteral("HD7380");
+    host_->showHD7380QFrames(false);
+}
+
+void DeviceLink::SetHD7380Q() {
+    state().CurrentHardwareType = QStringLiteral("HD7380Q");
+    host_->showHD7380QFrames(true);
+}
+
+// ---- Part 3.103 ----------------------------------------------------------------------
+
+void DeviceLink::bOpen_Click() {
+    if (line_->isOpen()) {
+        status_.setPanel(2, QStringLiteral("Port Open Already "));
+        return;
+    }
+    status_.setTInput(QString());
+    status_.setPanel(1, QString());
+    line_->setCommPort(state().PortNumber);
+    QString error;
+    if (!line_->open(&error)) {
+        // Left to the implementer: the port stays closed, the next frame writer reports it.
+        qWarning("Com%d: %s", int(state().PortNumber), qPrintable(error));
+        status_.setPComBut(LinkState::Indicator::Red);
+        status_.setPanel(2, QStringLiteral("Port Open Failed "));
+        return;
+    }
+    linkOpen_ = true;
+    partialCount_ = -1;
+    gapExpired_ = false;
+    status_.setPComBut(LinkState::Indicator::Green);
+    status_.hideActivityImages();
+    status_.setPanel(2, QStringLiteral("Port Open "));
+}
+
+void DeviceLink::bClose_Click() {
+    if (!line_->isOpen()) {
+        status_.setPanel(2, QStringLiteral("Port Closed Already "));
+        return;
+    }
+    host_->setChecks(QStringLiteral("off"));
+    line_->close();
+    linkOpen_ = false;
+    frameGap_.stop();
+    status_.setPComBut(LinkState::Indicator::Red);
+    status_.hideActivityImages();
+    status_.setPanel3Picture(LinkState::OfflinePicture);
+    status_.setPanel(2, QStringLiteral("Port Closed "));
+}
+
+void DeviceLink::bGetID_Click() {
+    if (!line_->isOpen())
+        bOpen_Click();
+    IdentificationWait();
+}
+
+void DeviceLink::bBroad_Click() {
+    if (!line_->isOpen())
+        bOpen_Click();
+    state().CommandBytes = BroadcastModeCommand();
+    SendPacket(state().CommandBytes);
+}
+
+void DeviceLink::bSend_Click() {
+    if (!line_->isOpen())
+        bOpen_Click();
+    state().CommandBytes = SelectModeCommand();
+    SendPacket(state().CommandBytes);
+    status_.setPanel(3, QStringLiteral("Mode Switched to Select"));
+}
+
+void DeviceLink::dPause_Timer() { dPause.setEnabled(false); }
+
+void DeviceLink::timeRes_Timer() {
+    SendPacket(state().CommandBytes);
+    ReceivePacket();
+    timeRes.setEnabled(false);
+}
+
+void DeviceLink::TimerNew_Timer() { TimerNew.setEnabled(false); }
+
+void DeviceLink::FirmwareTimer_Timer() { FirmwareTimer.setEnabled(false); }
+
+void DeviceLink::ComP1_OnComm(int commEvent) {
+    switch (commEvent) {
+    case comEvReceive:
+        status_.setPComBut(LinkState::Indicator::Green);
+        status_.hideActivityImages();
+        ReceivePacket();
+        // readyRead is not raised again while this handler is on the stack: take
+        // whatever came meanwhile now.
+        while (ReceiverHasWork())
+            ReceivePacket();
+        break;
+    case comEventCTSTO:
+        ClosePort(9);
+        MsgBox(QStringLiteral("CTS Timeout Transfer aborted"));
+        break;
+    default: // framing errors and receive overflows: nothing
+        break;
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "LinkHost.h"
+#include "LinkState.h"
+#include "LinkTimer.h"
+#include "SerialLine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// The device link (subsystem 2) and the main window's link buttons and serial event
+// (Part 3.103), without widgets: the frame writer `SendPacket` (Part 2.101), the receiver
+// `ReceivePacket` (Part 2.102), `DispatchPacket` and the reply handlers (Part 2.103), the
+// exchange patterns of Part 2.104, `ClosePort`, `ProbeComPorts`, `SetHD7380`,
+// `SetHD7380Q` (Part 2.105), and `bOpen_Click`, `bClose_Click`, `bGetID_Click`,
+// `bBroad_Click`, `bSend_Click`, `dPause_Timer`, `ComP1_OnComm` (Part 3.103).
+//
+// The shared variables (`CommandBytes`, `FrameBuffer`, `IsSendBlocked`, `VideoStatus`,
+// `DeviceVideoStandard`, `FirmwareVersion`, `IsAwaitingFirmware`, `PortAvailable`,
+// `PortNumber`, `CurrentHardwareType`) are those of qm::state(). The status bar and the
+// link panel are `StatBar()`; the rest of the main window is reached through a LinkHost.
+//
+// Waits are nested event loops (QCoreApplication::processEvents with WaitForMoreEvents):
+// they cost no CPU while nothing happens. Every interval is in LinkTimings.
+//
+// Mends of porting.md section 6 (device link) built here:
+// - the firmware reply is taken once all 21 bytes are waiting (not 20);
+// - a frame split across reads is assembled: a partial frame stays waiting until its
+//   last byte arrives, or until no byte has come for `FrameGap` ms, and is then
+//   classified as the Part's receiver would have classified it;
+// - a frame is taken by its length; bytes after it stay waiting for the next pass; the
+//   receiver takes its message out of the input before it acts on it, so nested passes
+//   and bytes that arrive meanwhile lose nothing;
+// - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
+// - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port, or one that
+//   vanished (QSerialPort's ResourceError), takes `ComP1_OnComm`'s clear-to-send timeout
+//   path once;
+// - a reply shorter than its handler reads goes to the receiver's recovery ("Buff Over"),
+//   never past the frame;
+// - every wait also ends at once when the port is closed (opening failed, or the device
+//   vanished), so a closed port costs the operator one box, not one per wait or retry.
+
+namespace qm {
+
+// Every interval of the link, in milliseconds. Tests shorten them.
+struct LinkTimings {
+    int dPause = 10000;        // `dPause` when the window is built
+    int dPauseAfterId = 100;   // `dPause` after the first identification wait
+    int TimerNew = 10000;      // `TimerNew`
+    int timeRes = 100;         // `timeRes`, set by each status wait
+    int FirmwareTimer = 1000;  // the About box's `Timer1` (firmware wait)
+    int FirmwareAttempts = 3;  // firmware queries before giving up (left to the implementer)
+    int DrainTimeout = 2000;   // bound of SendPacket's output drain
+    int FrameGap = 50;         // silence after which a partial frame is given up
+};
+
+// Status texts (exact, blanks included).
+namespace LinkText {
+inline const QString AckIn = QStringLiteral("Ack In");
+inline const QString NackIn = QStringLiteral("Nack In");
+inline const QString LocalMode = QStringLiteral("Local Mode");
+inline const QString Sent = QStringLiteral("Sent");
+} // namespace LinkText
+
+class DeviceLink : public QObject {
+    Q_OBJECT
+public:
+    explicit DeviceLink(const LinkTimings& timings = {}, QObject* parent = nullptr);
+    ~DeviceLink() override;
+
+    // ---- wiring -------------------------------------------------------------------
+    LinkState& StatBar() { return status_; }
+    const LinkState& StatBar() const { return status_; }
+    void setHost(LinkHost* host); // nullptr: no-op host
+    LinkHost& host() { return *host_; }
+    // The serial control `ComP1`. A QtSerialLine unless a test gives another.
+    void setSerialLine(std::unique_ptr<SerialLine> line);
+    SerialLine& ComP1() { return *line_; }
+    const LinkTimings& timings() const { return timings_; }
+    bool PortOpen() const { return line_->isOpen(); }
+
+    // ---- the main window's wait timers (Part 2.104) --------------------------------
+    LinkTimer dPause;        // acknowledgement and identification waits
+    LinkTimer TimerNew;      // the longer acknowledgement waits
+    LinkTimer timeRes;       // status wait; its tick resends `CommandBytes` once
+    LinkTimer FirmwareTimer; // the About box's `Timer1`
+
+    // ---- Part 2.101 -----------------------------------------------------------------
+    // Frames and writes one command (every caller passes state().CommandBytes).
+    void SendPacket(const QList<quint8>& commandBytes);
+    // The frame of a command list: 02, count, bytes (negative elements and elements
+    // above 255 by their low 8 bits), checksum.
+    static QByteArray BuildFrame(const QList<int>& commandBytes);
+    static QByteArray BuildFrame(const QList<quint8>& commandBytes);
+    static quint8 Checksum(const QByteArray& frame); // over bytes 1 .. size-1
+
+    // ---- Part 2.102 -----------------------------------------------------------------
+    void ReceivePacket();
+    // True when a receive pass would take something now (bytes waiting that are not a
+    // partial frame within its gap, nor a firmware reply still short of 21 bytes).
+    bool ReceiverHasWork() const;
+
+    // ---- Part 2.103 -----------------------------------------------------------------
+    void DispatchPacket(const QByteArray& frame);
+    void HandleSystemReply(const QByteArray& frame);
+    void HandleAddr0Reply(const QByteArray& frame);
+    void HandleTimecodeReply(const QByteArray& frame);
+    void HandleCharReply(const QByteArray& frame);
+    // The firmware text of a FirmwareVersionReply's 15 data bytes.
+    static QString FirmwareText(const QByteArray& data);
+
+    // ---- Part 2.104 exchange patterns -------------------------------------------------
+    // Acknowledgement wait on T (dPause unless the sender's Part names TimerNew): panel 1
+    // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
+    // acknowledged; the sender then does its own failure step.
+    bool AcknowledgementWait(LinkTimer& T);
+    // SendParameter's timed variant (Part 2.108): SendPacket(CommandBytes), then let
+    // messages run until T ticks, without the receiver; true when panel 1 reads "Ack In".
+    bool TimedAcknowledgementWait(LinkTimer& T);
+    // Status wait: `timeRes` 100 ms, SendPacket(CommandBytes), wait for a byte or the
+    // tick, receive once more. The caller has filled CommandBytes and emptied what the
+    // reply sets (DeviceVideoStandard).
+    void StatusWait();
+    // Single read: VideoStatus = 0, SendPacket(CommandBytes), `afterSend`, one receive
+    // pass. Returns VideoStatus.
+    int SingleRead(const std::function<void()>& afterSend = {});
+    // Identification wait: the body of bGetID_Click after the port test.
+    void IdentificationWait();
+    // The About box's firmware query (`GetFirmwareVersion`, Part 0.3): up to
+    // FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result.
+    void GetFirmwareVersion();
+    // One pass of "let the window system process pending messages". Blocks until
+    // something happens unless the receiver has work waiting or `mayBlock` is false.
+    void LetMessagesRun(bool mayBlock = true);
+
+    // ---- Part 2.105 -----------------------------------------------------------------
+    void ClosePort(qint16 reason = 1);
+    QString ProbeComPorts();
+    void SetHD7380();
+    void SetHD7380Q();
+
+    // ---- Part 3.103 -----------------------------------------------------------------
+    void bOpen_Click();
+    void bClose_Click();
+    void bGetID_Click();
+    void bBroad_Click();
+    void bSend_Click();
+    void dPause_Timer();
+    void ComP1_OnComm(int commEvent);
+    // The other timers' ticks (Part 0.3): timeRes resends CommandBytes once, runs the
+    // receiver and disables itself; TimerNew and the About box's Timer1 disable themselves.
+    void timeRes_Timer();
+    void TimerNew_Timer();
+    void FirmwareTimer_Timer();
+
+    // Counters for tests and the benchmark.
+    int receivePasses() const { return receivePasses_; }
+
+private:
+    enum class Partial { No, Waiting, GivenUp };
+    Partial partialFrame(const QByteArray& waiting);
+    bool partialWaiting(const QByteArray& waiting) const;
+    void takeMessage(QByteArray message, qint64 stillWaiting);
+    void classify(const QByteArray& message);
+    void recover();
+    void feedMonitor(const QByteArray& message, qint64 stillWaiting);
+    void showCtsTimeout();
+    void onFrameGap();
+
+    LinkTimings timings_;
+    LinkState status_;
+    LinkHost defaultHost_;
+    LinkHost* host_ = &defaultHost_;
+    std::unique_ptr<SerialLine> line_;
+    QMetaObject::Connection lineConnection_;
+
+    // Partial-frame assembly: the waiting count last seen with a partial frame at the
+    // front, and whether FrameGap ms have passed since without a new byte.
+    qint64 partialCount_ = -1;
+    bool gapExpired_ = false;
+    QTimer frameGap_;
+    // The link opened the port and has not closed it (the port can vanish under it).
+    bool linkOpen_ = false;
+    int receivePasses_ = 0;
+};
+
+} // namespace qm

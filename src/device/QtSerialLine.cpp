@@ -1,0 +1,115 @@
+#include "QtSerialLine.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QMetaObject>
+
+namespace qm {
+
+QString DefaultComPortName(int number) {
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(number);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+#endif
+}
+
+QString ComPortName(int number) {
+    return GetSetting(PortsSection, QStringLiteral("Com%1").arg(number), DefaultComPortName(number));
+}
+
+QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, [this] { emit OnComm(comEvReceive); });
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLine::onError);
+}
+
+QtSerialLine::~QtSerialLine() { port_.close(); }
+
+bool QtSerialLine::open(QString* error) {
+    if (port_.isOpen())
+        return true;
+    const int number = CommPort();
+    if (number < 1 || number > 16) {
+        if (error)
+            *error = QStringLiteral("no serial port %1").arg(number);
+        return false;
+    }
+    lost_ = false;
+    port_.setPortName(ComPortName(number));
+    port_.setBaudRate(QSerialPort::Baud57600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = port_.portName() + QStringLiteral(": ") + port_.errorString();
+        port_.clearError();
+        return false;
+    }
+    port_.clearError();
+    return true;
+}
+
+void QtSerialLine::close() {
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
+}
+
+bool QtSerialLine::isOpen() const { return port_.isOpen(); }
+
+void QtSerialLine::Output(const QByteArray& bytes) {
+    if (!port_.isOpen())
+        return;
+    port_.write(bytes);
+    // Hand the bytes to the system now rather than at the next event-loop pass.
+    port_.flush();
+}
+
+qint64 QtSerialLine::OutBufferCount() const { return port_.isOpen() ? port_.bytesToWrite() : 0; }
+
+qint64 QtSerialLine::InBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+
+QByteArray QtSerialLine::Input(qint64 max) {
+    if (!port_.isOpen() || max <= 0)
+        return {};
+    return port_.read(max);
+}
+
+QByteArray QtSerialLine::Peek(qint64 max) const {
+    if (!port_.isOpen() || max <= 0)
+        return {};
+    return const_cast<QSerialPort&>(port_).peek(max);
+}
+
+void QtSerialLine::discardInput() {
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll(); // what QSerialPort had already taken in
+}
+
+void QtSerialLine::onError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError)
+        return;
+    if (error == QSerialPort::ResourceError) {
+        // The device vanished. QSerialPort reports this again and again while the port
+        // stays open: close at the first one, and report it once, outside QSerialPort's
+        // own notification.
+        if (port_.isOpen())
+            port_.close();
+        port_.clearError();
+        if (!lost_) {
+            lost_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { emit OnComm(comEventCTSTO); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    // Anything else (a DTR/RTS setter refused by a pseudo-terminal, a read or write
+    // error the next exchange will notice) is harmless here.
+    port_.clearError();
+}
+
+} // namespace qm

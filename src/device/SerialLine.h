@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The serial communications control `ComP1` as the Parts use it (Part 2.101's Platform
+// interfaces): a port number, open and close, one binary write, byte-wise binary reads,
+// the waiting input and output counts, the discarding of waiting input, and the
+// communication event `OnComm` with its code. The real one (QtSerialLine) runs QSerialPort at
+// 57600 baud, 8 data bits, no parity, 1 stop bit; unit tests use an in-process fake.
+
+namespace qm {
+
+// `CommEvent` codes of the control.
+enum CommEvent : int {
+    comEvReceive = 2,     // data received
+    comEventCTSTO = 1002, // clear-to-send timeout (also: the port stalled or vanished)
+    comEventFrame = 1004, // framing error
+    comEventRxOver = 1008 // receive buffer overflow
+};
+
+class SerialLine : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // `CommPort`: the port number 1 to 4 the next open uses.
+    int CommPort() const { return commPort_; }
+    void setCommPort(int number) { commPort_ = number; }
+
+    // `PortOpen = True`. False when the port cannot be opened (absent, taken); `error`
+    // then says why.
+    virtual bool open(QString* error = nullptr) = 0;
+    // `PortOpen = False`. Waiting input and output are dropped.
+    virtual void close() = 0;
+    // `PortOpen`.
+    virtual bool isOpen() const = 0;
+
+    // `Output`: queues the bytes for one write; they leave from the event loop.
+    virtual void Output(const QByteArray& bytes) = 0;
+    // `OutBufferCount`: bytes not yet handed to the system.
+    virtual qint64 OutBufferCount() const = 0;
+
+    // `InBufferCount`: bytes received and not yet read.
+    virtual qint64 InBufferCount() const = 0;
+    // `Input`: reads up to `max` waiting bytes.
+    virtual QByteArray Input(qint64 max) = 0;
+    // The first `max` waiting bytes, left waiting.
+    virtual QByteArray Peek(qint64 max) const = 0;
+    // `InBufferCount = 0`: discards every waiting byte.
+    virtual void discardInput() = 0;
+
+signals:
+    // The communication event: comEvReceive when bytes arrived; comEventCTSTO once when the
+    // port stalled or vanished (the port is closed by then).
+    void OnComm(int commEvent);
+
+private:
+    int commPort_ = 1;
+};
+
+// System port name of "Com<number>": the settings store's section "Ports", key
+// "Com<number>", else /dev/ttyS<number-1> on Linux and COM<number> on Windows.
+QString ComPortName(int number);
+QString DefaultComPortName(int number);
+
+} // namespace qm
