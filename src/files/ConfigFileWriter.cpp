@@ -8,6 +8,18 @@ namespace {
 
 using namespace configfile;
 
+// "Ω" (U+03A9), a character outside the 16-bit range taken whole from its surrogate pair.
+QString describeCharacterAt(const QString& text, qsizetype at) {
+    const qsizetype length =
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
+                                                                                           : 1;
+    const QStringView character = QStringView(text).sliced(at, length);
+    const char32_t code = length == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                      : char32_t(character[0].unicode());
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(character, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0'));
+}
+
 // Appends fields in file order. The first field that does not fit stops the build: every
 // later append does nothing and the first reason is kept.
 class Encoder {
@@ -47,13 +59,11 @@ public:
     template <class Name> void fileString(const QString& text, const Name& field) {
         if (failed()) return;
         const std::optional<QByteArray> bytes = encodeWindows1252(text);
-        if (!bytes) {
-            const QChar bad = text[firstUnencodableWindows1252(text)];
-            return fail(QStringLiteral("%1: the character \"%2\" (U+%3) cannot be stored in a "
-                                       "configuration file")
-                            .arg(field(), QString(bad))
-                            .arg(bad.unicode(), 4, 16, QLatin1Char('0')));
-        }
+        if (!bytes)
+            return fail(QStringLiteral("%1: the character %2 cannot be stored in a configuration "
+                                       "file")
+                            .arg(field(), describeCharacterAt(text,
+                                                              firstUnencodableWindows1252(text))));
         count(bytes->size());
         out_.append(*bytes);
     }
