@@ -21,10 +21,11 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path,
 ConfigFileBytes readConfigFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {FileReadStatus::CannotOpen, {}};
+    // One read of exactly the file's length, as the format expects; a device that reports
+    // no length reads as an empty file instead of without end.
     const qint64 length = file.size();
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != length || file.error() != QFileDevice::NoError)
-        return {FileReadStatus::CannotRead, {}};
+    QByteArray bytes = file.read(length);
+    if (bytes.size() != length) return {FileReadStatus::CannotRead, {}};
     return {FileReadStatus::Read, std::move(bytes)};
 }
 

@@ -47,9 +47,9 @@ private:
         return true;
     }
 
-    // The length may exceed the file by no more than the one byte the check allows; the walk
-    // then runs off the end and the file is refused there. Items may also run past the
-    // block's end: the configuration length follows wherever the walk ends.
+    // The length check keeps the block's end near the file's; a walk that still runs off
+    // the end is refused there. Items may run past the block's end: the configuration
+    // length follows wherever the walk ends.
     bool identification() {
         const quint32 length = in_.be32();
         if (!in_.ok() || length > quint64(file_.size() - 1)) return refuse(MayBeCorruptMessage);

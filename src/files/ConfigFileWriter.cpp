@@ -11,8 +11,7 @@ using namespace configfile;
 // "Ω" (U+03A9), a character outside the 16-bit range taken whole from its surrogate pair.
 QString describeCharacterAt(const QString& text, qsizetype at) {
     const qsizetype length =
-        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
-                                                                                           : 1;
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
     const QStringView character = QStringView(text).sliced(at, length);
     const char32_t code = length == 2 ? QChar::surrogateToUcs4(character[0], character[1])
                                       : char32_t(character[0].unicode());
@@ -60,10 +59,10 @@ public:
         if (failed()) return;
         const std::optional<QByteArray> bytes = encodeWindows1252(text);
         if (!bytes)
-            return fail(QStringLiteral("%1: the character %2 cannot be stored in a configuration "
-                                       "file")
-                            .arg(field(), describeCharacterAt(text,
-                                                              firstUnencodableWindows1252(text))));
+            return fail(
+                QStringLiteral("%1: the character %2 cannot be stored in a configuration "
+                               "file")
+                    .arg(field(), describeCharacterAt(text, firstUnencodableWindows1252(text))));
         count(bytes->size());
         out_.append(*bytes);
     }

@@ -78,6 +78,14 @@ private slots:
         QCOMPARE(empty.status, FileReadStatus::Read);
         QCOMPARE(parseConfigFile(empty.bytes).outcome, ReadOutcome::Empty);
     }
+
+    // The file's length is read once; a device without one is not read without end.
+    void readsNoMoreThanTheLength() {
+        if (!QFile::exists("/dev/zero")) QSKIP("no /dev/zero here");
+        const ConfigFileBytes read = readConfigFileBytes("/dev/zero");
+        QCOMPARE(read.status, FileReadStatus::Read);
+        QCOMPARE(read.bytes, QByteArray());
+    }
 };
 
 QTEST_APPLESS_MAIN(ConfigFileIoTest)
