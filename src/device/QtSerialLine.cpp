@@ -35,6 +35,7 @@ bool QtSerialLine::open(QString* error) {
         return false;
     }
     lost_ = false;
+    lastError_.clear();
     port_.setPortName(ComPortName(number));
     port_.setBaudRate(QSerialPort::Baud57600);
     port_.setDataBits(QSerialPort::Data8);
@@ -43,7 +44,7 @@ bool QtSerialLine::open(QString* error) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         if (error)
-            *error = port_.portName() + QStringLiteral(": ") + port_.errorString();
+            *error = port_.portName() + QStringLiteral(": ") + lastError_;
         port_.clearError();
         return false;
     }
@@ -93,10 +94,12 @@ void QtSerialLine::discardInput() {
 void QtSerialLine::onError(QSerialPort::SerialPortError error) {
     if (error == QSerialPort::NoError)
         return;
-    if (error == QSerialPort::ResourceError) {
-        // The device vanished. QSerialPort reports this again and again while the port
-        // stays open: close at the first one, and report it once, outside QSerialPort's
-        // own notification.
+    lastError_ = port_.errorString();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+        // The device vanished (an unplugged adapter gives ResourceError; a pseudo-terminal
+        // whose master closed gives ReadError, EIO, in Qt 6.4). QSerialPort reports it
+        // again and again while the port stays open: close at the first one, and report
+        // it once, outside QSerialPort's own notification.
         if (port_.isOpen())
             port_.close();
         port_.clearError();

@@ -5,8 +5,9 @@
 #include <QSerialPort>
 
 // The serial line on QSerialPort: 57600 baud, 8N1, no flow control, raw binary. The port
-// number maps to a system name through ComPortName. A ResourceError (device unplugged,
-// pseudo-terminal master gone) closes the port at once and reports comEventCTSTO once.
+// number maps to a system name through ComPortName. A ResourceError or ReadError (device
+// unplugged, pseudo-terminal master gone) closes the port at once and reports
+// comEventCTSTO once.
 
 namespace qm {
 
@@ -34,6 +35,7 @@ private:
 
     QSerialPort port_;
     bool lost_ = false;
+    QString lastError_;
 };
 
 } // namespace qm

@@ -1,0 +1,493 @@
+// Part 2.104 (exchange patterns), Part 2.105 (going offline, probe, hardware type) and
+// Part 3.103 (link buttons and serial event), on an in-process line.
+
+#include "CpuTime.h"
+#include "LinkFixture.h"
+#include "device/Commands.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+QByteArray frameOf(const char* body) {
+    const QByteArray b = QByteArray::fromHex(body);
+    return DeviceLink::BuildFrame(QList<quint8>(b.begin(), b.end()));
+}
+
+// The device answers every frame written with `answer` after `ms`.
+void answerWith(LinkRig& rig, const QByteArray& answer, int ms = 5) {
+    rig.line->onOutput = [&rig, answer, ms](const QByteArray&) {
+        rig.line->arriveLater(answer, ms);
+    };
+}
+
+// Every text panel 1 takes, in order.
+struct Panel1History {
+    QStringList texts;
+    explicit Panel1History(LinkState& s) {
+        QObject::connect(&s, &LinkState::changed, &s, [this, &s] {
+            if (texts.isEmpty() || texts.back() != s.panel(1))
+                texts << s.panel(1);
+        });
+    }
+};
+} // namespace
+
+class ExchangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- acknowledgement wait ----
+    void acknowledgedEndsOnTheAck() {
+        LinkRig rig;
+        rig.open();
+        Panel1History history(rig.link.StatBar());
+        answerWith(rig, hex("04"), 10);
+        state().CommandBytes = SetCharInserterCommand(true);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(clock.elapsed() < 200);
+        QVERIFY(!rig.link.dPause.Enabled());
+        QCOMPARE(history.texts, (QStringList{"Sent", "Ack In"}));
+        QCOMPARE(rig.line->written, QList<QByteArray>{hex("0204020822" "01CF")});
+    }
+
+    void refusedRunsToItsTimer_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("05") << hex("05") << "Nack In" << false;
+        QTest::newRow("06") << hex("06") << "Local Mode" << true;
+        QTest::newRow("no answer") << QByteArray() << "Sent" << false;
+    }
+    void refusedRunsToItsTimer() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, panel1);
+        QFETCH(bool, blocked);
+        LinkRig rig;
+        rig.open();
+        if (!answer.isEmpty())
+            answerWith(rig, answer, 5);
+        rig.link.dPause.setInterval(120);
+        state().CommandBytes = SetCharInserterCommand(false);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= 120 && took < 400, qPrintable(QString::number(took)));
+        QCOMPARE(rig.panel(1), panel1);
+        QCOMPARE(state().IsSendBlocked, blocked);
+        QVERIFY(rig.prompts.texts.isEmpty()); // the sender shows its own failure message
+    }
+
+    void timerNewBoundsItsWait() {
+        LinkRig rig;
+        rig.open();
+        state().CommandBytes = SetCharSizeCommand(2);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!rig.link.AcknowledgementWait(rig.link.TimerNew));
+        QVERIFY(clock.elapsed() >= testTimings().TimerNew);
+        QVERIFY(!rig.link.TimerNew.Enabled());
+    }
+
+    void timedVariantWaitsTheWholeInterval() {
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, hex("04"), 5);
+        rig.link.dPause.setInterval(80);
+        state().CommandBytes = SetParameterCommand(5, 3, 300);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause));
+        QVERIFY(clock.elapsed() >= 80);
+    }
+
+    // A wait costs no CPU.
+    void anUnansweredWaitCostsNoCpu() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(300);
+        state().CommandBytes = SetCharInserterCommand(true);
+        const double before = threadCpuMs();
+        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        const double used = threadCpuMs() - before;
+        QVERIFY2(used < 30, qPrintable(QString::number(used)));
+    }
+
+    // ---- a closed port ends every wait at once with its one box ----
+    void closedPortEndsEveryWaitAtOnce() {
+        LinkRig rig;
+        rig.line->openable.clear(); // bOpen fails: the port stays closed
+        QElapsedTimer clock;
+        const auto once = [&](const char* what, const std::function<void()>& wait) {
+            rig.prompts.texts.clear();
+            clock.start();
+            wait();
+            const qint64 took = clock.elapsed();
+            QTest::qWait(3 * testTimings().timeRes); // no late box either
+            if (took > 50)
+                return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
+            if (rig.prompts.texts != QStringList{"Open Com Port before sending cmmands."})
+                return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
+            return QString();
+        };
+        state().CommandBytes = SetCharInserterCommand(true);
+        QCOMPARE(once("acknowledgement", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause)); }), QString());
+        QCOMPARE(once("TimerNew", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.TimerNew)); }), QString());
+        QCOMPARE(once("timed", [&] { QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause)); }), QString());
+        QCOMPARE(once("status", [&] {
+                     state().CommandBytes = VideoStatusRequest();
+                     rig.link.StatusWait();
+                 }),
+                 QString());
+        QVERIFY(!rig.link.timeRes.Enabled());
+        QCOMPARE(once("identification", [&] { rig.link.bGetID_Click(); }), QString());
+        QCOMPARE(once("firmware", [&] { rig.link.GetFirmwareVersion(); }), QString());
+        QVERIFY(!state().IsAwaitingFirmware);
+        QCOMPARE(once("single read", [&] {
+                     state().CommandBytes = VideoStatusRequest();
+                     QCOMPARE(rig.link.SingleRead(), 0);
+                 }),
+                 QString());
+        QCOMPARE(once("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
+        QCOMPARE(once("select", [&] { rig.link.bSend_Click(); }), QString());
+        QCOMPARE(rig.panel(2), QString("Port Closed"));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+    }
+
+    // ---- identification wait ----
+    void firstIdentificationShortensDPause() {
+        LinkRig rig;
+        answerWith(rig, frameOf("0F003502"), 10);
+        QCOMPARE(rig.link.dPause.Interval(), testTimings().dPause);
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.bGetID_Click(); // opens the port itself
+        QVERIFY(clock.elapsed() < testTimings().dPause);
+        QVERIFY(rig.link.PortOpen());
+        QCOMPARE(rig.panel(4), QString("HD7380"));
+        QCOMPARE(rig.link.dPause.Interval(), testTimings().dPauseAfterId);
+        QVERIFY(!rig.link.dPause.Enabled());
+        QCOMPARE(rig.line->written, QList<QByteArray>{hex("02030F0035B9")});
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void identificationSucceeds_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("DAVE7380") << frameOf("0F00350A") << "DAVE7380";
+        QTest::newRow("HD7380Q") << frameOf("0F003520") << "HD7380Q";
+    }
+    void identificationSucceeds() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, model);
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, reply, 5);
+        rig.link.bGetID_Click();
+        QCOMPARE(rig.panel(4), model);
+        QVERIFY(rig.prompts.texts.isEmpty());
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
+    }
+
+    void identificationWithNoDevice() {
+        LinkRig rig;
+        rig.open();
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.bGetID_Click();
+        const qint64 first = clock.elapsed();
+        QVERIFY2(first >= testTimings().dPause, qPrintable(QString::number(first)));
+        const QString message = "Ensure that the PC is properly connected and the proper Com Port "
+                                "is selected from the Options Menu.";
+        QCOMPARE(rig.prompts.texts, QStringList{message});
+        QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        clock.start();
+        rig.link.bGetID_Click();
+        const qint64 later = clock.elapsed();
+        QVERIFY2(later >= testTimings().dPauseAfterId && later < testTimings().dPause,
+                 qPrintable(QString::number(later)));
+        QCOMPARE(rig.prompts.texts, (QStringList{message, message}));
+    }
+
+    void identificationInLocalMode() {
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, hex("06"), 5);
+        rig.link.dPause.setInterval(80);
+        rig.link.bGetID_Click();
+        QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
+        QCOMPARE(rig.prompts.texts, QStringList{"Local Mode detected, Interactive mode suspended."});
+        QVERIFY(state().IsSendBlocked);
+    }
+
+    // ---- status wait, single read, firmware wait ----
+    void statusWaitUnansweredSendsTwice() {
+        LinkRig rig;
+        rig.open();
+        QList<qint64> times;
+        QElapsedTimer clock;
+        clock.start();
+        rig.line->onOutput = [&](const QByteArray&) { times << clock.elapsed(); };
+        state().CommandBytes = VideoStatusRequest();
+        state().DeviceVideoStandard.clear();
+        rig.link.StatusWait();
+        QTest::qWait(3 * testTimings().timeRes); // nothing more goes out
+        QCOMPARE(rig.line->written, (QList<QByteArray>{hex("02030F0034BA"), hex("02030F0034BA")}));
+        QVERIFY2(times[1] - times[0] >= testTimings().timeRes, qPrintable(QString::number(times[1] - times[0])));
+        QCOMPARE(state().DeviceVideoStandard, QString());
+        QVERIFY(!rig.link.timeRes.Enabled());
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void statusWaitAnswered() {
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, hex("02040F003405B4"), 5);
+        state().CommandBytes = VideoStatusRequest();
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.StatusWait();
+        QVERIFY(clock.elapsed() < testTimings().timeRes);
+        QCOMPARE(state().DeviceVideoStandard, QString("1080i/50"));
+        QCOMPARE(rig.panel(2), QString("1080i/50"));
+        QCOMPARE(rig.line->written.size(), 1);
+        QVERIFY(!rig.link.timeRes.Enabled());
+    }
+
+    // Mend: a reply split across reads still ends the status wait with its value.
+    void statusWaitAnsweredInPieces() {
+        LinkRig rig;
+        rig.open();
+        rig.line->onOutput = [&](const QByteArray&) {
+            rig.line->arriveLater(hex("0204"), 2);
+            rig.line->arriveLater(hex("0F003405B4"), 15);
+        };
+        state().CommandBytes = VideoStatusRequest();
+        rig.link.StatusWait();
+        QCOMPARE(state().DeviceVideoStandard, QString("1080i/50"));
+        QCOMPARE(rig.line->written.size(), 1);
+    }
+
+    void singleRead() {
+        LinkRig rig;
+        rig.open();
+        // Only a reply already received counts.
+        rig.line->onOutput = [&](const QByteArray&) { rig.line->arrive(hex("02040F00348534"), false); };
+        state().VideoStatus = 7;
+        state().CommandBytes = VideoStatusRequest();
+        bool between = false;
+        QCOMPARE(rig.link.SingleRead([&] { between = true; }), 0x85);
+        QVERIFY(between);
+        rig.line->onOutput = {};
+        QCOMPARE(rig.link.SingleRead(), 0);
+    }
+
+    void firmwareWait() {
+        LinkRig rig;
+        rig.open();
+        const QByteArray reply = frameOf("0F0036" "4142434445464748" "01020A" "42" "030405");
+        rig.line->onOutput = [&](const QByteArray&) {
+            rig.line->arriveLater(reply.left(10), 5);
+            rig.line->arriveLater(reply.mid(10), 20);
+        };
+        rig.link.GetFirmwareVersion();
+        QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
+        QVERIFY(!state().IsAwaitingFirmware);
+        QCOMPARE(rig.line->written, QList<QByteArray>{hex("02040F003601B6")});
+    }
+
+    void firmwareWaitUnanswered() {
+        LinkRig rig;
+        rig.open();
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.GetFirmwareVersion();
+        QVERIFY(clock.elapsed() >= testTimings().FirmwareTimer * testTimings().FirmwareAttempts);
+        QCOMPARE(rig.line->written.size(), testTimings().FirmwareAttempts);
+        QVERIFY(state().FirmwareVersion.isEmpty());
+        QVERIFY(!state().IsAwaitingFirmware);
+    }
+
+    // ---- link buttons ----
+    void openAndClose() {
+        LinkRig rig;
+        state().PortNumber = 3;
+        rig.link.StatBar().setTInput("2,");
+        rig.link.StatBar().setPanel(1, "Nack In");
+        rig.link.bOpen_Click();
+        QCOMPARE(rig.line->openedPorts, QList<int>{3});
+        QCOMPARE(rig.panel(2), QString("Port Open "));
+        QCOMPARE(rig.panel(1), QString());
+        QCOMPARE(rig.link.StatBar().tInput(), QString());
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
+        rig.link.StatBar().setTInput("4,");
+        rig.link.bOpen_Click();
+        QCOMPARE(rig.panel(2), QString("Port Open Already "));
+        QCOMPARE(rig.link.StatBar().tInput(), QString("4,")); // kept
+        QCOMPARE(rig.line->opens, 1);
+        rig.link.bClose_Click();
+        QVERIFY(!rig.link.PortOpen());
+        QCOMPARE(rig.panel(2), QString("Port Closed "));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        QCOMPARE(rig.link.StatBar().panel3Picture(), LinkState::OfflinePicture);
+        QCOMPARE(rig.host.calls, QStringList{"setChecks off"});
+        rig.link.bClose_Click();
+        QCOMPARE(rig.panel(2), QString("Port Closed Already "));
+        QCOMPARE(rig.host.calls, QStringList{"setChecks off"}); // interactive mode untouched
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void openFailsThenTheFrameWriterReports() {
+        LinkRig rig;
+        rig.line->openable.clear();
+        rig.link.bSend_Click();
+        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QCOMPARE(rig.panel(2), QString("Port Closed"));
+    }
+
+    void broadAndSend() {
+        LinkRig rig;
+        rig.link.bBroad_Click();
+        QVERIFY(rig.link.PortOpen());
+        rig.link.bSend_Click();
+        QCOMPARE(rig.line->written, (QList<QByteArray>{hex("02030F0022CC"), hex("02030F0021CD")}));
+        QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void receiveEventHidesTheActivityImages() {
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setImage1Visible(3, true);
+        rig.link.StatBar().setPComBut(LinkState::Indicator::Yellow);
+        bool hiddenBeforeRead = false;
+        connect(&rig.link.StatBar(), &LinkState::changed, this, [&] {
+            if (rig.panel(1) == "Ack In")
+                hiddenBeforeRead = !rig.link.StatBar().image1Visible(3);
+        });
+        rig.line->arrive(hex("04"));
+        QVERIFY(hiddenBeforeRead);
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
+    }
+
+    void otherCommEventsDoNothing() {
+        LinkRig rig;
+        rig.open();
+        rig.line->input = hex("04");
+        rig.link.ComP1_OnComm(comEventFrame);
+        rig.link.ComP1_OnComm(comEventRxOver);
+        rig.link.ComP1_OnComm(1234);
+        QCOMPARE(rig.panel(1), QString());
+        QVERIFY(rig.link.PortOpen());
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void ctsTimeoutDuringInteractiveMode() {
+        LinkRig rig;
+        rig.open();
+        rig.host.mnuInter = true;
+        rig.host.mnuOff = false;
+        rig.link.StatBar().setLinkButtonsEnabled(false);
+        rig.link.ComP1_OnComm(comEventCTSTO);
+        QVERIFY(!rig.link.PortOpen());
+        QVERIFY(!rig.host.mnuInter);
+        QVERIFY(rig.host.mnuOff);
+        QCOMPARE(rig.panel(2), QString("Offline"));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        QCOMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        for (int b = LinkState::bOpen; b < LinkState::ButtonCount; ++b)
+            QVERIFY(rig.link.StatBar().buttonEnabled(LinkState::Button(b)));
+    }
+
+    // A vanished device goes offline: the wait ends at once, one clear-to-send box.
+    void vanishedDeviceGoesOffline() {
+        LinkRig rig;
+        rig.open();
+        rig.host.mnuInter = true;
+        rig.host.mnuOff = false;
+        rig.line->onOutput = [&](const QByteArray&) {
+            QTimer::singleShot(10, rig.line, [&] { rig.line->vanish(); });
+        };
+        state().CommandBytes = SetCharInserterCommand(true);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(clock.elapsed() < testTimings().dPause);
+        QTRY_COMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
+        QCOMPARE(rig.panel(2), QString("Offline"));
+        QVERIFY(rig.host.mnuOff);
+        QTest::qWait(30);
+        QCOMPARE(rig.prompts.texts.size(), 1);
+    }
+
+    void dPauseTickDisablesIt() {
+        LinkRig rig;
+        rig.link.dPause.setInterval(20);
+        rig.link.dPause.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.link.dPause.Enabled(), 500);
+        rig.link.TimerNew.setInterval(20);
+        rig.link.TimerNew.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.link.TimerNew.Enabled(), 500);
+    }
+
+    // ---- Part 2.105 ----
+    void closePort() {
+        LinkRig rig;
+        rig.open();
+        rig.host.mnuInter = true;
+        rig.host.mnuOff = false;
+        rig.link.StatBar().setLinkButtonsEnabled(false);
+        rig.link.ClosePort(1);
+        QVERIFY(!rig.link.PortOpen());
+        QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
+        QCOMPARE(rig.panel(2), QString("Offline"));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        QCOMPARE(rig.link.StatBar().panel3Picture(), LinkState::OfflinePicture);
+        QVERIFY(rig.host.mnuOff);
+        for (int b = LinkState::bOpen; b < LinkState::ButtonCount; ++b)
+            QVERIFY(rig.link.StatBar().buttonEnabled(LinkState::Button(b)));
+        // Twice: nothing visible changes.
+        int changes = 0;
+        connect(&rig.link.StatBar(), &LinkState::changed, this, [&] { ++changes; });
+        rig.link.ClosePort(9);
+        QCOMPARE(changes, 0);
+        QCOMPARE(rig.host.calls.count("setChecks off"), 1);
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void probe() {
+        LinkRig rig;
+        rig.line->openable = {1, 3};
+        state().PortAvailable[2] = true; // never set back
+        QCOMPARE(rig.link.ProbeComPorts(), QString("13"));
+        QVERIFY(state().PortAvailable[1] && state().PortAvailable[3]);
+        QVERIFY(state().PortAvailable[2]);
+        QVERIFY(!state().PortAvailable[4]);
+        QVERIFY(!rig.link.PortOpen());
+        rig.line->openable.clear();
+        resetState();
+        QCOMPARE(rig.link.ProbeComPorts(), QString());
+        for (int n = 1; n <= 16; ++n)
+            QVERIFY(!state().PortAvailable[n]);
+    }
+
+    void hardwareType() {
+        LinkRig rig;
+        rig.link.SetHD7380Q();
+        QCOMPARE(state().CurrentHardwareType, QString("HD7380Q"));
+        QVERIFY(rig.host.frames);
+        rig.link.SetHD7380();
+        QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
+        QVERIFY(!rig.host.frames);
+    }
+};
+
+QTEST_GUILESS_MAIN(ExchangeTest)
+#include "tst_device_exchange.moc"

@@ -1,0 +1,423 @@
+// Parts 2.102 (receiver) and 2.103 (dispatch and reply handlers), on an in-process line.
+
+#include "LinkFixture.h"
+#include "device/Commands.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+QByteArray frameOf(const char* body) {
+    const QByteArray b = QByteArray::fromHex(body);
+    return DeviceLink::BuildFrame(QList<quint8>(b.begin(), b.end()));
+}
+} // namespace
+
+class ReceiverTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- Part 2.102 ----
+    void singleBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("04") << hex("04") << "Ack In" << false;
+        QTest::newRow("05") << hex("05") << "Nack In" << false;
+        QTest::newRow("06") << hex("06") << "Local Mode" << true;
+        QTest::newRow("04 04 05: one Ack In") << hex("040405") << "Ack In" << false;
+        QTest::newRow("other byte: ignored") << hex("4142") << "" << true;
+    }
+    void singleBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, panel1);
+        QFETCH(bool, blocked);
+        LinkRig rig;
+        rig.open();
+        state().IsSendBlocked = true;
+        rig.link.StatBar().setPComBut(LinkState::Indicator::Red);
+        rig.line->arrive(bytes, false);
+        rig.link.ReceivePacket();
+        QCOMPARE(rig.panel(1), panel1);
+        QCOMPARE(state().IsSendBlocked, blocked);
+        QCOMPARE(rig.line->InBufferCount(), 0); // the rest of the pass is dropped
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void validFrameStopsTimeResAndDispatches() {
+        LinkRig rig;
+        rig.open();
+        rig.link.timeRes.setEnabled(true);
+        rig.line->arrive(hex("02040F003405B4"), false);
+        rig.link.ReceivePacket();
+        QVERIFY(!rig.link.timeRes.Enabled());
+        QCOMPARE(state().VideoStatus, 5);
+    }
+
+    void badChecksum() {
+        LinkRig rig;
+        rig.open();
+        rig.link.timeRes.setEnabled(true);
+        rig.line->arrive(hex("02040F003405B5"), false);
+        rig.link.ReceivePacket();
+        QCOMPARE(rig.panel(3), QString("Checksum Error"));
+        QCOMPARE(state().VideoStatus, 0); // nothing dispatched
+        QVERIFY(rig.link.timeRes.Enabled()); // keeps running
+        rig.link.timeRes.setEnabled(false);
+    }
+
+    // Mend: a frame in two reads is assembled, not dropped.
+    void frameInTwoReads() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(hex("02040F"));
+        QCOMPARE(rig.line->InBufferCount(), 3); // left waiting
+        QCOMPARE(rig.panel(3), QString());
+        rig.line->arriveLater(hex("003405B4"), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 500);
+        QCOMPARE(rig.panel(3), QString("Video Present "));
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QTest::qWait(testTimings().FrameGap + 20); // no late "Buff Over"
+        QCOMPARE(rig.panel(3), QString("Video Present "));
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void frameInManyPiecesWithGapsBelowFrameGap() {
+        LinkRig rig;
+        rig.open();
+        const QByteArray f = hex("02040F003405B4");
+        for (int i = 0; i < f.size(); ++i)
+            rig.line->arriveLater(f.mid(i, 1), 5 + 15 * i); // 15 ms apart, gap 30 ms
+        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 1000);
+        QCOMPARE(rig.panel(3), QString("Video Present "));
+    }
+
+    // A lone 02 followed by silence: after the gap, the Part's recovery.
+    void loneStxThenSilence() {
+        LinkRig rig;
+        rig.open();
+        QElapsedTimer clock;
+        clock.start();
+        rig.line->arrive(hex("02"));
+        QCOMPARE(rig.panel(3), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Buff Over"), 500);
+        QVERIFY(clock.elapsed() >= testTimings().FrameGap - 2);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Yellow);
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void truncatedFrameThenSilence() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(hex("02040F00"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Packet Length Mismatch"), 500);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QCOMPARE(state().VideoStatus, 0);
+    }
+
+    // Mend: a frame is taken by its length; what follows waits for the next pass.
+    void frameThenAckInOneRead() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(hex("02040F003405B4") + hex("04"));
+        QCOMPARE(state().VideoStatus, 5);
+        QCOMPARE(rig.panel(1), QString("Ack In"));
+        QCOMPARE(rig.line->InBufferCount(), 0);
+    }
+
+    void firmwareWaitsForAll21Bytes() {
+        LinkRig rig;
+        rig.open();
+        const QByteArray f = frameOf("0F0036" "4142434445464748" "01020A" "52" "000000");
+        QCOMPARE(f.size(), 21);
+        state().IsAwaitingFirmware = true;
+        rig.line->arrive(f.left(19), false);
+        rig.link.ReceivePacket();
+        QCOMPARE(rig.line->InBufferCount(), 19);
+        QVERIFY(state().IsAwaitingFirmware);
+        rig.line->arrive(f.mid(19, 1), false);
+        rig.link.ReceivePacket(); // 20 bytes: still waiting (the Part said 20)
+        QCOMPARE(rig.line->InBufferCount(), 20);
+        QVERIFY(state().IsAwaitingFirmware);
+        QVERIFY(!rig.link.ReceiverHasWork());
+        rig.line->arrive(f.mid(20), false);
+        QVERIFY(rig.link.ReceiverHasWork());
+        rig.link.ReceivePacket();
+        QVERIFY(!state().IsAwaitingFirmware);
+        QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A"));
+        QCOMPARE(rig.line->InBufferCount(), 0);
+    }
+
+    void monitorShowsBytes() {
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setTInputVisible(true);
+        rig.line->arrive(hex("02040F003405B4"));
+        QCOMPARE(rig.link.StatBar().tInput(), QString("2,4,F,0,34,5,B4,"));
+        QCOMPARE(rig.link.StatBar().tInput().size(), 16);
+        rig.link.StatBar().setTInputVisible(false);
+        rig.line->arrive(hex("04"));
+        QCOMPARE(rig.link.StatBar().tInput().size(), 16); // hidden: not fed
+    }
+
+    // Mend: clearing the monitor at 200 characters drops no frame; a flood still presses
+    // bSend once per overflow while more than 50 bytes are waiting.
+    void monitorOverflowDropsNoFrame() {
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setTInputVisible(true);
+        const QByteArray one = hex("02040F003405B4");
+        QByteArray stream;
+        for (int i = 0; i < 40; ++i)
+            stream += one;
+        // The expected presses, by the Part's rule.
+        int expectedPresses = 0;
+        int length = 0;
+        for (int i = 0; i < stream.size(); ++i) {
+            length += QString::number(quint8(stream[i]), 16).size() + 1;
+            if (length > 200) {
+                if (stream.size() - i - 1 > 50)
+                    ++expectedPresses;
+                length = 0;
+            }
+        }
+        QVERIFY(expectedPresses >= 1);
+        rig.line->arrive(stream);
+        QCOMPARE(rig.host.calls.count("standardSelect auto"), 40); // every frame dispatched
+        int presses = 0;
+        for (const QByteArray& w : rig.line->written)
+            presses += w == hex("02030F0021CD");
+        QCOMPARE(presses, expectedPresses);
+        QCOMPARE(rig.link.StatBar().tInput().size(), length);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+    }
+
+    // Mend: bytes that arrive during a receive pass are kept for the next.
+    void bytesArrivingDuringAPassAreKept() {
+        LinkRig rig;
+        rig.open();
+        // A message box during the pass; meanwhile an Ack arrives, its event suppressed
+        // (readyRead is not raised again while the first is being handled).
+        setPromptHandler([&](const Prompt&) {
+            rig.line->arrive(hex("04"), false);
+            return PromptAnswer::Ok;
+        });
+        rig.line->arrive(frameOf("0F00BB")); // broadcast notice: bSend and a message box
+        setPromptHandler({});
+        QCOMPARE(rig.panel(1), QString("Ack In"));
+        QCOMPARE(rig.line->InBufferCount(), 0);
+    }
+
+    // ---- Part 2.103 ----
+    void videoStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("panel3");
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<QString>("standard");
+        QTest::newRow("05") << 0x05 << false << "Video Present " << 0 << "1080i/50";
+        QTest::newRow("C7") << 0xC7 << true << "No Video Present " << 1 << "625i/50";
+        QTest::newRow("40 after emptying") << 0x40 << false << "No Video Present " << 1 << "";
+        QTest::newRow("01") << 0x01 << false << "Video Present " << 0 << "NTSC";
+        QTest::newRow("08") << 0x08 << false << "Video Present " << 0 << "720p/60";
+        QTest::newRow("09: no standard") << 0x09 << false << "Video Present " << 0 << "";
+    }
+    void videoStatus() {
+        QFETCH(int, status);
+        QFETCH(bool, manual);
+        QFETCH(QString, panel3);
+        QFETCH(int, picture);
+        QFETCH(QString, standard);
+        LinkRig rig;
+        rig.open();
+        state().DeviceVideoStandard.clear(); // as the status wait does
+        QList<quint8> body{0x0F, 0x00, 0x34, quint8(status)};
+        rig.line->arrive(DeviceLink::BuildFrame(body));
+        QCOMPARE(state().VideoStatus, status);
+        QCOMPARE(rig.host.manualChecked, manual);
+        QCOMPARE(rig.panel(3), panel3);
+        QCOMPARE(int(rig.link.StatBar().panel3Picture()), picture);
+        QCOMPARE(state().DeviceVideoStandard, standard);
+        QCOMPARE(rig.panel(2), standard);
+    }
+
+    void unknownStandardKeepsTheLastOne() {
+        LinkRig rig;
+        rig.open();
+        state().DeviceVideoStandard = QStringLiteral("PAL");
+        rig.line->arrive(frameOf("0F00343F"));
+        QCOMPARE(state().DeviceVideoStandard, QString("PAL"));
+        QCOMPARE(rig.panel(2), QString("PAL"));
+    }
+
+    void identification_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("02") << 0x02 << "HD7380" << "HD7380";
+        QTest::newRow("08") << 0x08 << "HD7380" << "HD7380";
+        QTest::newRow("0A") << 0x0A << "DAVE7380" << "HD7380";
+        QTest::newRow("20") << 0x20 << "HD7380Q" << "HD7380Q";
+    }
+    void identification() {
+        QFETCH(int, code);
+        QFETCH(QString, model);
+        QFETCH(QString, type);
+        LinkRig rig;
+        rig.open();
+        state().IsSendBlocked = true;
+        rig.line->arrive(DeviceLink::BuildFrame(QList<quint8>{0x0F, 0x00, 0x35, quint8(code)}));
+        QCOMPARE(rig.panel(4), model);
+        QVERIFY(!state().IsSendBlocked);
+        QCOMPARE(state().CurrentHardwareType, type);
+        QCOMPARE(rig.host.frames, type == "HD7380Q");
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void identificationWhileInteractiveKeepsTheHardwareType() {
+        LinkRig rig;
+        rig.open();
+        rig.host.mnuInter = true;
+        state().CurrentHardwareType = QStringLiteral("HD7380");
+        rig.line->arrive(frameOf("0F003520"));
+        QCOMPARE(rig.panel(4), QString("HD7380Q"));
+        QVERIFY(rig.host.calls.contains("mnuHD7380Q_Click"));
+        QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
+    }
+
+    void invalidIdentification() {
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setPanel(4, "Getting ID");
+        state().IsSendBlocked = true;
+        rig.line->arrive(hex("02040F003510A8"));
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Invalid Identification Recieved, verify com port and retry.  16 168"});
+        QCOMPARE(rig.panel(4), QString("Getting ID"));
+        QVERIFY(state().IsSendBlocked);
+    }
+
+    void errorTexts_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unknown system code") << hex("02030F0021CD") << "Unknown Command  15 0 33";
+        QTest::newRow("code 99") << frameOf("0F0099") << "Unknown Command  15 0 153";
+        QTest::newRow("packet id") << frameOf("0F0134") << "Packet ID Error 1";
+        QTest::newRow("packet id 5 at 0F") << frameOf("0F0534") << "Packet ID Error 5";
+        QTest::newRow("address") << frameOf("030834") << "Address Incorrect  3";
+        QTest::newRow("addr0 unknown") << frameOf("00012D") << "Unknown Command  0 1 45";
+        QTest::newRow("timecode unknown") << frameOf("010517") << "Unknown Command  1 5 23";
+        QTest::newRow("char unknown") << frameOf("02083C") << "Unknown Command  2 8 60";
+        QTest::newRow("char wrong id") << frameOf("020530") << "Packet ID Error 5";
+    }
+    void errorTexts() {
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, text);
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(frame);
+        QCOMPARE(rig.prompts.texts, QStringList{text});
+    }
+
+    void acceptedCodesDoNothing() {
+        LinkRig rig;
+        rig.open();
+        const auto accept = [&](quint8 address, quint8 id, QList<int> codes) {
+            for (int code : codes) {
+                rig.line->arrive(DeviceLink::BuildFrame(QList<quint8>{address, id, quint8(code)}));
+                if (!rig.prompts.texts.isEmpty())
+                    return code;
+            }
+            return -1;
+        };
+        QCOMPARE(accept(0x0F, 0x00, {0x02, 0x04, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10, 0x11,
+                                     0x31, 0x38, 0x39, 0x3A, 0xD0}),
+                 -1);
+        QCOMPARE(accept(0x00, 0x01, {0x2C}), -1);
+        QList<int> timecode{0x16, 0x43, 0x45, 0x46, 0x48, 0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x66, 0xD0};
+        for (int c = 0x18; c <= 0x1F; ++c) timecode << c;
+        for (int c = 0x57; c <= 0x5F; ++c) timecode << c;
+        for (int c = 0x68; c <= 0x6B; ++c) timecode << c;
+        for (int c = 0x78; c <= 0x7E; ++c) timecode << c;
+        for (int c = 0x8E; c <= 0x9F; ++c) timecode << c;
+        for (int c = 0xB0; c <= 0xBD; ++c) timecode << c;
+        QCOMPARE(timecode.size(), 74);
+        QCOMPARE(accept(0x01, 0x05, timecode), -1);
+        QList<int> chars;
+        for (int c = 0x30; c <= 0x3B; ++c) chars << c;
+        QCOMPARE(accept(0x02, 0x08, chars), -1);
+        // Every other timecode code is unknown.
+        int unknown = 0;
+        for (int c = 0; c < 256; ++c) {
+            rig.prompts.texts.clear();
+            rig.line->arrive(DeviceLink::BuildFrame(QList<quint8>{0x01, 0x05, quint8(c)}));
+            unknown += rig.prompts.texts.size();
+        }
+        QCOMPARE(unknown, 256 - 74);
+    }
+
+    void firmwareText() {
+        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102" "0A42030405")),
+                 QString("ABCDEFGH 01020A B 030405"));
+        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102" "0A52030405")),
+                 QString("ABCDEFGH 01020A"));
+        QCOMPARE(DeviceLink::FirmwareText(hex("80E9434445464748FF00" "0A42FF0010")),
+                 QString::fromUtf8("\u20AC\u00E9CDEFGH FF000A B FF0010"));
+    }
+
+    void firmwareReplyStopsTheAboutTimer() {
+        LinkRig rig;
+        rig.open();
+        rig.link.FirmwareTimer.setEnabled(true);
+        rig.line->arrive(frameOf("0F0036" "4142434445464748" "01020A" "42" "030405"));
+        QVERIFY(!rig.link.FirmwareTimer.Enabled());
+        QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
+    }
+
+    void broadcastNotice() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(frameOf("0F00BB"));
+        QCOMPARE(rig.line->written, QList<QByteArray>{hex("02030F0021CD")}); // SelectModeCommand
+        QCOMPARE(state().CommandBytes, SelectModeCommand());
+        QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
+        QCOMPARE(rig.prompts.texts, QStringList{"Broadcast Mode detected, switched to Select Mode"});
+    }
+
+    // Mend: a reply shorter than its handler reads goes to the recovery, never past it.
+    void shortReplies_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::newRow("firmware, 14 data bytes")
+            << frameOf("0F0036" "4142434445464748" "01020A" "42" "0304");
+        QTest::newRow("identification without data") << hex("02030F0035B9");
+        QTest::newRow("count 0") << hex("020000");
+    }
+    void shortReplies() {
+        QFETCH(QByteArray, frame);
+        LinkRig rig;
+        rig.open();
+        state().FirmwareVersion = QStringLiteral("before");
+        rig.line->arrive(frame + hex("04"), false); // plus a byte that the recovery discards
+        rig.link.ReceivePacket();
+        QCOMPARE(rig.panel(3), QString("Buff Over"));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Yellow);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QCOMPARE(state().FirmwareVersion, QString("before"));
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    void statusReplyWithoutDataTakesTheChecksum() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(hex("02030F0034BA"));
+        QCOMPARE(state().VideoStatus, 0xBA);
+        QVERIFY(rig.host.manualChecked);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReceiverTest)
+#include "tst_device_receiver.moc"

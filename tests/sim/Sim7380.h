@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+// A simulated 7380 on a pseudo-terminal: test equipment, kept small.
+//
+// The program opens the slave side (its path, slavePath(), is what "Com1" maps to); the
+// simulator works the master side from a thread. It assembles the frames it receives
+// (0x02, count N, N bytes, checksum; Part 2.101), records every one, and answers:
+// - the requests of the system unit (0F 00 34 video status, 0F 00 35 identification,
+//   0F 00 36 firmware version) with their reply frames, built from what the test set;
+// - every other command with one byte, 04 (Ack) unless the test scripted 05, 06 or
+//   silence for its command code;
+// each after the delay the test set. It can also send, on request, a broadcast notice,
+// raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps.
+//
+// Thread-safe: every setter and getter may be called from the test's thread at any time.
+
+namespace qm::sim {
+
+enum class Answer { Reply, Ack, Nack, LocalMode, Silent };
+
+class Sim7380 {
+public:
+    Sim7380();
+    ~Sim7380();
+    Sim7380(const Sim7380&) = delete;
+    Sim7380& operator=(const Sim7380&) = delete;
+
+    // Opens the pseudo-terminal (raw, no echo) and starts the thread.
+    bool start(QString* error = nullptr);
+    void stop();
+    QString slavePath() const { return slavePath_; }
+
+    // ---- answers -----------------------------------------------------------------
+    // How to answer command code `code` (of unit `address`, or of any unit when -1):
+    // Reply (the request's reply frame; for a command: Ack), Ack, Nack, LocalMode or
+    // Silent; after `delayMs`.
+    void setAnswer(int code, Answer answer, int delayMs = 0, int address = -1);
+    // For every command without its own answer (requests are answered with their reply
+    // unless scripted; the delay applies to both).
+    void setDefaultAnswer(Answer answer, int delayMs = 0);
+    void clearAnswers();
+    // The identification reply's data bytes (default 02: "HD7380").
+    void setIdentity(const QByteArray& data);
+    // The video-status reply's status byte (default 0x05).
+    void setVideoStatus(quint8 status);
+    // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
+    void setFirmware(const QByteArray& data);
+    // From now on every answer goes out in pieces of these sizes (the last piece takes
+    // the rest), `gapMs` apart. Empty: whole.
+    void setReplySplit(const QList<int>& pieceSizes, int gapMs);
+
+    // ---- things it sends of its own accord ---------------------------------------------
+    void sendBroadcastNotice(int delayMs = 0); // frame 0F 00 BB
+    void sendRaw(const QByteArray& bytes, int delayMs = 0);
+    void sendPieces(const QList<QByteArray>& pieces, int gapMs);
+    // The device vanishes: the master side closes.
+    void hangUp();
+
+    // ---- record ------------------------------------------------------------------------
+    QList<QByteArray> frames() const;    // every frame received with a good checksum
+    int frameCount() const;
+    QList<QByteArray> badFrames() const; // received with a bad checksum
+    QByteArray junk() const;             // bytes received outside any frame
+    void clearRecord();
+
+    // The frame around command bytes (its own framing, independent of the program's).
+    static QByteArray frame(const QByteArray& body);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Rule {
+        Answer answer = Answer::Reply;
+        int delayMs = 0;
+    };
+
+    void run();
+    void take(const QByteArray& bytes);       // thread: assemble frames
+    void answer(const QByteArray& frame);     // thread, lock held
+    void schedule(const QByteArray& bytes, int delayMs); // lock held
+    void wake();
+
+    int master_ = -1;
+    int slave_ = -1;
+    int wakeFd_ = -1;
+    QString slavePath_;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    bool running_ = false;
+    bool hangUp_ = false;
+    std::map<int, Rule> rules_; // key address * 256 + code; address 256: any unit
+    Rule default_{Answer::Reply, 0};
+    QByteArray identity_;
+    quint8 videoStatus_ = 0x05;
+    QByteArray firmware_;
+    QList<int> split_;
+    int splitGapMs_ = 0;
+    std::multimap<Clock::time_point, QByteArray> outbox_;
+    QByteArray inbox_; // bytes received, not yet a frame
+    QList<QByteArray> frames_;
+    QList<QByteArray> badFrames_;
+    QByteArray junk_;
+};
+
+} // namespace qm::sim

@@ -1,0 +1,66 @@
+// sim7380: a simulated 7380 on a pseudo-terminal, for trying the program by hand.
+// It prints the slave path; map "Com1" to it in the settings file (section [Ports],
+// Com1=<path>) and use the link buttons. Ctrl+C ends it.
+//
+//   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS]
+
+#include "Sim7380.h"
+
+#include <QByteArray>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char* argv[]) {
+    qm::sim::Sim7380 sim;
+    qm::sim::Answer commands = qm::sim::Answer::Ack;
+    int delay = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(a, "--identity") && next) {
+            sim.setIdentity(QByteArray::fromHex(next));
+            ++i;
+        } else if (!std::strcmp(a, "--status") && next) {
+            sim.setVideoStatus(quint8(std::strtol(next, nullptr, 16)));
+            ++i;
+        } else if (!std::strcmp(a, "--delay") && next) {
+            delay = std::atoi(next);
+            ++i;
+        } else if (!std::strcmp(a, "--nack")) {
+            commands = qm::sim::Answer::Nack;
+        } else if (!std::strcmp(a, "--local")) {
+            commands = qm::sim::Answer::LocalMode;
+        } else {
+            std::fprintf(stderr,
+                         "usage: sim7380 [--identity HEX] [--status HEX] [--nack] [--local] "
+                         "[--delay MS]\n");
+            return 2;
+        }
+    }
+    sim.setDefaultAnswer(commands, delay);
+
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr); // before the thread starts: it inherits it
+
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "sim7380: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(sim.slavePath()));
+    std::printf("Map a port to it in ~/.config/7380-Quillomark/7380-Quillomark.conf:\n"
+                "  [Ports]\n  Com1=%s\nCtrl+C ends the simulator.\n",
+                qPrintable(sim.slavePath()));
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&set, &sig);
+    const int received = sim.frameCount();
+    sim.stop();
+    std::printf("sim7380: %d frames received\n", received);
+    return 0;
+}
