@@ -11,7 +11,7 @@ BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 mode="${1:-replay}"
 
 cmake -S fuzz -B "$BUILD_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$BUILD_DIR" >/dev/null
+cmake --build "$BUILD_DIR"
 
 target="$BUILD_DIR/fuzz_config_file"
 corpus=fuzz/config_file/corpus
