@@ -1,17 +1,24 @@
-#include "model/SharedState.h"
-#include "ui/main/StartupSummary.h"
+// The program: the splash loads the main window, which runs the whole start-up.
+#include "ui/main/FrmSplash.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/MessageBoxPrompt.h"
+#include "ui/main/StartupEnvironment.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("7380-Quillomark"));
-    qm::setApplicationFolder(QCoreApplication::applicationDirPath());
+    // The main window's close ends the program, whatever other window is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    qm::startupEnvironment().commandLine = qm::commandLineOf(argc, argv);
+    qm::installMessageBoxPrompts();
 
-    QLabel window(qm::loadReferenceSummary());
-    window.setWindowTitle(QStringLiteral("7380 Quillomark"));
-    window.setMargin(16);
-    window.show();
-    return QApplication::exec();
+    std::unique_ptr<qm::FrmStart> mainWindow;
+    auto* splash = new qm::FrmSplash(mainWindow);
+    splash->Form_Load();
+    const int exitCode = QApplication::exec();
+    mainWindow.reset();
+    return exitCode;
 }

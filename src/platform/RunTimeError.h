@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A run-time failure of a procedure, with the number and description that the nearest
+// procedure trapping errors reports ("6  Overflow").
+
+namespace qm {
+
+class RunTimeError : public std::runtime_error {
+public:
+    RunTimeError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), number_(number),
+          description_(description) {}
+
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+    // The numbers operators know for these failures.
+    static constexpr int Overflow = 6;
+    static constexpr int SubscriptOutOfRange = 9;
+    static constexpr int TypeMismatch = 13;
+    static constexpr int InternalError = 51;
+
+private:
+    int number_;
+    QString description_;
+};
+
+} // namespace qm

@@ -1,0 +1,68 @@
+#include "ComboList.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace qm {
+
+ComboList::ComboList(Style style, QWidget* parent) : QComboBox(parent) {
+    setEditable(style == Style::WithEditField);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (lineEdit()) {
+        lineEdit()->installEventFilter(this);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit textTyped(); });
+    }
+    // The operator's selections (popup, arrows, wheel) all arrive here; code writes are
+    // made with the signals blocked and raise the event themselves.
+    connect(this, &QComboBox::currentIndexChanged, this, &ComboList::takeSelection);
+    setCurrentIndex(-1);
+}
+
+void ComboList::clearList() {
+    const QSignalBlocker quiet(this);
+    clear();
+    selected_ = -1;
+}
+
+void ComboList::addEntry(const QString& text) {
+    const QSignalBlocker quiet(this);
+    addItem(text);
+    if (currentIndex() != selected_)
+        setCurrentIndex(selected_); // adding the first entry must not select it
+}
+
+void ComboList::setListIndex(int index) {
+    if (index < -1 || index >= count() || index == selected_) return;
+    {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(index);
+    }
+    selected_ = index;
+    emit selectionClicked();
+}
+
+void ComboList::takeSelection(int index) {
+    if (index == selected_) return;
+    selected_ = index;
+    emit selectionClicked();
+}
+
+void ComboList::keyPressEvent(QKeyEvent* event) {
+    if (event != reportedKey_ || event->timestamp() != reportedKeyTime_)
+        emit keyDown(event->key(), event->modifiers());
+    QComboBox::keyPressEvent(event);
+}
+
+bool ComboList::eventFilter(QObject* watched, QEvent* event) {
+    // With an edit field the keys reach the field first; report them once, from here.
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        reportedKey_ = event;
+        reportedKeyTime_ = key->timestamp();
+        emit keyDown(key->key(), key->modifiers());
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+} // namespace qm

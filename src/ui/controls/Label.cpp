@@ -1,0 +1,21 @@
+#include "Label.h"
+
+namespace qm {
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    fitWidth();
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    fitWidth();
+}
+
+void Label::fitWidth() {
+    if (autoSize_) resize(fontMetrics().horizontalAdvance(text()) + 2, height());
+}
+
+} // namespace qm

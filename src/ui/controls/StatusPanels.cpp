@@ -1,0 +1,59 @@
+#include "StatusPanels.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace qm {
+
+namespace {
+// Relative widths: handshake, port and input, packets and video (with its picture), identity
+// and file messages.
+constexpr std::array<int, StatusPanels::PanelCount> PanelStretch = {2, 3, 4, 5};
+} // namespace
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    for (int i = 0; i < PanelCount; ++i) {
+        auto* box = new QFrame(this);
+        box->setFrameShape(QFrame::StyledPanel);
+        box->setFrameShadow(QFrame::Sunken);
+        box->setObjectName(QStringLiteral("StatBarPanel%1").arg(i + 1));
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(2, 0, 2, 0);
+        row->setSpacing(3);
+        panels_[i].picture = new QLabel(box);
+        panels_[i].picture->hide();
+        panels_[i].text = new QLabel(box);
+        panels_[i].text->setObjectName(QStringLiteral("StatBarText%1").arg(i + 1));
+        row->addWidget(panels_[i].picture);
+        row->addWidget(panels_[i].text, 1);
+        addPermanentWidget(box, PanelStretch[i]);
+    }
+}
+
+QString StatusPanels::panelText(int panel) const {
+    return valid(panel) ? panels_[panel - 1].text->text() : QString();
+}
+
+void StatusPanels::setPanelText(int panel, const QString& text) {
+    if (valid(panel)) panels_[panel - 1].text->setText(text);
+}
+
+QPixmap StatusPanels::panelPicture(int panel) const {
+    return valid(panel) ? panels_[panel - 1].pixmap : QPixmap();
+}
+
+void StatusPanels::setPanelPicture(int panel, const QPixmap& picture) {
+    if (!valid(panel)) return;
+    Panel& p = panels_[panel - 1];
+    p.pixmap = picture;
+    p.picture->setPixmap(picture);
+    p.picture->setVisible(!picture.isNull());
+}
+
+QLabel* StatusPanels::textLabel(int panel) const {
+    return valid(panel) ? panels_[panel - 1].text : nullptr;
+}
+
+} // namespace qm

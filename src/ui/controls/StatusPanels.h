@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+// The window's status bar with four panels, numbered 1 to 4, each with a text and a
+// picture shown before the text.
+
+namespace qm {
+
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 4;
+
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    QPixmap panelPicture(int panel) const;
+    void setPanelPicture(int panel, const QPixmap& picture);
+
+    // The panels' own labels (tests and screenshots read them).
+    QLabel* textLabel(int panel) const;
+
+private:
+    struct Panel {
+        QLabel* picture = nullptr;
+        QLabel* text = nullptr;
+        QPixmap pixmap;
+    };
+    bool valid(int panel) const { return panel >= 1 && panel <= PanelCount; }
+
+    std::array<Panel, PanelCount> panels_{};
+};
+
+} // namespace qm

@@ -1,0 +1,19 @@
+#include "FileProcedures.h"
+
+#include <QFileInfo>
+
+namespace qm {
+
+// The reader, the dialogs and the writer come with the configuration file commands; until
+// then reading changes nothing and a dialog counts as cancelled.
+void ReadConfigFile() {}
+void OpenFile() {}
+void SaveFile(const QString& mode) {
+    (void)mode;
+}
+
+bool FileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+} // namespace qm

@@ -1,0 +1,312 @@
+#pragma once
+
+#include "Rows.h"
+#include "device/DeviceLink.h"
+#include "device/LinkHost.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboList.h"
+#include "ui/controls/CommandButton.h"
+#include "ui/controls/ControlArray.h"
+#include "ui/controls/FormTimer.h"
+#include "ui/controls/Frame.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/LineControl.h"
+#include "ui/controls/MenuEntry.h"
+#include "ui/controls/OptionGroup.h"
+#include "ui/controls/StatusPanels.h"
+#include "ui/controls/ToolBand.h"
+#include "ui/controls/Twips.h"
+#include "ui/controls/UpDown.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <array>
+
+// The main window `frmStart`: every page, editor, row array, menu, link button, the byte
+// monitor, the status bar and the timers, under the names the handlers use. Its procedures
+// live in the files of this folder, one concern each (start-up and shut-down, settings,
+// port menu, status-bar clearing, pages, layout and focus, link panel). The controls are
+// public: the views, the file commands and the link reach them by name, as handlers of one
+// window would.
+
+namespace qm {
+
+// The file dialog control `CD1`: its FileName carries the current configuration file's
+// full path between the file commands, the reader and the close request.
+struct CommonDialog {
+    QString FileName;
+    QString InitDir;
+    QString Filter = QStringLiteral("Tarvix Quillomark File|*.qmk");
+};
+
+class FrmStart : public QMainWindow, public LinkHost {
+    Q_OBJECT
+public:
+    explicit FrmStart(QWidget* parent = nullptr);
+    ~FrmStart() override;
+
+    // ---- start-up and shut-down ------------------------------------------------------
+    void Form_Load();
+    void checkDatabase();
+    void SetControls();
+    void Form_QueryUnload();
+    void Form_Unload() {}
+    void Form_Terminate();
+
+    // ---- settings store ----------------------------------------------------------------
+    void SetFromReg();
+    void PutToReg();
+
+    // ---- serial port menu and communication panel --------------------------------------
+    void SetUpCom();
+    void SetComMenu(int portNumber, bool entryChecked);
+    void mnuCom1_Click() { mnuCom_Click(1); }
+    void mnuCom2_Click() { mnuCom_Click(2); }
+    void mnuCom3_Click() { mnuCom_Click(3); }
+    void mnuCom4_Click() { mnuCom_Click(4); }
+    void setCommD();
+    void mnuCommD_Click() { setCommD(); }
+    MenuEntry* mnuCom(int portNumber) const;
+
+    // ---- status-bar clear timer ----------------------------------------------------------
+    void SetTimer(int choice);
+    void mnu10_Click() { SetTimer(1); }
+    void mnu20_Click() { SetTimer(2); }
+    void mnu30_Click() { SetTimer(3); }
+    void mnu60_Click() { SetTimer(4); }
+    void mnuNever_Click() { SetTimer(5); }
+    void tClearStat_Timer();
+
+    // ---- pages and panel scrolling -------------------------------------------------------
+    void oView_Click(int index);
+    void VScroll1_Change();
+    void VScroll2_Change();
+    Frame* pageFrame(int index) const;
+
+    // ---- layout and focus ------------------------------------------------------------------
+    void Form_Resize();
+    void CoolBar1_HeightChanged(float newHeightTwips);
+    void Form_GotFocus();
+    void Form_LostFocus();
+    void Form_Deactivate();
+    // The window's outer size and place in twips (frame, title and menu bar included).
+    double windowHeightTwips() const;
+    double windowWidthTwips() const;
+    double windowTopTwips() const;
+    double windowLeftTwips() const;
+    void setWindowHeightTwips(double h);
+    void setWindowWidthTwips(double w);
+    void setWindowTopTwips(double t);
+    void setWindowLeftTwips(double l);
+
+    // ---- link panel, status bar and the main window's side of the link ---------------
+    DeviceLink link;
+    LinkState& linkState() { return link.StatBar(); }
+    QString panelText(int panel) const { return link.StatBar().panel(panel); }
+    void setPanelText(int panel, const QString& text) { link.StatBar().setPanel(panel, text); }
+    void bSConfig_Click();
+    void mnuExit_Click() { close(); }
+
+    // LinkHost: what the link reaches of the main window.
+    void setChecks(const QString& mode) override;
+    void stopPoll() override;
+    void setModeMenuOffline() override;
+    void mnuHD7380_Click() override;
+    void mnuHD7380Q_Click() override;
+    void showHD7380QFrames(bool shown) override;
+    void setStandardSelectChecks(bool manual) override;
+
+    // ---- menus ---------------------------------------------------------------------------
+    MenuEntry* mnuNew = nullptr;
+    MenuEntry* mnuOpen = nullptr;
+    MenuEntry* mnuSav = nullptr;
+    MenuEntry* mnuSave = nullptr;
+    MenuEntry* mnuPrint = nullptr;
+    MenuEntry* mnuExit = nullptr;
+    MenuEntry* mnuInter = nullptr;
+    MenuEntry* mnuOff = nullptr;
+    MenuEntry* mnuCom1 = nullptr;
+    MenuEntry* mnuCom2 = nullptr;
+    MenuEntry* mnuCom3 = nullptr;
+    MenuEntry* mnuCom4 = nullptr;
+    MenuEntry* mnuCommD = nullptr;
+    MenuEntry* mnuMan = nullptr;
+    MenuEntry* mnuAuto = nullptr;
+    MenuEntry* mnuCharOn = nullptr;
+    MenuEntry* mnuCharOff = nullptr;
+    MenuEntry* mnu10 = nullptr;
+    MenuEntry* mnu20 = nullptr;
+    MenuEntry* mnu30 = nullptr;
+    MenuEntry* mnu60 = nullptr;
+    MenuEntry* mnuNever = nullptr;
+    MenuEntry* mnuAddParameter = nullptr;
+    MenuEntry* mnuRemoveParameter = nullptr;
+    MenuEntry* mnuHD7380 = nullptr;
+    MenuEntry* mnuHD7380Q = nullptr;
+    MenuEntry* mnuContents = nullptr;
+    MenuEntry* mnuAbout = nullptr;
+
+    // ---- tool band ---------------------------------------------------------------------------
+    ToolBand* CoolBar1 = nullptr;
+    Frame* fView = nullptr;
+    OptionGroup* oView = nullptr; // 0 Inputs, 1 Outputs, 2 Windows, 3 Parameters, 4 Options,
+                                  // 5 DownConverter
+    Frame* fVITC = nullptr;
+    OptionGroup* oVITC = nullptr; // "1", "2", "3" VITC lines
+    Frame* fVideoStandard = nullptr;
+    ComboList* comVS = nullptr;
+    Frame* fControl = nullptr; // the link panel
+    CommandButton* bOpen = nullptr;
+    CommandButton* bClose = nullptr;
+    CommandButton* bGetID = nullptr;
+    CommandButton* bSend = nullptr;
+    CommandButton* bBroad = nullptr;
+    CommandButton* bSConfig = nullptr;
+    Panel* pComBut = nullptr;        // link indicator
+    std::array<QLabel*, 5> Image1{}; // activity animation
+    std::array<QLabel*, 3> Image2{}; // video present, no video, offline (neutral)
+
+    // ---- pages ---------------------------------------------------------------------------------
+    Frame* fCodes = nullptr;         // "Inputs"
+    Frame* fOutputs = nullptr;       // "Outputs"
+    Frame* fWindows = nullptr;       // "Windows"
+    Frame* fParameters = nullptr;    // "Parameters"
+    Frame* fOptions = nullptr;       // "Options"
+    Frame* fDownConverter = nullptr; // "DownConverter"
+
+    // Time-bits and user-bits sources: 0 input, 1 LTC, 2, 3, 4 the 1st, 2nd, 3rd VITC line.
+    std::array<ComboList*, 5> comTB{};
+    std::array<ComboList*, 5> ComUB{};
+
+    // Outputs page.
+    Frame* fLTCOut = nullptr;
+    Frame* fVITC1 = nullptr;
+    Frame* fVITC2 = nullptr;
+    Frame* fVITC3 = nullptr;
+    std::array<UpDown*, 8> upVitc1{};        // 1, 2, 3 lines; 5, 6, 7 their duplicates
+    std::array<QLineEdit*, 8> tLineNumber{}; // 0 white flag, 1-3 and 5-7 lines, 4 duration
+    CheckBox* chVITC = nullptr;
+    CheckBox* chDups = nullptr;
+    CheckBox* chSync = nullptr;
+    Frame* fWhite = nullptr;
+    CheckBox* chEnable = nullptr;
+    UpDown* UpDown1 = nullptr; // white flag line
+
+    // Windows page.
+    Frame* fPosition = nullptr;
+    Panel* pWinOut = nullptr;
+    Panel* pWinTools = nullptr;
+    Panel* pWinIn = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    CommandButton* bName = nullptr;
+    CommandButton* bSlate = nullptr;
+    CommandButton* bOn = nullptr;
+    CommandButton* bField = nullptr;
+    CommandButton* bSymbol = nullptr;
+    CommandButton* bDblHeight = nullptr;
+    CommandButton* bVer = nullptr;
+    CommandButton* bHor = nullptr;
+    ControlArray<WindowRow> windowRows{WindowRow{}};
+    ControlArray<LineControl*> Line1{nullptr}; // column lines
+    ControlArray<LineControl*> Line2{nullptr}; // row separators
+    Frame* fAttribs = nullptr;
+    Frame* fVirtual = nullptr;
+    CheckBox* chPrev = nullptr;
+    UpDown* UDDur = nullptr;
+    Frame* fWinMess = nullptr;
+    QLineEdit* tWinMess = nullptr;
+    // 0 aspect ratio, 1 slate mode, 2 character style, 3 character size, 4 SDI program out.
+    std::array<ComboList*, 5> ComWin{};
+
+    // Parameters page.
+    Panel* pParOut = nullptr;
+    Panel* pParTools = nullptr;
+    Panel* pParIn = nullptr;
+    QScrollBar* VScroll2 = nullptr;
+    CommandButton* bClass = nullptr;
+    CommandButton* bParam = nullptr;
+    CommandButton* bDesc = nullptr;
+    CommandButton* bValue = nullptr;
+    ControlArray<ParameterRow> parameterRows{ParameterRow{}};
+    ControlArray<LineControl*> lPara1{nullptr}; // column lines
+
+    // DownConverter page.
+    Frame* fDownConv = nullptr;              // "Aspect Ratio:"
+    Frame* fProcessingMode = nullptr;        // "Processing Mode:"
+    Frame* fFilters = nullptr;               // "Filters:"
+    Frame* fSDIProgramOut = nullptr;         // "SDI Program Out"
+    std::array<ComboList*, 3> ComDownConv{}; // processing mode, horizontal, vertical filter
+
+    // Byte monitor and status bar.
+    QPlainTextEdit* tInput = nullptr;
+    StatusPanels* StatBar = nullptr;
+
+    // Timers of the main window (the link's wait timers are `link`'s).
+    FormTimer* InterTime = nullptr;
+    FormTimer* tClearStat = nullptr;
+    FormTimer* Timer1 = nullptr;
+
+    CommonDialog CD1;
+
+    // Row controls by array name and index, as the handlers name them.
+    Label* lName(int i) { return windowRows[i].lName; }
+    CheckBox* chSlate(int i) { return windowRows[i].chSlate; }
+    CheckBox* chOnOff(int i) { return windowRows[i].chOnOff; }
+    CheckBox* chField(int i) { return windowRows[i].chField; }
+    CheckBox* chSym(int i) { return windowRows[i].chSym; }
+    CheckBox* chDblSize(int i) { return windowRows[i].chDblSize; }
+    QLineEdit* tVert(int i) { return windowRows[i].tVert; }
+    UpDown* udVer(int i) { return windowRows[i].udVer; }
+    QLineEdit* tHor(int i) { return windowRows[i].tHor; }
+    UpDown* udHor(int i) { return windowRows[i].udHor; }
+    Label* lClass(int i) { return parameterRows[i].lClass; }
+    Label* lParam(int i) { return parameterRows[i].lParam; }
+    Label* lDesc(int i) { return parameterRows[i].lDesc; }
+    QLineEdit* tVal(int i) { return parameterRows[i].tVal; }
+    UpDown* udVal(int i) { return parameterRows[i].udVal; }
+    LineControl* lPara2(int i) { return parameterRows[i].lPara2; }
+
+    // Creates the next window or parameter row (a hidden copy of row 0) with its events
+    // connected, or removes rows from the top down to `n`.
+    WindowRow& createWindowRow();
+    void truncateWindowRows(int n) { windowRows.truncate(n); }
+    ParameterRow& createParameterRow();
+    void truncateParameterRows(int n) { parameterRows.truncate(n); }
+
+signals:
+    // The rows' events, for the handlers of the row editors (index = row).
+    void windowRowCreated(int index);
+    void parameterRowCreated(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBand();
+    void buildInputsPage();
+    void buildOutputsPage();
+    void buildWindowsPage();
+    void buildParametersPage();
+    void buildOptionsPage();
+    void buildDownConverterPage();
+    void buildStatusArea();
+    void buildTimers();
+    void connectHandlers();
+    void connectLink();
+    void showLinkState();
+    void mnuCom_Click(int portNumber);
+
+    QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
+    bool closing_ = false;
+};
+
+// The main window of the run, once built (the handlers of other windows reach it here).
+FrmStart* frmStart();
+
+} // namespace qm

@@ -1,0 +1,102 @@
+// Layout and focus: the tool band spans the window, the pages stand under it, the byte
+// monitor above the status bar; the window's own activation allows the poll.
+#include "FrmStart.h"
+#include "MessageBoxPrompt.h"
+#include "model/SharedState.h"
+
+#include <QEvent>
+
+namespace qm {
+
+double FrmStart::windowHeightTwips() const {
+    return twips(frameGeometry().height());
+}
+double FrmStart::windowWidthTwips() const {
+    return twips(frameGeometry().width());
+}
+double FrmStart::windowTopTwips() const {
+    return twips(frameGeometry().y());
+}
+double FrmStart::windowLeftTwips() const {
+    return twips(frameGeometry().x());
+}
+
+void FrmStart::setWindowHeightTwips(double h) {
+    const int frameExtra = frameGeometry().height() - height();
+    resize(width(), std::max(0, px(h) - frameExtra));
+    if (!isVisible()) Form_Resize(); // a hidden window gets its resize event only when shown
+}
+
+void FrmStart::setWindowWidthTwips(double w) {
+    const int frameExtra = frameGeometry().width() - width();
+    resize(std::max(0, px(w) - frameExtra), height());
+    if (!isVisible()) Form_Resize();
+}
+
+void FrmStart::setWindowTopTwips(double t) {
+    move(frameGeometry().x(), px(t));
+}
+
+void FrmStart::setWindowLeftTwips(double l) {
+    move(px(l), frameGeometry().y());
+}
+
+namespace {
+double monitorTop(double windowHeight, const QWidget* statusBar, const QWidget* monitor) {
+    return windowHeight - twips(statusBar->height()) - twips(monitor->height()) - 750;
+}
+} // namespace
+
+void FrmStart::Form_Resize() {
+    CoolBar1->resize(px(windowWidthTwips() - 100), CoolBar1->height());
+    const int pagesTop = CoolBar1->y() + CoolBar1->height();
+    for (Frame* page : {fCodes, fOutputs, fWindows, fParameters, fOptions})
+        page->move(page->x(), pagesTop);
+    tInput->move(tInput->x(), px(monitorTop(windowHeightTwips(), StatBar, tInput)));
+    tInput->resize(px(twips(CoolBar1->width()) - 100), tInput->height());
+    fDownConverter->move(fDownConverter->x(), pagesTop);
+}
+
+void FrmStart::CoolBar1_HeightChanged(float newHeightTwips) {
+    const int pagesTop = CoolBar1->y() + px(newHeightTwips);
+    for (int i = 0; i <= 5; ++i)
+        pageFrame(i)->move(pageFrame(i)->x(), pagesTop);
+    tInput->move(tInput->x(), px(monitorTop(windowHeightTwips(), StatBar, tInput)));
+    tInput->resize(px(twips(CoolBar1->width()) - 100), tInput->height());
+}
+
+void FrmStart::Form_GotFocus() {
+    state().IsPollAllowed = true;
+}
+
+// Switching off the window highlights comes with the hover highlight.
+void FrmStart::Form_Deactivate() {}
+
+void FrmStart::Form_LostFocus() {
+    state().IsPollAllowed = false;
+}
+
+void FrmStart::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+bool FrmStart::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        Form_GotFocus();
+        break;
+    case QEvent::WindowDeactivate:
+        // A message box of our own takes the activation; the operator has not left.
+        if (!isOwnPromptOpen()) {
+            Form_Deactivate();
+            Form_LostFocus();
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace qm

@@ -1,0 +1,13 @@
+#pragma once
+
+// The program's own prompt service: every message and question in a message box titled
+// "7380-Quillomark"; Yes/No questions default to Yes.
+
+namespace qm {
+
+void installMessageBoxPrompts();
+
+// True while one of our own message boxes is open.
+bool isOwnPromptOpen();
+
+} // namespace qm

@@ -1,0 +1,84 @@
+// The window-related settings: restored once during the load, written once at the close.
+// Mended: a stored "ComD" that is not a number, or a "Page" with no page, falls back to its
+// default instead of ending the start-up early.
+#include "FrmStart.h"
+#include "model/Loaders.h"
+#include "model/SharedState.h"
+#include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace qm {
+
+namespace {
+
+QString setting(const char* key, const QString& defaultValue) {
+    return GetSetting(WindowSection, QString::fromLatin1(key), defaultValue);
+}
+
+void store(const char* key, const QString& value) {
+    SaveSetting(WindowSection, QString::fromLatin1(key), value);
+}
+
+QSize screenTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {static_cast<int>(twips(pixels.width())), static_cast<int>(twips(pixels.height()))};
+}
+
+QString appVersion() {
+#ifdef QM_VERSION
+    return QStringLiteral(QM_VERSION);
+#else
+    return QCoreApplication::applicationVersion();
+#endif
+}
+
+} // namespace
+
+void FrmStart::SetFromReg() {
+    const double defaultHeight =
+        twips(CoolBar1->height()) + twips(fWindows->height()) + twips(StatBar->height()) + 1500;
+    setWindowHeightTwips(Val(setting("Height", SingleText(defaultHeight))));
+
+    const double defaultWidth = twips(fWindows->width()) + 550;
+    setWindowWidthTwips(Val(setting("Width", SingleText(defaultWidth))));
+
+    const QSize screen = screenTwips();
+    const double top = Val(setting("Top", SingleText((screen.height() - windowHeightTwips()) / 2)));
+    setWindowTopTwips(top < 0 ? 0 : top);
+    const double left = Val(setting("Left", SingleText((screen.width() - windowWidthTwips()) / 2)));
+    setWindowLeftTwips(left < 0 ? 0 : left);
+
+    QString comD = setting("ComD", QStringLiteral("0"));
+    if (!IsNumeric(comD)) comD = QStringLiteral("0");
+    mnuCommD->setCheckMark(Val(comD) == 0);
+    setCommD();
+
+    qint64 page = RoundHalfEven(Val(setting("Page", QStringLiteral("0"))));
+    if (page < 0 || page > 5) page = 0;
+    oView->setValue(static_cast<int>(page), true);
+
+    SetTimer(static_cast<int>(RoundHalfEven(Val(setting("Timer", QStringLiteral("1"))))));
+}
+
+void FrmStart::PutToReg() {
+    store("Height", SingleText(windowHeightTwips()));
+    store("Width", SingleText(windowWidthTwips()));
+    store("Top", SingleText(windowTopTwips()));
+    store("Left", SingleText(windowLeftTwips()));
+    store("AppPath", state().AppFolder);
+    store("DBVersion", GetDBVersion());
+    store("AppVersion", appVersion());
+    store("ComD", mnuCommD->checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int i = 0; i <= 4; ++i) // the DownConverter page (5) is not stored
+        if (oView->value(i)) store("Page", QString::number(i));
+    const MenuEntry* choices[] = {mnu10, mnu20, mnu30, mnu60, mnuNever};
+    for (int i = 0; i < 5; ++i)
+        if (choices[i]->checked()) store("Timer", QString::number(i + 1));
+    store("HardwareType", state().CurrentHardwareType);
+}
+
+} // namespace qm

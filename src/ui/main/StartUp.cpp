@@ -1,0 +1,180 @@
+// The main window's load and close: the database check, the operating mode from the
+// command line, the population of every control, the default configuration file, the stored
+// hardware type, the offer to resume interactive mode; and at the close interactive mode off,
+// the port closed, the settings written and the save and restart questions.
+#include "FileProcedures.h"
+#include "FrmStart.h"
+#include "StartupEnvironment.h"
+#include "model/DatabaseError.h"
+#include "model/Loaders.h"
+#include "model/SharedState.h"
+#include "model/TableReader.h"
+#include "platform/ProgramEnd.h"
+#include "platform/PromptService.h"
+#include "platform/RunTimeError.h"
+#include "platform/SettingsStore.h"
+#include "ui/views/LoadStuff.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace qm {
+
+namespace {
+
+const QString DefaultModeName = QStringLiteral("HD Video Downconvert");
+const QString DefaultFileName = QStringLiteral("System Default Video.qmk");
+
+// The operating mode named by the whole command line, by "Name" or "ModeId", first match in
+// table order; none: the default mode.
+QString operatingModeFor(const QString& commandLine, bool* matched) {
+    *matched = false;
+    if (commandLine.isEmpty()) return DefaultModeName;
+    for (const OperatingModeRecord& mode : state().OperatingModes) {
+        if (mode.Name == commandLine || mode.ModeId == commandLine) {
+            *matched = true;
+            return mode.Name;
+        }
+    }
+    return DefaultModeName;
+}
+
+void reportStartupFailure(int number, const QString& description) {
+    MsgBox(QString::number(number) + QStringLiteral("  ") + description);
+}
+
+} // namespace
+
+void FrmStart::Form_Load() {
+    SharedState& s = state();
+    try {
+        mnuContents->setEnabled(false);
+        s.ParDisType = QStringLiteral("Dec");
+
+        const StartupEnvironment& env = startupEnvironment();
+        const QString folder = env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                           : env.programFolder;
+        setApplicationFolder(folder); // AppFolder (trailing separator) and DatabasePath
+        s.OperatingModeName = env.commandLine;
+
+        s.ConfigFileName = QStringLiteral("Unsaved");
+        s.IsVitcUpdating = false;
+
+        checkDatabase();
+        LoadOperatingModes();
+
+        bool matched = false;
+        s.OperatingModeName = operatingModeFor(env.commandLine, &matched);
+        const QString modeText =
+            env.commandLine.isEmpty() || matched
+                ? s.OperatingModeName
+                : s.OperatingModeName + QStringLiteral("(Default) Command Argument Ignored");
+        setWindowTitle(windowTitle() + QStringLiteral(" - ") + modeText);
+
+        SetControls();
+
+        for (Frame* page : {fOptions, fParameters, fWindows, fCodes, fOutputs, fDownConverter})
+            page->move(px(10), page->y());
+
+        linkState().setPanel3Picture(LinkState::OfflinePicture);
+        StatBar->setFixedHeight(Image2[LinkState::OfflinePicture]->pixmap().height() + 5);
+
+        QString defaultFile =
+            GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
+        if (defaultFile == QStringLiteral("None")) defaultFile = s.AppFolder + DefaultFileName;
+        bool defaultFound = true;
+        if (env.commandLine.isEmpty()) {
+            if (FileExists(defaultFile)) {
+                CD1.FileName = defaultFile;
+                s.ConfigFileName = CD1.FileName;
+                ReadConfigFile();
+                SetFileTitle();
+                setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
+                                    QStringLiteral(" Loaded "));
+            } else {
+                defaultFound = false;
+                if (AskYesNo(QStringLiteral("Default file ") + defaultFile +
+                             QStringLiteral(" was not found.") + QStringLiteral("\r\n") +
+                             QStringLiteral("Click 'Yes' to browse for a file to load, or click "
+                                            "'No' to load the default settings from the "
+                                            "database?")))
+                    OpenFile();
+            }
+        }
+        s.IsSaved = defaultFound;
+
+        s.CurrentHardwareType =
+            GetSetting(WindowSection, QStringLiteral("HardwareType"), QStringLiteral("HD7380"));
+        if (s.CurrentHardwareType == QStringLiteral("HD7380Q"))
+            mnuHD7380Q_Click();
+        else
+            mnuHD7380_Click();
+
+        if (GetSetting(WindowSection, QStringLiteral("InMode"), QStringLiteral("Off")) ==
+            QStringLiteral("On")) {
+            if (AskYesNo(QStringLiteral("Go Interactive? "))) setChecks(QStringLiteral("inter"));
+        }
+
+        s.IsPollAllowed = true;
+    } catch (const DatabaseError& e) {
+        reportStartupFailure(e.number(), e.description());
+    } catch (const RunTimeError& e) {
+        reportStartupFailure(e.number(), e.description());
+    } catch (const std::exception& e) {
+        reportStartupFailure(RunTimeError::InternalError, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void FrmStart::checkDatabase() {
+    const QString path = state().DatabasePath;
+    try {
+        openTableOnly(path, QStringLiteral("Character Max Positions"));
+    } catch (const DatabaseError& e) {
+        MsgBox(QStringLiteral("DataBase Error. Expected file at Path ") + path +
+               QStringLiteral(" Error code = ") + QString::number(e.number()) +
+               QStringLiteral(" App Terminated"));
+        EndProgramNow(1);
+        throw; // reached only when a test's hook lets the end return
+    }
+}
+
+void FrmStart::SetControls() {
+    LoadArrays();
+    FillControls();
+    SetUpCom();
+    SetFromReg();
+    for (Frame* page : {fParameters, fCodes, fOutputs, fWindows})
+        page->setForeColor(QColor(0xC0, 0x00, 0xC0));
+}
+
+void FrmStart::Form_QueryUnload() {
+    SharedState& s = state();
+    setChecks(QStringLiteral("off"));
+    link.ClosePort(1);
+    PutToReg();
+    if (!s.IsSaved && AskYesNo(QStringLiteral("Save Changes before Exit?")))
+        SaveFile(QStringLiteral("SaveAs"));
+    const QString stored =
+        GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
+    if (!CD1.FileName.isEmpty() && !stored.isEmpty() && CD1.FileName != stored &&
+        AskYesNo(QStringLiteral("Restart next time with this configuration?")))
+        SaveSetting(WindowSection, QStringLiteral("Default"), CD1.FileName);
+    QCoreApplication::processEvents();
+}
+
+void FrmStart::Form_Terminate() {
+    QCoreApplication::exit(0);
+}
+
+void FrmStart::closeEvent(QCloseEvent* event) {
+    // The close is never refused; a second request while closing changes nothing.
+    event->accept();
+    if (closing_) return;
+    closing_ = true;
+    Form_QueryUnload();
+    Form_Unload();
+    Form_Terminate();
+}
+
+} // namespace qm
