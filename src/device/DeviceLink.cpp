@@ -172,6 +172,8 @@ bool DeviceLink::ReceiverHasWork() const {
     if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
         return false;
     const QByteArray head = line_->Peek(2);
+    if (head.isEmpty())
+        return false;
     if (quint8(head[0]) == Stx && (head.size() < 2 || waiting < quint8(head[1]) + 3))
         return waiting != partialCount_ || gapExpired_;
     return true;

@@ -47,10 +47,7 @@ private slots:
         SaveSetting(PortsSection, "Com1", sim_.slavePath());
     }
     void init() {
-        sim_.clearAnswers();
-        sim_.setReplySplit({}, 0);
-        sim_.setIdentity(hex("02"));
-        sim_.setVideoStatus(0x05);
+        sim_.reset();
         sim_.clearRecord();
     }
 

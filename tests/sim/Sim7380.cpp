@@ -1,5 +1,6 @@
 #include "Sim7380.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -26,10 +27,18 @@ QByteArray Sim7380::frame(const QByteArray& body) {
     return f;
 }
 
-Sim7380::Sim7380() {
+Sim7380::Sim7380() { reset(); }
+
+void Sim7380::reset() {
+    std::lock_guard lock(mutex_);
+    rules_.clear();
+    default_ = {Answer::Reply, 0};
     identity_ = QByteArray(1, char(0x02));
+    videoStatus_ = 0x05;
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
+    split_.clear();
+    splitGapMs_ = 0;
 }
 
 Sim7380::~Sim7380() { stop(); }
@@ -203,8 +212,8 @@ void Sim7380::schedule(const QByteArray& bytes, int delayMs) {
     }
     int at = 0;
     for (int i = 0; at < bytes.size(); ++i) {
-        const bool last = i >= split_.size() - 1;
-        const int size = last ? int(bytes.size()) - at : split_[i];
+        // The sizes in turn, then the rest.
+        const int size = i < split_.size() ? std::max(1, split_[i]) : int(bytes.size()) - at;
         outbox_.emplace(when, bytes.mid(at, size));
         at += size;
         when += std::chrono::milliseconds(splitGapMs_);

@@ -47,14 +47,16 @@ public:
     // unless scripted; the delay applies to both).
     void setDefaultAnswer(Answer answer, int delayMs = 0);
     void clearAnswers();
+    // Answers, replies and split back to their defaults.
+    void reset();
     // The identification reply's data bytes (default 02: "HD7380").
     void setIdentity(const QByteArray& data);
     // The video-status reply's status byte (default 0x05).
     void setVideoStatus(quint8 status);
     // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
     void setFirmware(const QByteArray& data);
-    // From now on every answer goes out in pieces of these sizes (the last piece takes
-    // the rest), `gapMs` apart. Empty: whole.
+    // From now on every answer of more than one byte goes out in pieces of these sizes,
+    // then the rest, `gapMs` apart ({1, 3}: 02 | 04 0F 00 | 34 05 B4). Empty: whole.
     void setReplySplit(const QList<int>& pieceSizes, int gapMs);
 
     // ---- things it sends of its own accord ---------------------------------------------

@@ -1,0 +1,157 @@
+// The simulated 7380 itself, driven through its slave side with plain reads and writes.
+
+#include "Sim7380.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+using qm::sim::Answer;
+using qm::sim::Sim7380;
+
+namespace {
+QByteArray hex(const char* t) { return QByteArray::fromHex(t); }
+
+// The program's side of the line.
+struct Port {
+    int fd = -1;
+    explicit Port(const QString& path) { fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
+    ~Port() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void write(const QByteArray& b) const { QCOMPARE(::write(fd, b.constData(), b.size()), b.size()); }
+    // Reads until `count` bytes came or `ms` passed; each read's size is kept in `reads`.
+    QByteArray read(int count, int ms, QList<int>* reads = nullptr) const {
+        QByteArray got;
+        QElapsedTimer clock;
+        clock.start();
+        while (got.size() < count && clock.elapsed() < ms) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, int(ms - clock.elapsed())) <= 0)
+                break;
+            char buf[64];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, int(n));
+            if (reads)
+                *reads << int(n);
+        }
+        return got;
+    }
+};
+} // namespace
+
+class SimTest : public QObject {
+    Q_OBJECT
+    Sim7380 sim_;
+private slots:
+    void initTestCase() { QVERIFY(sim_.start()); }
+    void init() {
+        sim_.reset();
+        sim_.clearRecord();
+    }
+
+    void framing() {
+        QCOMPARE(Sim7380::frame(hex("0F0021")), hex("02030F0021CD"));
+        QCOMPARE(Sim7380::frame(hex("0F00C00302FFFFFFFF")), hex("02090F00C00302FFFFFFFF27"));
+    }
+
+    void answersCommandsWithAckByDefault() {
+        Port port(sim_.slavePath());
+        port.write(hex("0204020822" "01CF"));
+        QCOMPARE(port.read(1, 500), hex("04"));
+        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822" "01CF")});
+    }
+
+    void scriptedAnswersAndDelay() {
+        Port port(sim_.slavePath());
+        sim_.setAnswer(0x22, Answer::Nack, 50, 0x02);
+        sim_.setAnswer(0x23, Answer::LocalMode);
+        sim_.setAnswer(0x24, Answer::Silent);
+        QElapsedTimer clock;
+        clock.start();
+        port.write(Sim7380::frame(hex("02082201")));
+        QCOMPARE(port.read(1, 500), hex("05"));
+        QVERIFY(clock.elapsed() >= 49);
+        port.write(Sim7380::frame(hex("02082301")));
+        QCOMPARE(port.read(1, 500), hex("06"));
+        port.write(Sim7380::frame(hex("0208240100")));
+        QCOMPARE(port.read(1, 100), QByteArray());
+        port.write(Sim7380::frame(hex("0F0022"))); // 0x22 of another unit: default Ack
+        QCOMPARE(port.read(1, 500), hex("04"));
+        QCOMPARE(sim_.frameCount(), 4);
+    }
+
+    void requests() {
+        Port port(sim_.slavePath());
+        sim_.setIdentity(hex("20"));
+        sim_.setVideoStatus(0xC7);
+        sim_.setFirmware(hex("414243444546474801020A42030405"));
+        sim_.setDefaultAnswer(Answer::Nack); // for commands only
+        port.write(hex("02030F0035B9"));
+        QCOMPARE(port.read(7, 500), Sim7380::frame(hex("0F003520")));
+        port.write(hex("02030F0034BA"));
+        QCOMPARE(port.read(7, 500), Sim7380::frame(hex("0F0034C7")));
+        port.write(hex("02040F003601B6"));
+        const QByteArray fw = port.read(21, 500);
+        QCOMPARE(fw.size(), 21);
+        QCOMPARE(fw, Sim7380::frame(hex("0F0036414243444546474801020A42030405")));
+        sim_.setAnswer(0x35, Answer::LocalMode, 0, 0x0F);
+        port.write(hex("02030F0035B9"));
+        QCOMPARE(port.read(1, 500), hex("06"));
+    }
+
+    void badChecksumJunkAndFrameInPieces() {
+        Port port(sim_.slavePath());
+        port.write(hex("FF02030F0021CE")); // junk, then a bad checksum: not answered
+        QCOMPARE(port.read(1, 80), QByteArray());
+        port.write(hex("02030F")); // a frame in two writes
+        QTest::qWait(20);
+        port.write(hex("0021CD"));
+        QCOMPARE(port.read(1, 500), hex("04"));
+        QCOMPARE(sim_.junk(), hex("FF"));
+        QCOMPARE(sim_.badFrames(), QList<QByteArray>{hex("02030F0021CE")});
+        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("02030F0021CD")});
+    }
+
+    void splitReplyAndRawBytes() {
+        Port port(sim_.slavePath());
+        sim_.setReplySplit({2, 2}, 30);
+        port.write(hex("02030F0034BA"));
+        QList<int> reads;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(port.read(7, 1000, &reads), Sim7380::frame(hex("0F003405")));
+        QCOMPARE(reads, (QList<int>{2, 2, 3}));
+        QVERIFY(clock.elapsed() >= 59);
+        sim_.setReplySplit({}, 0);
+        sim_.sendRaw(hex("0102"));
+        QCOMPARE(port.read(2, 500), hex("0102"));
+        sim_.sendBroadcastNotice();
+        QCOMPARE(port.read(6, 500), Sim7380::frame(hex("0F00BB")));
+        sim_.sendPieces({hex("02"), hex("030F")}, 20);
+        QCOMPARE(port.read(3, 500), hex("02030F"));
+    }
+
+    void hangUp() {
+        Sim7380 doomed;
+        QVERIFY(doomed.start());
+        Port port(doomed.slavePath());
+        doomed.hangUp();
+        QTest::qWait(20);
+        pollfd p{port.fd, POLLIN, 0};
+        QVERIFY(::poll(&p, 1, 200) == 1);
+        QVERIFY(p.revents & (POLLHUP | POLLERR));
+        char c;
+        QVERIFY(::read(port.fd, &c, 1) <= 0); // EIO: the device is gone
+    }
+
+    void cleanupTestCase() { sim_.stop(); }
+};
+
+QTEST_GUILESS_MAIN(SimTest)
+#include "tst_sim7380.moc"
