@@ -182,8 +182,11 @@ bool DeviceLink::ReceiverHasWork() const {
 void DeviceLink::ReceivePacket() {
     ++receivePasses_;
     const qint64 waiting = line_->InBufferCount();
-    if (waiting < 1)
+    if (waiting < 1) {
+        partialCount_ = -1;
+        gapExpired_ = false;
         return;
+    }
     if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
         return; // the firmware reply is taken whole (mend: 21 bytes, not 20)
 
@@ -643,6 +646,8 @@ void DeviceLink::bClose_Click() {
     host_->setChecks(QStringLiteral("off"));
     line_->close();
     linkOpen_ = false;
+    partialCount_ = -1;
+    gapExpired_ = false;
     frameGap_.stop();
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();

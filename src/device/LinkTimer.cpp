@@ -4,10 +4,15 @@ namespace qm {
 
 LinkTimer::LinkTimer(int interval, QObject* parent) : QObject(parent), interval_(interval) {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setSingleShot(false);
+    // One tick at a time: the next interval starts when the tick handler has returned
+    // (a handler that lets messages run is never entered again by its own timer).
+    timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (enabled_)
-            emit Timer();
+        if (!enabled_)
+            return;
+        emit Timer();
+        if (enabled_ && !timer_.isActive())
+            timer_.start(interval_);
     });
 }
 

@@ -437,6 +437,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.link.TimerNew.Enabled(), 500);
     }
 
+    void aTickIsNotEnteredAgainWhileItsHandlerLetsMessagesRun() {
+        LinkTimer timer(10);
+        int ticks = 0;
+        int depth = 0, deepest = 0;
+        connect(&timer, &LinkTimer::Timer, this, [&] {
+            ++ticks;
+            deepest = std::max(deepest, ++depth);
+            QTest::qWait(40); // four intervals
+            --depth;
+            if (ticks == 2)
+                timer.setEnabled(false);
+        });
+        timer.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer.Enabled(), 1000);
+        QCOMPARE(ticks, 2);
+        QCOMPARE(deepest, 1);
+    }
+
     // ---- Part 2.105 ----
     void closePort() {
         LinkRig rig;
