@@ -1,10 +1,11 @@
 // sim7380: a simulated 7380 on a pseudo-terminal, for trying the program by hand.
 // It prints the slave path; map "Com1" to it in the settings file (section [Ports],
-// Com1=<path>) and use the link buttons. Ctrl+C ends it.
+// Com1=<path>; the file is named in the output) and use the link buttons. Ctrl+C ends it.
 //
 //   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS]
 
 #include "Sim7380.h"
+#include "platform/SettingsStore.h"
 
 #include <QByteArray>
 #include <csignal>
@@ -53,9 +54,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("%s\n", qPrintable(sim.slavePath()));
-    std::printf("Map a port to it in ~/.config/7380-Quillomark/7380-Quillomark.conf:\n"
+    std::printf("Map a port to it in %s:\n"
                 "  [Ports]\n  Com1=%s\nCtrl+C ends the simulator.\n",
-                qPrintable(sim.slavePath()));
+                qPrintable(qm::settingsFilePath()), qPrintable(sim.slavePath()));
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);
