@@ -1,15 +1,23 @@
 #include "SettingsStore.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace qm {
 
 namespace {
 
+// One INI file per user, <config folder>/7380-Quillomark/7380-Quillomark.conf, in the same
+// INI form on every platform.
+QString storePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + SettingsApplication + QLatin1Char('/') + SettingsApplication +
+           QStringLiteral(".conf");
+}
+
 QSettings openStore() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, SettingsApplication,
-                     SettingsApplication);
+    return QSettings(storePath(), QSettings::IniFormat);
 }
 
 // The stored spelling of a key, so that any case of a name reaches the same entry.
@@ -43,7 +51,7 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 }
 
 QString settingsFilePath() {
-    return openStore().fileName();
+    return storePath();
 }
 
 } // namespace qm

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The per-user settings store: one INI file under the application name "7380-Quillomark",
-// values are texts, and key names match without regard to case ("load" and "Load" address
-// the same value).
+// The per-user settings store: one INI file under the application name "7380-Quillomark"
+// (<config folder>/7380-Quillomark/7380-Quillomark.conf), values are texts, and key names
+// match without regard to case ("load" and "Load" address the same value).
 
 namespace qm {
 

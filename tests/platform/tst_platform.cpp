@@ -1,0 +1,73 @@
+// The platform layers: numbers kept as texts, and the settings store's file and keys.
+#include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qm;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void val_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("numeric");
+        QTest::newRow("whole") << "7200" << 7200.0 << true;
+        QTest::newRow("fraction") << "7234.5" << 7234.5 << true;
+        QTest::newRow("negative") << "-300" << -300.0 << true;
+        QTest::newRow("blanks around") << "  12  " << 12.0 << true;
+        QTest::newRow("exponent") << "1E3" << 1000.0 << true;
+        QTest::newRow("trailing letters") << "12abc" << 12.0 << false;
+        QTest::newRow("letters") << "abc" << 0.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("decimal comma") << "1,5" << 1.0 << false;
+        QTest::newRow("lone sign") << "-" << 0.0 << false;
+    }
+    void val() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, numeric);
+        QCOMPARE(Val(text), value);
+        QCOMPARE(IsNumeric(text), numeric);
+    }
+
+    void roundingAndSingleText() {
+        QCOMPARE(RoundHalfEven(2.5), 2);
+        QCOMPARE(RoundHalfEven(3.5), 4);
+        QCOMPARE(RoundHalfEven(-0.5), 0);
+        QCOMPARE(RoundHalfEven(2.6), 3);
+        QCOMPARE(SingleText(7200), QString("7200"));
+        QCOMPARE(SingleText(7234.5), QString("7234.5"));
+    }
+
+    void storeFileAndKeysInAnyCase() {
+        QVERIFY(settingsFilePath().endsWith("/7380-Quillomark/7380-Quillomark.conf"));
+        SaveSetting(WindowSection, "load", "/data/configs/");
+        QCOMPARE(GetSetting(WindowSection, "Load", "x"), QString("/data/configs/"));
+        SaveSetting(WindowSection, "LOAD", "/other/");
+        QCOMPARE(GetSetting(WindowSection, "load", "x"), QString("/other/"));
+        QCOMPARE(GetSetting(WindowSection, "Missing", "fallback"), QString("fallback"));
+        SaveSetting(WindowSection, "Note", "a, b; c");
+        QCOMPARE(GetSetting(WindowSection, "note", ""), QString("a, b; c"));
+
+        QFile file(settingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.startsWith("[Window]"));
+        QCOMPARE(text.count("load=", Qt::CaseInsensitive), 1); // one entry, first spelling
+        QVERIFY(text.contains("load=/other/"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_platform.moc"

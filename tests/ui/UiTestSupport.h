@@ -1,0 +1,109 @@
+#pragma once
+
+// Test support for the windows: a prompt service that plays a script and records every
+// box, a serial line in process, the end of the program as an exception, and a main() that
+// gives the test process its own settings folder before anything reads the store.
+
+#include "device/SerialLine.h"
+#include "platform/PromptService.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qm::test {
+
+// The program ended through EndProgramNow (with this exit code).
+struct ProgramEnded {
+    int exitCode = 0;
+};
+
+// Plays the expected boxes in order; any other box is recorded as unexpected and answered
+// with No (questions) or OK.
+class ScriptedPrompts {
+public:
+    struct Step {
+        QString text;
+        PromptAnswer answer = PromptAnswer::Ok;
+    };
+
+    ScriptedPrompts() {
+        previous_ = setPromptHandler([this](const Prompt& p) { return answer(p); });
+    }
+    ~ScriptedPrompts() { setPromptHandler(previous_); }
+
+    void expect(const QString& text, PromptAnswer answer = PromptAnswer::Ok) {
+        script_ << Step{text, answer};
+    }
+
+    QStringList shown() const { return shown_; }
+    QStringList unexpected() const { return unexpected_; }
+    bool done() const { return script_.isEmpty() && unexpected_.isEmpty(); }
+    // What is still missing or was not expected, for a failure message.
+    QString report() const {
+        QStringList lines;
+        for (const Step& s : script_)
+            lines << QStringLiteral("missing: ") + s.text;
+        for (const QString& u : unexpected_)
+            lines << QStringLiteral("unexpected: ") + u;
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    PromptAnswer answer(const Prompt& p) {
+        shown_ << p.text;
+        if (!script_.isEmpty() && script_.first().text == p.text) return script_.takeFirst().answer;
+        unexpected_ << p.text;
+        return p.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
+    }
+
+    QList<Step> script_;
+    QStringList shown_;
+    QStringList unexpected_;
+    PromptHandler previous_;
+};
+
+// The serial control in process: the ports in `openable` open; `holdOpen` makes close()
+// fail (a port that cannot be closed).
+class FakeSerialLine : public SerialLine {
+public:
+    QSet<int> openable{1, 2, 3, 4};
+    bool holdOpen = false;
+
+    bool open(QString* error) override {
+        if (!openable.contains(CommPort())) {
+            if (error) *error = QStringLiteral("no such port");
+            return false;
+        }
+        open_ = true;
+        return true;
+    }
+    void close() override {
+        if (!holdOpen) open_ = false;
+    }
+    bool isOpen() const override { return open_; }
+    void Output(const QByteArray&) override {}
+    qint64 OutBufferCount() const override { return 0; }
+    qint64 InBufferCount() const override { return 0; }
+    QByteArray Input(qint64) override { return {}; }
+    QByteArray Peek(qint64) const override { return {}; }
+    void discardInput() override {}
+
+private:
+    bool open_ = false;
+};
+
+} // namespace qm::test
+
+// A test main with its own settings folder for the whole process (QSettings fixes the folder
+// at its first use).
+#define QM_UI_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char* argv[]) {                                                             \
+        QTemporaryDir settingsHome;                                                                \
+        qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());                                  \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,226 @@
+// The main window apart from its load: the splash hand-over, the status-bar clear timer,
+// pages and panel scrolling, layout and focus, and the link panel.
+#include "UiTestSupport.h"
+#include "model/SharedState.h"
+#include "ui/controls/Visibility.h"
+#include "ui/main/FrmSplash.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/StartupEnvironment.h"
+#include "ui/main/UiTimings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+using namespace qm;
+using namespace qm::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FrmStart> w;
+    FakeSerialLine* line = nullptr;
+
+private slots:
+    void initTestCase() {
+        uiTimings().Pause = 60;
+        uiTimings().link.dPause = 40; // an identification wait with no device behind the line
+        uiTimings().ClearPeriods = {30, 40, 50, 60};
+    }
+
+    void init() {
+        resetState();
+        w = std::make_unique<FrmStart>();
+        auto fake = std::make_unique<FakeSerialLine>();
+        line = fake.get();
+        w->link.setSerialLine(std::move(fake));
+    }
+
+    void cleanup() { w.reset(); }
+
+    void splashHandsOverAfterItsPause() {
+        QTemporaryDir appDir;
+        QVERIFY(QFile::copy(qEnvironmentVariable("QM_BIN_DIR") + "/nerlsys.mdb",
+                            appDir.filePath("nerlsys.mdb")));
+        startupEnvironment().programFolder = appDir.path();
+        startupEnvironment().commandLine = "TEST"; // no default file, no question
+        ScriptedPrompts prompts;
+        std::unique_ptr<FrmStart> mainWindow;
+        QPointer<FrmSplash> splash = new FrmSplash(mainWindow);
+        bool loadedWhileSplashShown = false;
+        connect(splash, &FrmSplash::mainWindowLoaded, this,
+                [&] { loadedWhileSplashShown = splash->isVisible() && !mainWindow->isVisible(); });
+        splash->Form_Load();
+        QVERIFY(loadedWhileSplashShown);
+        QVERIFY(splash->Pause->enabled());
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(splash->pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        QCOMPARE(splash->size(), splash->Image1->pixmap().size());
+        QTRY_VERIFY(mainWindow->isVisible());
+        QTRY_VERIFY(splash.isNull()); // unloaded
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        mainWindow.reset();
+    }
+
+    void clearTimerChoices() {
+        w->SetTimer(5);
+        QVERIFY(!w->tClearStat->enabled());
+        QVERIFY(w->mnuNever->checked() && !w->mnu10->checked());
+        w->SetTimer(3);
+        QVERIFY(w->tClearStat->enabled());
+        QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[2]);
+        const MenuEntry* entries[] = {w->mnu10, w->mnu20, w->mnu30, w->mnu60, w->mnuNever};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(entries[i]->checked(), i == 2);
+        w->SetTimer(0); // no such choice
+        w->SetTimer(6);
+        QVERIFY(w->mnu30->checked());
+        QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[2]);
+    }
+
+    void clearTimerEmptiesTheBarOnlyOffline() {
+        for (int p = 1; p <= 4; ++p)
+            w->setPanelText(p, "text");
+        w->linkState().setPanel3Picture(LinkState::VideoPresentPicture);
+        w->mnuInter->setCheckMark(true);
+        w->tClearStat_Timer();
+        QCOMPARE(w->panelText(4), QString("text"));
+        w->mnuInter->setCheckMark(false);
+        w->mnu10_Click(); // starts the repeating timer
+        QTRY_COMPARE(w->StatBar->panelText(1), QString());
+        for (int p = 1; p <= 4; ++p)
+            QCOMPARE(w->StatBar->panelText(p), QString());
+        QCOMPARE(w->linkState().panel3Picture(), LinkState::OfflinePicture);
+        QVERIFY(w->tClearStat->enabled()); // keeps ticking
+    }
+
+    void sendSetupRestartsARunningClearPeriod() {
+        const QString noDevice = "Ensure that the PC is properly connected and the proper Com "
+                                 "Port is selected from the Options Menu.";
+        ScriptedPrompts prompts;
+        prompts.expect(noDevice);
+        prompts.expect(noDevice);
+        state().PortNumber = 1;
+        w->SetTimer(4);
+        w->bSConfig->press();
+        QVERIFY(w->tClearStat->enabled());
+        QVERIFY(w->link.PortOpen()); // Send Setup opens the port itself ...
+        QCOMPARE(w->StatBar->panelText(4), QString("Get Id Failed. ")); // ... and asks the ID
+        w->SetTimer(5);
+        w->bSConfig->press();
+        QVERIFY(!w->tClearStat->enabled()); // a stopped timer stays stopped
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
+    void eachPageShowsItsOwnFrame_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("Inputs") << 0 << "fCodes";
+        QTest::newRow("Outputs") << 1 << "fOutputs";
+        QTest::newRow("Windows") << 2 << "fWindows";
+        QTest::newRow("Parameters") << 3 << "fParameters";
+        QTest::newRow("Options") << 4 << "fOptions";
+        QTest::newRow("DownConverter") << 5 << "fDownConverter";
+        QTest::newRow("outside") << 9 << "fCodes";
+    }
+    void eachPageShowsItsOwnFrame() {
+        QFETCH(int, index);
+        QFETCH(QString, frame);
+        w->oView_Click(index);
+        int shown = 0;
+        for (int i = 0; i <= 5; ++i)
+            if (isShown(w->pageFrame(i))) {
+                ++shown;
+                QCOMPARE(w->pageFrame(i)->objectName(), frame);
+            }
+        QCOMPARE(shown, 1);
+        if (index <= 5) { // the selector raises the same handler
+            w->oView->setValue(index == 0 ? 1 : 0, true);
+            w->oView->setValue(index, true);
+            QVERIFY(isShown(w->findChild<Frame*>(frame)));
+        }
+    }
+
+    void scrollBarsMoveTheirPanels() {
+        for (auto [bar, panel] : {std::pair{w->VScroll1, static_cast<QWidget*>(w->pWinIn)},
+                                  std::pair{w->VScroll2, static_cast<QWidget*>(w->pParIn)}}) {
+            bar->setRange(0, 3000);
+            bar->setValue(3000);
+            QCOMPARE(panel->y(), px(255 - 3000));
+            bar->setValue(0);
+            QCOMPARE(panel->y(), px(255));
+        }
+    }
+
+    void layoutFollowsTheWindowAndTheToolBand() {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto check = [this] {
+            const int pagesTop = w->CoolBar1->y() + w->CoolBar1->height();
+            for (int i = 0; i <= 5; ++i)
+                QCOMPARE(w->pageFrame(i)->y(), pagesTop);
+            QCOMPARE(w->CoolBar1->width(), px(w->windowWidthTwips() - 100));
+            QCOMPARE(w->tInput->width(), px(twips(w->CoolBar1->width()) - 100));
+            const double bottom = twips(w->tInput->y() + w->tInput->height());
+            const double expected = w->windowHeightTwips() - twips(w->StatBar->height()) - 750;
+            QVERIFY2(qAbs(bottom - expected) <= 2 * TwipsPerPixel,
+                     qPrintable(QString("%1 %2").arg(bottom).arg(expected)));
+        };
+        w->resize(900, 700);
+        QTRY_COMPARE(w->width(), 900);
+        check();
+        const int wideBand = w->CoolBar1->height();
+        w->resize(420, 700); // the bands wrap onto more rows: everything moves down
+        QTRY_COMPARE(w->width(), 420);
+        QVERIFY(w->CoolBar1->height() > wideBand);
+        check();
+    }
+
+    void windowActivationAllowsThePoll() {
+        state().IsPollAllowed = false;
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w.get(), &activate);
+        QVERIFY(state().IsPollAllowed);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(w.get(), &deactivate);
+        QVERIFY(!state().IsPollAllowed);
+    }
+
+    void linkButtonsDriveTheLinkAndTheBarShowsIt() {
+        state().PortNumber = 2;
+        w->bOpen->press();
+        QVERIFY(w->link.PortOpen());
+        QCOMPARE(w->StatBar->panelText(2), QString("Port Open "));
+        QCOMPARE(w->pComBut->backColor(), QColor(0, 255, 0));
+        w->bClose->click();
+        QVERIFY(!w->link.PortOpen());
+        QCOMPARE(w->StatBar->panelText(2), QString("Port Closed "));
+        QCOMPARE(w->pComBut->backColor(), QColor(255, 0, 0));
+        QVERIFY(!w->StatBar->panelPicture(3).isNull());
+
+        w->linkState().setLinkButtonsEnabled(false);
+        QVERIFY(!w->bOpen->isEnabled() && !w->bSConfig->isEnabled());
+        w->linkState().enableLinkButtons();
+        QVERIFY(w->bGetID->isEnabled());
+        w->linkState().setImage1Visible(3, true);
+        QVERIFY(isShown(w->Image1[3]));
+    }
+
+    void commPanelToggles() {
+        const bool before = w->mnuCommD->checked();
+        w->mnuCommD_Click();
+        QCOMPARE(w->mnuCommD->checked(), !before);
+        QCOMPARE(isShown(w->tInput), !before);
+        QCOMPARE(isShown(w->bBroad), !before);
+        w->mnuCommD_Click();
+        QCOMPARE(w->mnuCommD->checked(), before);
+        QCOMPARE(isShown(w->bGetID), before);
+    }
+};
+
+QM_UI_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

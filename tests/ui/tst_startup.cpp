@@ -1,0 +1,412 @@
+// The main window's load and close: the order of their steps and questions, the settings
+// they read and write, the port menu at start-up, and the mends of the stored "ComD" and
+// "Page".
+#include "UiTestSupport.h"
+#include "model/SharedState.h"
+#include "platform/ProgramEnd.h"
+#include "platform/SettingsStore.h"
+#include "support/JetFixture.h"
+#include "ui/controls/Visibility.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/StartupEnvironment.h"
+#include "ui/main/UiTimings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+const QString DefaultQuestionTail =
+    QStringLiteral(" was not found.\r\nClick 'Yes' to browse for a file to load, or click 'No' to "
+                   "load the default settings from the database?");
+
+// The settings file as the next run would read it: key (lower case) -> value.
+QMap<QString, QString> storedWindowKeys(QStringList* spellings = nullptr) {
+    QMap<QString, QString> keys;
+    QFile file(settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return keys;
+    bool inWindow = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[')) {
+            inWindow = line == QStringLiteral("[Window]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inWindow || eq < 0) continue;
+        QString value = line.mid(eq + 1);
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (spellings) *spellings << line.left(eq);
+        keys.insert(line.left(eq).toLower(), value);
+    }
+    return keys;
+}
+
+void writeSettingsFile(const QByteArray& text) {
+    QFile file(settingsFilePath());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir appDir;
+    FakeSerialLine* line = nullptr; // the serial line of the last window made
+
+    // A main window built over the fixture folder with an in-process serial line; the load
+    // is left to the test.
+    std::unique_ptr<FrmStart> makeWindow(QSet<int> openable = {1, 2, 3, 4}) {
+        auto w = std::make_unique<FrmStart>();
+        auto fake = std::make_unique<FakeSerialLine>();
+        fake->openable = openable;
+        line = fake.get();
+        w->link.setSerialLine(std::move(fake));
+        return w;
+    }
+
+    // Loads a window whose only question is the missing default file, answered No.
+    std::unique_ptr<FrmStart> loadWithDefaults(ScriptedPrompts& prompts,
+                                               QSet<int> openable = {1, 2, 3, 4},
+                                               const QString& defaultFile = QString()) {
+        prompts.expect(defaultQuestion(defaultFile), PromptAnswer::No);
+        auto w = makeWindow(openable);
+        w->Form_Load();
+        return w;
+    }
+
+    // The question about a missing default file (empty: the program folder's own).
+    QString defaultQuestion(const QString& file = QString()) const {
+        const QString path =
+            file.isNull() ? state().AppFolder + QStringLiteral("System Default Video.qmk") : file;
+        return QStringLiteral("Default file ") + path + DefaultQuestionTail;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(appDir.isValid());
+        const QString shipped = qEnvironmentVariable("QM_BIN_DIR") + "/nerlsys.mdb";
+        QVERIFY2(QFile::copy(shipped, appDir.filePath("nerlsys.mdb")), qPrintable(shipped));
+        uiTimings().ClearPeriods = {400, 500, 600, 700};
+    }
+
+    void init() {
+        resetState();
+        setApplicationFolder(appDir.path());
+        QFile::remove(settingsFilePath());
+        startupEnvironment().programFolder = appDir.path();
+        startupEnvironment().commandLine.clear();
+    }
+
+    void missingDatabaseEndsTheProgram_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("no file") << "none";
+        QTest::newRow("no Character Max Positions") << "table";
+    }
+    void missingDatabaseEndsTheProgram() {
+        QFETCH(QString, what);
+        QTemporaryDir emptyDir;
+        JetFixture fixture;
+        QString folder = emptyDir.path();
+        int code = 3024;
+        if (what == "table") {
+            QList<jet::Table> tables = JetFixture::shippedTables();
+            tables.removeIf(
+                [](const jet::Table& t) { return t.name == "Character Max Positions"; });
+            QVERIFY(!fixture.write(tables, "nerlsys.mdb").isEmpty());
+            folder = fixture.folder();
+            code = 3078;
+        }
+        startupEnvironment().programFolder = folder;
+        ScriptedPrompts prompts;
+        prompts.expect("DataBase Error. Expected file at Path " + folder + "/nerlsys.mdb" +
+                       " Error code = " + QString::number(code) + " App Terminated");
+        const auto previous = setEndProgramHook([](int c) { throw ProgramEnded{c}; });
+        auto w = makeWindow();
+        bool ended = false;
+        try {
+            w->Form_Load();
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        setEndProgramHook(previous);
+        QVERIFY(ended);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(state().OperatingModes.isEmpty()); // ended before the first table was read
+        QVERIFY(!state().IsPollAllowed);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!QFile::exists(settingsFilePath())); // no close processing ran
+    }
+
+    void operatingModeFromTheCommandLine_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("empty") << ""
+                               << "HD Video Downconvert";
+        QTest::newRow("a Name") << "Multi-Camera Episodic"
+                                << "Multi-Camera Episodic";
+        QTest::newRow("a ModeId") << "PRESTRIPE"
+                                  << "Pre-stripe Timecode";
+        QTest::newRow("other case") << "prestripe"
+                                    << "HD Video Downconvert";
+        QTest::newRow("nothing") << "Bogus"
+                                 << "HD Video Downconvert";
+    }
+    void operatingModeFromTheCommandLine() {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, mode);
+        startupEnvironment().commandLine = commandLine;
+        ScriptedPrompts prompts;
+        // Only an empty command line loads the default file (here: missing, so it asks).
+        if (commandLine.isEmpty()) prompts.expect(defaultQuestion(), PromptAnswer::No);
+        auto w = makeWindow();
+        w->Form_Load();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(state().OperatingModeName, mode);
+        QCOMPARE(state().IsSaved, !commandLine.isEmpty()); // a missing default file is unsaved
+        QCOMPARE(state().ConfigFileName, QString("Unsaved"));
+        QCOMPARE(state().ParDisType, QString("Dec"));
+        QVERIFY(!w->mnuContents->isEnabled());
+        QVERIFY(state().IsPollAllowed);
+    }
+
+    void questionsComeInTheirOrder_data() {
+        QTest::addColumn<QByteArray>("inMode");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("On") << QByteArray("On") << true;
+        QTest::newRow("on") << QByteArray("on") << false;
+        QTest::newRow("Off") << QByteArray("Off") << false;
+    }
+    void questionsComeInTheirOrder() {
+        QFETCH(QByteArray, inMode);
+        QFETCH(bool, asked);
+        writeSettingsFile("[Window]\nInMode=" + inMode + "\n");
+        ScriptedPrompts prompts;
+        auto w = makeWindow();
+        prompts.expect(defaultQuestion(), PromptAnswer::No);
+        if (asked) prompts.expect("Go Interactive? ", PromptAnswer::Yes);
+        w->Form_Load();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(state().IsPollAllowed);
+    }
+
+    // What each question finds done: the port menu and the stored page before the first;
+    // the poll allowed only after both.
+    void stepsBeforeEachQuestion() {
+        writeSettingsFile("[Window]\nInMode=On\nPage=1\n");
+        auto w = makeWindow();
+        QStringList notes;
+        const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            notes << QStringLiteral("%1 port=%2 page=%3 saved=%4 poll=%5")
+                         .arg(p.text.left(12))
+                         .arg(state().PortNumber)
+                         .arg(isShown(w->fOutputs))
+                         .arg(state().IsSaved)
+                         .arg(state().IsPollAllowed);
+            return PromptAnswer::No;
+        });
+        w->Form_Load();
+        setPromptHandler(previous);
+        QCOMPARE(notes, QStringList({"Default file port=1 page=1 saved=0 poll=0",
+                                     "Go Interacti port=1 page=1 saved=0 poll=0"}));
+        QVERIFY(state().IsPollAllowed);
+    }
+
+    void closeAsksItsQuestions_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("storedDefault"); // "-": key absent
+        QTest::addColumn<QStringList>("questions");
+        const QString save = "Save Changes before Exit?";
+        const QString restart = "Restart next time with this configuration?";
+        QTest::newRow("nothing to ask") << true << ""
+                                        << "-" << QStringList();
+        QTest::newRow("unsaved") << false << ""
+                                 << "-" << QStringList{save};
+        QTest::newRow("key absent reads None") << true << "/cfg/A.qmk"
+                                               << "-" << QStringList{restart};
+        QTest::newRow("same file") << true << "/cfg/A.qmk"
+                                   << "/cfg/A.qmk" << QStringList();
+        QTest::newRow("other file") << false << "/cfg/B.qmk"
+                                    << "/cfg/A.qmk" << QStringList{save, restart};
+        QTest::newRow("stored empty") << true << "/cfg/B.qmk"
+                                      << "" << QStringList();
+    }
+    void closeAsksItsQuestions() {
+        QFETCH(bool, saved);
+        QFETCH(QString, fileName);
+        QFETCH(QString, storedDefault);
+        QFETCH(QStringList, questions);
+        if (storedDefault != "-")
+            writeSettingsFile("[Window]\nDefault=\"" + storedDefault.toUtf8() + "\"\n");
+        ScriptedPrompts startup;
+        auto w = loadWithDefaults(startup, {1, 2, 3, 4},
+                                  storedDefault == "-" ? QString() : storedDefault);
+        QVERIFY2(startup.done(), qPrintable(startup.report()));
+
+        w->bOpen->press(); // the close takes the port down first
+        QVERIFY(w->link.PortOpen());
+        state().IsSaved = saved;
+        w->CD1.FileName = fileName;
+        QStringList asked;
+        bool settingsWrittenFirst = true;
+        const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            asked << p.text;
+            settingsWrittenFirst &= storedWindowKeys().contains("height");
+            return PromptAnswer::Yes;
+        });
+        w->close();
+        setPromptHandler(previous);
+        QCOMPARE(asked, questions);
+        QVERIFY(settingsWrittenFirst);
+        QVERIFY(!w->link.PortOpen());
+        QCOMPARE(w->panelText(2), QString("Offline"));
+        const QMap<QString, QString> stored = storedWindowKeys();
+        QVERIFY(stored.contains("height"));
+        if (questions.contains("Restart next time with this configuration?"))
+            QCOMPARE(stored.value("default"), fileName); // Yes stores the file
+    }
+
+    void settingsReadWithKeysInAnotherCase() {
+        writeSettingsFile("[Window]\nheight=9000\nWIDTH=12000\ntop=-300\nLEFT=150\ncomd=1\n"
+                          "PAGE=2\ntimer=3\nhardwaretype=HD7380\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->frameGeometry().height(), 600);
+        QCOMPARE(w->frameGeometry().width(), 800);
+        QCOMPARE(w->frameGeometry().topLeft(), QPoint(10, 0)); // a top below 0 becomes 0
+        QVERIFY(w->mnuCommD->checked());
+        QVERIFY(isShown(w->tInput) && isShown(w->bGetID));
+        QVERIFY(isShown(w->fWindows) && !isShown(w->fCodes));
+        QVERIFY(w->mnu30->checked() && !w->mnu10->checked());
+        QVERIFY(w->tClearStat->enabled());
+        QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[2]);
+
+        // Written back under the spelling already stored, one entry per key.
+        w->oView->setValue(3, true);
+        w->close();
+        QStringList spellings;
+        const QMap<QString, QString> stored = storedWindowKeys(&spellings);
+        QCOMPARE(spellings.size(), stored.size());
+        QVERIFY(spellings.contains("PAGE") && spellings.contains("height"));
+        QCOMPARE(stored.value("page"), QString("3"));
+        QCOMPARE(stored.value("comd"), QString("1"));
+        QCOMPARE(stored.value("timer"), QString("3"));
+        QCOMPARE(stored.value("height"), QString("9000"));
+        QCOMPARE(stored.value("hardwaretype"), QString("HD7380"));
+        QCOMPARE(stored.value("appversion"), QString("1.0.0"));
+        QCOMPARE(stored.value("dbversion"), QString("2.1"));
+        QCOMPARE(stored.value("apppath"), state().AppFolder);
+    }
+
+    void firstRunDefaults() {
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QRect frame = w->frameGeometry();
+        QCOMPARE(frame.width(), px(twips(w->fWindows->width()) + 550));
+        QVERIFY(qAbs(frame.y() - (screen.height() - frame.height()) / 2) <= 1);
+        QVERIFY(qAbs(frame.x() - (screen.width() - frame.width()) / 2) <= 1);
+        QVERIFY(!w->mnuCommD->checked());
+        QVERIFY(!isShown(w->tInput) && !isShown(w->bGetID) && !isShown(w->bSend));
+        QVERIFY(isShown(w->fCodes) && !isShown(w->fWindows));
+        QVERIFY(w->mnu10->checked() && !w->mnuNever->checked());
+        QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[0]);
+        QVERIFY(w->tClearStat->enabled());
+        QVERIFY(w->mnuCom1->checked());
+        QCOMPARE(state().PortNumber, qint16(1));
+        QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
+    }
+
+    // Mended: these stored values used to end the start-up early.
+    void badStoredValuesFallBackToDefaults_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("panelShown");
+        QTest::addColumn<int>("page");
+        QTest::newRow("ComD not a number") << QByteArray("ComD=abc") << false << 0;
+        QTest::newRow("ComD a number") << QByteArray("ComD= 2.5") << true << 0;
+        QTest::newRow("Page above 5") << QByteArray("Page=9") << false << 0;
+        QTest::newRow("Page below 0") << QByteArray("Page=-1") << false << 0;
+        QTest::newRow("Page 5") << QByteArray("Page=5") << false << 5;
+        QTest::newRow("Page rounds to even") << QByteArray("Page=2.5") << false << 2;
+    }
+    void badStoredValuesFallBackToDefaults() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, panelShown);
+        QFETCH(int, page);
+        writeSettingsFile("[Window]\n" + stored + "\nTimer=2\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report())); // no error box
+        QVERIFY(state().IsPollAllowed);                         // the load ran to its end
+        QCOMPARE(w->mnuCommD->checked(), panelShown);
+        for (int i = 0; i <= 5; ++i)
+            QCOMPARE(isShown(w->pageFrame(i)), i == page);
+        QVERIFY(w->mnu20->checked()); // the steps after the mended one ran
+    }
+
+    void portMenuAtStartUp_data() {
+        QTest::addColumn<QByteArray>("comm"); // empty: key absent
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("storedAfter"); // nothing is written at start-up
+        QTest::newRow("stored port available") << QByteArray("3") << 3 << "3";
+        QTest::newRow("stored port missing") << QByteArray("4") << 2 << "4";
+        QTest::newRow("leading blank") << QByteArray("\" 3\"") << 2 << " 3";
+        QTest::newRow("absent") << QByteArray() << 2 << "-";
+    }
+    void portMenuAtStartUp() {
+        QFETCH(QByteArray, comm);
+        QFETCH(int, checked);
+        QFETCH(QString, storedAfter);
+        if (!comm.isEmpty()) writeSettingsFile("[Window]\nComm=" + comm + "\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts, {2, 3});
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(w->mnuCom(n)->isEnabled(), n == 2 || n == 3);
+            QCOMPARE(w->mnuCom(n)->checked(), n == checked);
+        }
+        QCOMPARE(state().PortNumber, qint16(checked));
+        QCOMPARE(GetSetting(WindowSection, "Comm", "-"), storedAfter);
+    }
+
+    void portChangeRefusedWhileThePortStaysOpen() {
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts, {1, 2, 3});
+        w->bOpen->press();
+        QVERIFY(w->link.PortOpen());
+        line->holdOpen = true; // pressing Close cannot close it
+        prompts.expect("Close port before changing port allocations. Port change ignored.");
+        w->mnuCom3_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(state().PortNumber, qint16(1));
+        QVERIFY(w->mnuCom1->checked() && !w->mnuCom3->checked());
+        QCOMPARE(GetSetting(WindowSection, "Comm", "-"), QString("-"));
+
+        line->holdOpen = false; // now Close closes it, and the change goes through
+        w->mnuCom3_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(!w->link.PortOpen());
+        QCOMPARE(state().PortNumber, qint16(3));
+        QVERIFY(w->mnuCom3->checked() && !w->mnuCom1->checked());
+        QCOMPARE(GetSetting(WindowSection, "Comm", "-"), QString("3"));
+        w->mnuCom3_Click(); // the checked entry: nothing changes, nothing is written
+        QCOMPARE(GetSetting(WindowSection, "Comm", "-"), QString("3"));
+    }
+};
+
+QM_UI_TEST_MAIN(StartupTest)
+#include "tst_startup.moc"
