@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The command catalogue of Part 2.104: units, packet ids, command codes and the byte
+// The command catalogue: units, packet ids, command codes and the byte
 // lists (`CommandBytes`) of every command. Pure functions; the senders put the result
 // into state().CommandBytes and call SendPacket or an exchange pattern.
 
@@ -11,7 +11,7 @@ namespace qm {
 
 using CommandList = QList<quint8>;
 
-// Units and their packet ids (Part 2.101).
+// Units and their packet ids.
 enum : quint8 {
     SystemAddress = 0x0F,
     TimecodeAddress = 0x01,
@@ -58,9 +58,19 @@ enum : quint8 {
 
 // `AssignmentTarget` of SetInputAssignmentCommand.
 enum : quint8 {
-    TargetTC = 0x20, TargetUB = 0x21, TargetAT = 0x22, TargetAU = 0x23, TargetLK = 0x24,
-    TargetLI = 0x25, TargetLTB = 0x30, TargetLUB = 0x31, TargetVTB = 0x32, TargetVUB = 0x33,
-    TargetV2 = 0x34, TargetV3TB = 0x35, TargetV3UB = 0x36,
+    TargetTC = 0x20,
+    TargetUB = 0x21,
+    TargetAT = 0x22,
+    TargetAU = 0x23,
+    TargetLK = 0x24,
+    TargetLI = 0x25,
+    TargetLTB = 0x30,
+    TargetLUB = 0x31,
+    TargetVTB = 0x32,
+    TargetVUB = 0x33,
+    TargetV2 = 0x34,
+    TargetV3TB = 0x35,
+    TargetV3UB = 0x36,
 };
 
 // The video standards' names by StandardCode 1 to 8 (index 0 unused), as in the
@@ -111,11 +121,9 @@ CommandList SetSdiProgramOutCommand(quint8 outputCode);
 // The code of the row whose "Description" equals `text` exactly (the first such row);
 // 0 when none does (the byte then goes out as 0x00). `Rows` is a list of records with
 // `Description` and `Code`.
-template <typename Rows>
-quint8 CodeOf(const Rows& rows, const QString& text) {
+template <typename Rows> quint8 CodeOf(const Rows& rows, const QString& text) {
     for (const auto& r : rows)
-        if (r.Description == text)
-            return quint8(int(r.Code) & 0xFF);
+        if (r.Description == text) return quint8(int(r.Code) & 0xFF);
     return 0;
 }
 

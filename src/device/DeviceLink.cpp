@@ -24,8 +24,7 @@ struct ShortReply : std::exception {
 };
 
 quint8 at(const QByteArray& frame, int index) {
-    if (index < 0 || index >= frame.size())
-        throw ShortReply();
+    if (index < 0 || index >= frame.size()) throw ShortReply();
     return quint8(frame[index]);
 }
 
@@ -34,7 +33,9 @@ QString num(int value) {
     return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
 }
 
-QString hex2(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+QString hex2(quint8 b) {
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 // A byte as an "ANSI" (Windows-1252) character.
 QChar ansi(quint8 b) {
@@ -42,15 +43,13 @@ QChar ansi(quint8 b) {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    if (b >= 0x80 && b <= 0x9F)
-        return QChar(high[b - 0x80]);
+    if (b >= 0x80 && b <= 0x9F) return QChar(high[b - 0x80]);
     return QChar(b);
 }
 
 bool inList(quint8 code, std::initializer_list<std::pair<int, int>> ranges) {
     for (const auto& [lo, hi] : ranges)
-        if (code >= lo && code <= hi)
-            return true;
+        if (code >= lo && code <= hi) return true;
     return false;
 }
 
@@ -59,8 +58,8 @@ const QString PortClosedMessage = QStringLiteral("Open Com Port before sending c
 } // namespace
 
 DeviceLink::DeviceLink(const LinkTimings& t, QObject* parent)
-    : QObject(parent), dPause(t.dPause, this), TimerNew(t.TimerNew, this),
-      timeRes(t.timeRes, this), FirmwareTimer(t.FirmwareTimer, this), timings_(t) {
+    : QObject(parent), dPause(t.dPause, this), TimerNew(t.TimerNew, this), timeRes(t.timeRes, this),
+      FirmwareTimer(t.FirmwareTimer, this), timings_(t) {
     connect(&dPause, &LinkTimer::Timer, this, &DeviceLink::dPause_Timer);
     connect(&TimerNew, &LinkTimer::Timer, this, &DeviceLink::TimerNew_Timer);
     connect(&timeRes, &LinkTimer::Timer, this, &DeviceLink::timeRes_Timer);
@@ -78,7 +77,9 @@ DeviceLink::~DeviceLink() {
     }
 }
 
-void DeviceLink::setHost(LinkHost* host) { host_ = host ? host : &defaultHost_; }
+void DeviceLink::setHost(LinkHost* host) {
+    host_ = host ? host : &defaultHost_;
+}
 
 void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     if (line_) {
@@ -92,7 +93,7 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this, &DeviceLink::ComP1_OnComm);
 }
 
-// ---- Part 2.101 ----------------------------------------------------------------------
+// ---- frame writer ----------------------------------------------------------------------
 
 quint8 DeviceLink::Checksum(const QByteArray& frame) {
     int sum = 0; // a running total that does not wrap
@@ -157,23 +158,19 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
     status_.enableLinkButtons();
 }
 
-// ---- Part 2.102 ----------------------------------------------------------------------
+// ---- receiver ----------------------------------------------------------------------
 
 bool DeviceLink::partialWaiting(const QByteArray& waiting) const {
-    if (waiting.isEmpty() || quint8(waiting[0]) != Stx)
-        return false;
+    if (waiting.isEmpty() || quint8(waiting[0]) != Stx) return false;
     return waiting.size() < 2 || waiting.size() < quint8(waiting[1]) + 3;
 }
 
 bool DeviceLink::ReceiverHasWork() const {
     const qint64 waiting = line_->InBufferCount();
-    if (waiting < 1)
-        return false;
-    if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
-        return false;
+    if (waiting < 1) return false;
+    if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength) return false;
     const QByteArray head = line_->Peek(2);
-    if (head.isEmpty())
-        return false;
+    if (head.isEmpty()) return false;
     if (quint8(head[0]) == Stx && (head.size() < 2 || waiting < quint8(head[1]) + 3))
         return waiting != partialCount_ || gapExpired_;
     return true;
@@ -206,13 +203,11 @@ void DeviceLink::ReceivePacket() {
     state().IsAwaitingFirmware = false;
 
     // A whole frame is taken by its length; anything else takes every waiting byte (the
-    // Part's receiver: only byte 0 is classified, the rest of the pass is dropped).
+    // old receiver: only byte 0 is classified, the rest of the pass is dropped).
     qint64 take = bytes.size();
-    if (!partial && quint8(bytes[0]) == Stx)
-        take = quint8(bytes[1]) + 3;
+    if (!partial && quint8(bytes[0]) == Stx) take = quint8(bytes[1]) + 3;
     const QByteArray message = line_->Input(take);
-    if (message.isEmpty())
-        return;
+    if (message.isEmpty()) return;
 
     try {
         feedMonitor(message, line_->InBufferCount());
@@ -224,14 +219,14 @@ void DeviceLink::ReceivePacket() {
 }
 
 void DeviceLink::feedMonitor(const QByteArray& message, qint64 stillWaiting) {
-    if (!status_.tInputVisible())
-        return;
+    if (!status_.tInputVisible()) return;
     QString text = status_.tInput();
     for (int i = 0; i < message.size(); ++i) {
         text += QString::number(quint8(message[i]), 16).toUpper() + QLatin1Char(',');
         if (text.size() > MonitorLimit) {
             // Clearing the monitor drops no byte (mend); a flood still gets a SelectMode.
-            const qint64 left = (message.size() - i - 1) + std::max(stillWaiting, line_->InBufferCount());
+            const qint64 left =
+                (message.size() - i - 1) + std::max(stillWaiting, line_->InBufferCount());
             if (left > MonitorFlood) {
                 status_.setTInput(text);
                 bSend_Click();
@@ -294,7 +289,8 @@ void DeviceLink::onFrameGap() {
         ReceivePacket();
 }
 
-// ---- Part 2.103 ----------------------------------------------------------------------
+// ---- reply dispatch and handlers
+// ----------------------------------------------------------------------
 
 void DeviceLink::DispatchPacket(const QByteArray& frame) {
     const quint8 address = at(frame, 2);
@@ -339,8 +335,7 @@ QString DeviceLink::FirmwareText(const QByteArray& data) {
     for (int i = 8; i <= 10; ++i)
         text += hex2(at(data, i));
     const QChar type = ansi(at(data, 11));
-    if (type == QLatin1Char('R'))
-        return text;
+    if (type == QLatin1Char('R')) return text;
     text += QLatin1Char(' ') + type + QLatin1Char(' ');
     for (int i = 12; i <= 14; ++i)
         text += hex2(at(data, i));
@@ -349,8 +344,13 @@ QString DeviceLink::FirmwareText(const QByteArray& data) {
 
 void DeviceLink::HandleSystemReply(const QByteArray& frame) {
     const quint8 code = at(frame, 4);
-    if (inList(code, {{0x02, 0x02}, {0x04, 0x04}, {0x08, 0x0D}, {0x10, 0x11}, {0x31, 0x31},
-                      {0x38, 0x3A}, {0xD0, 0xD0}}))
+    if (inList(code, {{0x02, 0x02},
+                      {0x04, 0x04},
+                      {0x08, 0x0D},
+                      {0x10, 0x11},
+                      {0x31, 0x31},
+                      {0x38, 0x3A},
+                      {0xD0, 0xD0}}))
         return;
     SharedState& s = state();
     switch (code) {
@@ -359,8 +359,7 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
         s.VideoStatus = status;
         const bool manual = status & 0x80;
         host_->setStandardSelectChecks(manual);
-        if (manual)
-            status_.setPanel(3, QStringLiteral("Auto Disable"));
+        if (manual) status_.setPanel(3, QStringLiteral("Auto Disable"));
         if (status & 0x40) {
             status_.setPanel(3, QStringLiteral("No Video Present "));
             status_.setPanel3Picture(LinkState::NoVideoPicture);
@@ -369,8 +368,7 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
             status_.setPanel3Picture(LinkState::VideoPresentPicture);
         }
         const QString name = StandardName(status & 0x3F);
-        if (!name.isEmpty())
-            s.DeviceVideoStandard = name;
+        if (!name.isEmpty()) s.DeviceVideoStandard = name;
         status_.setPanel(2, s.DeviceVideoStandard);
         break;
     }
@@ -420,32 +418,44 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
 }
 
 void DeviceLink::HandleAddr0Reply(const QByteArray& frame) {
-    if (at(frame, 4) == 0x2C)
-        return;
+    if (at(frame, 4) == 0x2C) return;
     unknownCommand(frame);
 }
 
 void DeviceLink::HandleTimecodeReply(const QByteArray& frame) {
-    if (inList(at(frame, 4),
-               {{0x16, 0x16}, {0x18, 0x1F}, {0x43, 0x43}, {0x45, 0x46}, {0x48, 0x48}, {0x4A, 0x4A},
-                {0x4C, 0x4D}, {0x4F, 0x4F}, {0x51, 0x51}, {0x53, 0x53}, {0x55, 0x55}, {0x57, 0x5F},
-                {0x66, 0x66}, {0x68, 0x6B}, {0x78, 0x7E}, {0x8E, 0x9F}, {0xB0, 0xBD}, {0xD0, 0xD0}}))
+    if (inList(at(frame, 4), {{0x16, 0x16},
+                              {0x18, 0x1F},
+                              {0x43, 0x43},
+                              {0x45, 0x46},
+                              {0x48, 0x48},
+                              {0x4A, 0x4A},
+                              {0x4C, 0x4D},
+                              {0x4F, 0x4F},
+                              {0x51, 0x51},
+                              {0x53, 0x53},
+                              {0x55, 0x55},
+                              {0x57, 0x5F},
+                              {0x66, 0x66},
+                              {0x68, 0x6B},
+                              {0x78, 0x7E},
+                              {0x8E, 0x9F},
+                              {0xB0, 0xBD},
+                              {0xD0, 0xD0}}))
         return;
     unknownCommand(frame);
 }
 
 void DeviceLink::HandleCharReply(const QByteArray& frame) {
-    if (inList(at(frame, 4), {{0x30, 0x3B}}))
-        return;
+    if (inList(at(frame, 4), {{0x30, 0x3B}})) return;
     unknownCommand(frame);
 }
 
-// ---- Part 2.104 ----------------------------------------------------------------------
+// ---- command catalogue and exchanges
+// ----------------------------------------------------------------------
 
 void DeviceLink::LetMessagesRun(bool mayBlock) {
     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
-    if (mayBlock && !ReceiverHasWork())
-        flags |= QEventLoop::WaitForMoreEvents;
+    if (mayBlock && !ReceiverHasWork()) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
 }
 
@@ -460,8 +470,7 @@ bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
         }
         LetMessagesRun(status_.panel(1) != LinkText::AckIn);
         ReceivePacket();
-        if (status_.panel(1) == LinkText::AckIn)
-            T.setEnabled(false);
+        if (status_.panel(1) == LinkText::AckIn) T.setEnabled(false);
     }
     ReceivePacket();
     return status_.panel(1) == LinkText::AckIn;
@@ -486,8 +495,7 @@ bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
 void DeviceLink::StatusWait() {
     timeRes.setInterval(timings_.timeRes);
     SendPacket(state().CommandBytes);
-    if (!line_->isOpen())
-        return; // nothing was sent; the frame writer has said so once
+    if (!line_->isOpen()) return; // nothing was sent; the frame writer has said so once
     timeRes.setEnabled(true);
     while (timeRes.Enabled() && !ReceiverHasWork()) {
         if (!line_->isOpen()) {
@@ -503,8 +511,7 @@ void DeviceLink::StatusWait() {
 int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
     state().VideoStatus = 0;
     SendPacket(state().CommandBytes);
-    if (afterSend)
-        afterSend();
+    if (afterSend) afterSend();
     ReceivePacket();
     return state().VideoStatus;
 }
@@ -525,8 +532,7 @@ void DeviceLink::IdentificationWait() {
         }
         LetMessagesRun();
         ReceivePacket();
-        if (identified())
-            dPause.setEnabled(false);
+        if (identified()) dPause.setEnabled(false);
     }
     dPause.setInterval(timings_.dPauseAfterId);
     ReceivePacket();
@@ -565,7 +571,8 @@ void DeviceLink::GetFirmwareVersion() {
     s.IsAwaitingFirmware = false;
 }
 
-// ---- Part 2.105 ----------------------------------------------------------------------
+// ---- going offline, port probe, hardware type
+// ----------------------------------------------------------------------
 
 void DeviceLink::ClosePort(qint16 reason) {
     (void)reason; // the callers pass 1 or 9; it is not read
@@ -588,13 +595,11 @@ void DeviceLink::ClosePort(qint16 reason) {
 
 QString DeviceLink::ProbeComPorts() {
     QString result;
-    if (line_->isOpen())
-        return result; // the control refuses a new port number while open
+    if (line_->isOpen()) return result; // the control refuses a new port number while open
     for (int number = 1; number <= 4; ++number) {
         line_->setCommPort(number);
         QString error;
-        if (!line_->open(&error))
-            continue;
+        if (!line_->open(&error)) continue;
         line_->close();
         state().PortAvailable[number] = true;
         result += QString::number(number);
@@ -612,7 +617,8 @@ void DeviceLink::SetHD7380Q() {
     host_->showHD7380QFrames(true);
 }
 
-// ---- Part 3.103 ----------------------------------------------------------------------
+// ---- link buttons and serial event
+// ----------------------------------------------------------------------
 
 void DeviceLink::bOpen_Click() {
     if (line_->isOpen()) {
@@ -656,27 +662,26 @@ void DeviceLink::bClose_Click() {
 }
 
 void DeviceLink::bGetID_Click() {
-    if (!line_->isOpen())
-        bOpen_Click();
+    if (!line_->isOpen()) bOpen_Click();
     IdentificationWait();
 }
 
 void DeviceLink::bBroad_Click() {
-    if (!line_->isOpen())
-        bOpen_Click();
+    if (!line_->isOpen()) bOpen_Click();
     state().CommandBytes = BroadcastModeCommand();
     SendPacket(state().CommandBytes);
 }
 
 void DeviceLink::bSend_Click() {
-    if (!line_->isOpen())
-        bOpen_Click();
+    if (!line_->isOpen()) bOpen_Click();
     state().CommandBytes = SelectModeCommand();
     SendPacket(state().CommandBytes);
     status_.setPanel(3, QStringLiteral("Mode Switched to Select"));
 }
 
-void DeviceLink::dPause_Timer() { dPause.setEnabled(false); }
+void DeviceLink::dPause_Timer() {
+    dPause.setEnabled(false);
+}
 
 void DeviceLink::timeRes_Timer() {
     SendPacket(state().CommandBytes);
@@ -684,9 +689,13 @@ void DeviceLink::timeRes_Timer() {
     timeRes.setEnabled(false);
 }
 
-void DeviceLink::TimerNew_Timer() { TimerNew.setEnabled(false); }
+void DeviceLink::TimerNew_Timer() {
+    TimerNew.setEnabled(false);
+}
 
-void DeviceLink::FirmwareTimer_Timer() { FirmwareTimer.setEnabled(false); }
+void DeviceLink::FirmwareTimer_Timer() {
+    FirmwareTimer.setEnabled(false);
+}
 
 void DeviceLink::ComP1_OnComm(int commEvent) {
     switch (commEvent) {

@@ -12,12 +12,11 @@
 #include <functional>
 #include <memory>
 
-// The device link (subsystem 2) and the main window's link buttons and serial event
-// (Part 3.103), without widgets: the frame writer `SendPacket` (Part 2.101), the receiver
-// `ReceivePacket` (Part 2.102), `DispatchPacket` and the reply handlers (Part 2.103), the
-// exchange patterns of Part 2.104, `ClosePort`, `ProbeComPorts`, `SetHD7380`,
-// `SetHD7380Q` (Part 2.105), and `bOpen_Click`, `bClose_Click`, `bGetID_Click`,
-// `bBroad_Click`, `bSend_Click`, `dPause_Timer`, `ComP1_OnComm` (Part 3.103).
+// The device link and the main window's link buttons and serial event, without widgets:
+// the frame writer `SendPacket`, the receiver `ReceivePacket`, `DispatchPacket` and the
+// reply handlers, the exchange patterns, `ClosePort`, `ProbeComPorts`, `SetHD7380`,
+// `SetHD7380Q`, and `bOpen_Click`, `bClose_Click`, `bGetID_Click`, `bBroad_Click`,
+// `bSend_Click`, `dPause_Timer`, `ComP1_OnComm`.
 //
 // The shared variables (`CommandBytes`, `FrameBuffer`, `IsSendBlocked`, `VideoStatus`,
 // `DeviceVideoStandard`, `FirmwareVersion`, `IsAwaitingFirmware`, `PortAvailable`,
@@ -31,7 +30,7 @@
 // - the firmware reply is taken once all 21 bytes are waiting (not 20);
 // - a frame split across reads is assembled: a partial frame stays waiting until its
 //   last byte arrives, or until no byte has come for `FrameGap` ms, and is then
-//   classified as the Part's receiver would have classified it;
+//   classified as a whole frame would be;
 // - a frame is taken by its length; bytes after it stay waiting for the next pass; the
 //   receiver takes its message out of the input before it acts on it, so nested passes
 //   and bytes that arrive meanwhile lose nothing;
@@ -48,14 +47,14 @@ namespace qm {
 
 // Every interval of the link, in milliseconds. Tests shorten them.
 struct LinkTimings {
-    int dPause = 10000;        // `dPause` when the window is built
-    int dPauseAfterId = 100;   // `dPause` after the first identification wait
-    int TimerNew = 10000;      // `TimerNew`
-    int timeRes = 100;         // `timeRes`, set by each status wait
-    int FirmwareTimer = 1000;  // the About box's `Timer1` (firmware wait)
-    int FirmwareAttempts = 3;  // firmware queries before giving up (left to the implementer)
-    int DrainTimeout = 2000;   // bound of SendPacket's output drain
-    int FrameGap = 50;         // silence after which a partial frame is given up
+    int dPause = 10000;       // `dPause` when the window is built
+    int dPauseAfterId = 100;  // `dPause` after the first identification wait
+    int TimerNew = 10000;     // `TimerNew`
+    int timeRes = 100;        // `timeRes`, set by each status wait
+    int FirmwareTimer = 1000; // the About box's `Timer1` (firmware wait)
+    int FirmwareAttempts = 3; // firmware queries before giving up (left to the implementer)
+    int DrainTimeout = 2000;  // bound of SendPacket's output drain
+    int FrameGap = 50;        // silence after which a partial frame is given up
 };
 
 // Status texts (exact, blanks included).
@@ -83,13 +82,13 @@ public:
     const LinkTimings& timings() const { return timings_; }
     bool PortOpen() const { return line_->isOpen(); }
 
-    // ---- the main window's wait timers (Part 2.104) --------------------------------
+    // ---- the main window's wait timers --------------------------------
     LinkTimer dPause;        // acknowledgement and identification waits
     LinkTimer TimerNew;      // the longer acknowledgement waits
     LinkTimer timeRes;       // status wait; its tick resends `CommandBytes` once
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
-    // ---- Part 2.101 -----------------------------------------------------------------
+    // ---- frame writer -----------------------------------------------------------------
     // Frames and writes one command (every caller passes state().CommandBytes).
     void SendPacket(const QList<quint8>& commandBytes);
     // The frame of a command list: 02, count, bytes (negative elements and elements
@@ -98,13 +97,14 @@ public:
     static QByteArray BuildFrame(const QList<quint8>& commandBytes);
     static quint8 Checksum(const QByteArray& frame); // over bytes 1 .. size-1
 
-    // ---- Part 2.102 -----------------------------------------------------------------
+    // ---- receiver -----------------------------------------------------------------
     void ReceivePacket();
     // True when a receive pass would take something now (bytes waiting that are not a
     // partial frame within its gap, nor a firmware reply still short of 21 bytes).
     bool ReceiverHasWork() const;
 
-    // ---- Part 2.103 -----------------------------------------------------------------
+    // ---- reply dispatch and handlers
+    // -----------------------------------------------------------------
     void DispatchPacket(const QByteArray& frame);
     void HandleSystemReply(const QByteArray& frame);
     void HandleAddr0Reply(const QByteArray& frame);
@@ -113,12 +113,12 @@ public:
     // The firmware text of a FirmwareVersionReply's 15 data bytes.
     static QString FirmwareText(const QByteArray& data);
 
-    // ---- Part 2.104 exchange patterns -------------------------------------------------
+    // ---- exchange patterns -------------------------------------------------
     // Acknowledgement wait on T (dPause unless the sender's Part names TimerNew): panel 1
     // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
     // acknowledged; the sender then does its own failure step.
     bool AcknowledgementWait(LinkTimer& T);
-    // SendParameter's timed variant (Part 2.108): SendPacket(CommandBytes), then let
+    // SendParameter's timed variant: SendPacket(CommandBytes), then let
     // messages run until T ticks, without the receiver; true when panel 1 reads "Ack In".
     bool TimedAcknowledgementWait(LinkTimer& T);
     // Status wait: `timeRes` 100 ms, SendPacket(CommandBytes), wait for a byte or the
@@ -130,20 +130,22 @@ public:
     int SingleRead(const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
-    // The About box's firmware query (`GetFirmwareVersion`, Part 0.3): up to
+    // The About box's firmware query (`GetFirmwareVersion`): up to
     // FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result.
     void GetFirmwareVersion();
     // One pass of "let the window system process pending messages". Blocks until
     // something happens unless the receiver has work waiting or `mayBlock` is false.
     void LetMessagesRun(bool mayBlock = true);
 
-    // ---- Part 2.105 -----------------------------------------------------------------
+    // ---- going offline, port probe, hardware type
+    // -----------------------------------------------------------------
     void ClosePort(qint16 reason = 1);
     QString ProbeComPorts();
     void SetHD7380();
     void SetHD7380Q();
 
-    // ---- Part 3.103 -----------------------------------------------------------------
+    // ---- link buttons and serial event
+    // -----------------------------------------------------------------
     void bOpen_Click();
     void bClose_Click();
     void bGetID_Click();
@@ -151,7 +153,7 @@ public:
     void bSend_Click();
     void dPause_Timer();
     void ComP1_OnComm(int commEvent);
-    // The other timers' ticks (Part 0.3): timeRes resends CommandBytes once, runs the
+    // The other timers' ticks: timeRes resends CommandBytes once, runs the
     // receiver and disables itself; TimerNew and the About box's Timer1 disable themselves.
     void timeRes_Timer();
     void TimerNew_Timer();

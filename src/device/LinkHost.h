@@ -13,7 +13,7 @@ class LinkHost {
 public:
     virtual ~LinkHost() = default;
 
-    // `setChecks` with "off" or "inter" (Part 0.3). The link calls it with "off" only:
+    // `setChecks` with "off" or "inter". The link calls it with "off" only:
     // from `bClose_Click` and `ClosePort` while the port is open, before it closes. The
     // host does the whole of setChecks "off" (menus, `InterTime`, `chPrev`, and the
     // link-side effects, for which LinkState::showOffline() exists).
@@ -24,7 +24,7 @@ public:
     virtual void stopPoll() {}
     virtual void setModeMenuOffline() {}
 
-    // Hardware Type menu handlers (Part 0.3), run by the identification reply. They do
+    // Hardware Type menu handlers, run by the identification reply. They do
     // nothing while `mnuInter` is checked; otherwise they set the check marks and
     // `CurrentHardwareType` and call DeviceLink::SetHD7380 / SetHD7380Q.
     virtual void mnuHD7380_Click() {}

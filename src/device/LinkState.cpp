@@ -14,31 +14,29 @@ quint32 LinkState::rgb(Indicator colour) {
     return 0xFF0000;
 }
 
-LinkState::LinkState(QObject* parent) : QObject(parent) { buttons_.fill(true); }
+LinkState::LinkState(QObject* parent) : QObject(parent) {
+    buttons_.fill(true);
+}
 
 QString LinkState::panel(int number) const {
-    if (number < 1 || number > 4)
-        return {};
+    if (number < 1 || number > 4) return {};
     return panels_[number - 1];
 }
 
 void LinkState::setPanel(int number, const QString& text) {
-    if (number < 1 || number > 4 || panels_[number - 1] == text)
-        return;
+    if (number < 1 || number > 4 || panels_[number - 1] == text) return;
     panels_[number - 1] = text;
     touch();
 }
 
 void LinkState::setPanel3Picture(Picture picture) {
-    if (picture_ == picture)
-        return;
+    if (picture_ == picture) return;
     picture_ = picture;
     touch();
 }
 
 void LinkState::setPComBut(Indicator colour) {
-    if (indicator_ == colour)
-        return;
+    if (indicator_ == colour) return;
     indicator_ = colour;
     touch();
 }
@@ -48,8 +46,7 @@ bool LinkState::image1Visible(int index) const {
 }
 
 void LinkState::setImage1Visible(int index, bool visible) {
-    if (index < 0 || index >= int(images_.size()) || images_[index] == visible)
-        return;
+    if (index < 0 || index >= int(images_.size()) || images_[index] == visible) return;
     images_[index] = visible;
     touch();
 }
@@ -60,8 +57,7 @@ void LinkState::hideActivityImages() {
         any = any || v;
         v = false;
     }
-    if (any)
-        touch();
+    if (any) touch();
 }
 
 bool LinkState::buttonEnabled(Button button) const {
@@ -69,13 +65,14 @@ bool LinkState::buttonEnabled(Button button) const {
 }
 
 void LinkState::setButtonEnabled(Button button, bool enabled) {
-    if (button < 0 || button >= ButtonCount || buttons_[button] == enabled)
-        return;
+    if (button < 0 || button >= ButtonCount || buttons_[button] == enabled) return;
     buttons_[button] = enabled;
     touch();
 }
 
-void LinkState::enableLinkButtons() { setLinkButtonsEnabled(true); }
+void LinkState::enableLinkButtons() {
+    setLinkButtonsEnabled(true);
+}
 
 void LinkState::setLinkButtonsEnabled(bool enabled) {
     for (int b = bOpen; b < ButtonCount; ++b)
@@ -83,15 +80,13 @@ void LinkState::setLinkButtonsEnabled(bool enabled) {
 }
 
 void LinkState::setTInput(const QString& text) {
-    if (monitor_ == text)
-        return;
+    if (monitor_ == text) return;
     monitor_ = text;
     touch();
 }
 
 void LinkState::setTInputVisible(bool visible) {
-    if (monitorVisible_ == visible)
-        return;
+    if (monitorVisible_ == visible) return;
     monitorVisible_ = visible;
     touch();
 }

@@ -4,11 +4,10 @@
 #include <QString>
 #include <array>
 
-// The link state that the Parts keep in the main window's status bar and link panel
-// (Parts 2.101, 2.102, 3.103): the four panel texts of `StatBar`, panel 3's picture, the
-// link indicator `pComBut`, the activity images `Image1`(0..4), the six link buttons'
-// enabled state and the byte monitor `tInput`. The waits and the poll read it here; the
-// main window shows it (connect to `changed`) and writes its own texts through it too
+// The link state kept in the main window's status bar and link panel: the four panel texts of
+// `StatBar`, panel 3's picture, the link indicator `pComBut`, the activity images `Image1`(0..4),
+// the six link buttons' enabled state and the byte monitor `tInput`. The waits and the poll read it
+// here; the main window shows it (connect to `changed`) and writes its own texts through it too
 // (file messages in panel 4, the status-clear timer, ...).
 //
 // No widgets: the main window maps the values onto its controls.
@@ -18,7 +17,7 @@ namespace qm {
 class LinkState : public QObject {
     Q_OBJECT
 public:
-    // The six link buttons, in the order the Parts enable them.
+    // The six link buttons, in the order the link enables them.
     enum Button { bOpen, bSend, bClose, bGetID, bBroad, bSConfig, ButtonCount };
 
     // `pComBut`'s background colour. Red at start: the port is closed.
@@ -27,11 +26,16 @@ public:
     static quint32 rgb(Indicator colour);
 
     // Panel 3's picture: an element of `Image2`, or none.
-    enum Picture { NoPicture = -1, VideoPresentPicture = 0, NoVideoPicture = 1, OfflinePicture = 2 };
+    enum Picture {
+        NoPicture = -1,
+        VideoPresentPicture = 0,
+        NoVideoPicture = 1,
+        OfflinePicture = 2
+    };
 
     explicit LinkState(QObject* parent = nullptr);
 
-    // Status bar panels, numbered 1 to 4 as in the Parts (other numbers: "" / ignored).
+    // Status bar panels, numbered 1 to 4 (other numbers: "" / ignored).
     QString panel(int number) const;
     void setPanel(int number, const QString& text);
     Picture panel3Picture() const { return picture_; }
@@ -58,7 +62,7 @@ public:
     bool tInputVisible() const { return monitorVisible_; }
     void setTInputVisible(bool visible);
 
-    // The link-side effects of `setChecks` "off" (Part 0.3): panel 2 "Offline", panel 3's
+    // The link-side effects of `setChecks` "off": panel 2 "Offline", panel 3's
     // offline picture, activity images hidden, indicator red. The main window's setChecks
     // may call it; the rest of setChecks (menus, poll, chPrev) is the main window's.
     void showOffline();

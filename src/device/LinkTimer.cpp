@@ -8,17 +8,14 @@ LinkTimer::LinkTimer(int interval, QObject* parent) : QObject(parent), interval_
     // (a handler that lets messages run is never entered again by its own timer).
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (!enabled_)
-            return;
+        if (!enabled_) return;
         emit Timer();
-        if (enabled_ && !timer_.isActive())
-            timer_.start(interval_);
+        if (enabled_ && !timer_.isActive()) timer_.start(interval_);
     });
 }
 
 void LinkTimer::setEnabled(bool on) {
-    if (on == enabled_)
-        return;
+    if (on == enabled_) return;
     enabled_ = on;
     if (on)
         timer_.start(interval_);
@@ -33,8 +30,7 @@ void LinkTimer::restart() {
 
 void LinkTimer::setInterval(int ms) {
     interval_ = ms;
-    if (enabled_)
-        timer_.start(interval_);
+    if (enabled_) timer_.start(interval_);
 }
 
 } // namespace qm

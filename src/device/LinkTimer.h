@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
-// A window timer as the Parts use it: `Enabled` and `Interval`, a tick every Interval
+// A window timer as the link uses it: `Enabled` and `Interval`, a tick every Interval
 // milliseconds while enabled (every tick handler of the link disables its timer, so in
 // practice each enabling gives at most one tick). Precise, so a wait never ends early.
 

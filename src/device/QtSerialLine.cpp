@@ -15,7 +15,8 @@ QString DefaultComPortName(int number) {
 }
 
 QString ComPortName(int number) {
-    return GetSetting(PortsSection, QStringLiteral("Com%1").arg(number), DefaultComPortName(number));
+    return GetSetting(PortsSection, QStringLiteral("Com%1").arg(number),
+                      DefaultComPortName(number));
 }
 
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
@@ -23,15 +24,15 @@ QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLine::onError);
 }
 
-QtSerialLine::~QtSerialLine() { port_.close(); }
+QtSerialLine::~QtSerialLine() {
+    port_.close();
+}
 
 bool QtSerialLine::open(QString* error) {
-    if (port_.isOpen())
-        return true;
+    if (port_.isOpen()) return true;
     const int number = CommPort();
     if (number < 1 || number > 16) {
-        if (error)
-            *error = QStringLiteral("no serial port %1").arg(number);
+        if (error) *error = QStringLiteral("no serial port %1").arg(number);
         return false;
     }
     lost_ = false;
@@ -43,8 +44,7 @@ bool QtSerialLine::open(QString* error) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        if (error)
-            *error = port_.portName() + QStringLiteral(": ") + lastError_;
+        if (error) *error = port_.portName() + QStringLiteral(": ") + lastError_;
         port_.clearError();
         return false;
     }
@@ -53,55 +53,54 @@ bool QtSerialLine::open(QString* error) {
 }
 
 void QtSerialLine::close() {
-    if (port_.isOpen())
-        port_.close();
+    if (port_.isOpen()) port_.close();
     port_.clearError();
 }
 
-bool QtSerialLine::isOpen() const { return port_.isOpen(); }
+bool QtSerialLine::isOpen() const {
+    return port_.isOpen();
+}
 
 void QtSerialLine::Output(const QByteArray& bytes) {
-    if (!port_.isOpen())
-        return;
+    if (!port_.isOpen()) return;
     port_.write(bytes);
     // Hand the bytes to the system now rather than at the next event-loop pass.
     port_.flush();
 }
 
-qint64 QtSerialLine::OutBufferCount() const { return port_.isOpen() ? port_.bytesToWrite() : 0; }
+qint64 QtSerialLine::OutBufferCount() const {
+    return port_.isOpen() ? port_.bytesToWrite() : 0;
+}
 
-qint64 QtSerialLine::InBufferCount() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+qint64 QtSerialLine::InBufferCount() const {
+    return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
 
 QByteArray QtSerialLine::Input(qint64 max) {
-    if (!port_.isOpen() || max <= 0)
-        return {};
+    if (!port_.isOpen() || max <= 0) return {};
     return port_.read(max);
 }
 
 QByteArray QtSerialLine::Peek(qint64 max) const {
-    if (!port_.isOpen() || max <= 0)
-        return {};
+    if (!port_.isOpen() || max <= 0) return {};
     return const_cast<QSerialPort&>(port_).peek(max);
 }
 
 void QtSerialLine::discardInput() {
-    if (!port_.isOpen())
-        return;
+    if (!port_.isOpen()) return;
     port_.clear(QSerialPort::Input);
     port_.readAll(); // what QSerialPort had already taken in
 }
 
 void QtSerialLine::onError(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError)
-        return;
+    if (error == QSerialPort::NoError) return;
     lastError_ = port_.errorString();
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
         // The device vanished (an unplugged adapter gives ResourceError; a pseudo-terminal
         // whose master closed gives ReadError, EIO, in Qt 6.4). QSerialPort reports it
         // again and again while the port stays open: close at the first one, and report
         // it once, outside QSerialPort's own notification.
-        if (port_.isOpen())
-            port_.close();
+        if (port_.isOpen()) port_.close();
         port_.clearError();
         if (!lost_) {
             lost_ = true;

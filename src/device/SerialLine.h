@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-// The serial communications control `ComP1` as the Parts use it (Part 2.101's Platform
+// The serial communications control `ComP1` as the link uses it (the platform's
 // interfaces): a port number, open and close, one binary write, byte-wise binary reads,
 // the waiting input and output counts, the discarding of waiting input, and the
 // communication event `OnComm` with its code. The real one (QtSerialLine) runs QSerialPort at

@@ -1,5 +1,5 @@
-// Part 2.104 (exchange patterns), Part 2.105 (going offline, probe, hardware type) and
-// Part 3.103 (link buttons and serial event), on an in-process line.
+// Exchange patterns, going offline, probe, hardware type, link buttons and serial event,
+// on an in-process line.
 
 #include "CpuTime.h"
 #include "LinkFixture.h"
@@ -29,8 +29,7 @@ struct Panel1History {
     QStringList texts;
     explicit Panel1History(LinkState& s) {
         QObject::connect(&s, &LinkState::changed, &s, [this, &s] {
-            if (texts.isEmpty() || texts.back() != s.panel(1))
-                texts << s.panel(1);
+            if (texts.isEmpty() || texts.back() != s.panel(1)) texts << s.panel(1);
         });
     }
 };
@@ -52,7 +51,8 @@ private slots:
         QVERIFY(clock.elapsed() < 200);
         QVERIFY(!rig.link.dPause.Enabled());
         QCOMPARE(history.texts, (QStringList{"Sent", "Ack In"}));
-        QCOMPARE(rig.line->written, QList<QByteArray>{hex("0204020822" "01CF")});
+        QCOMPARE(rig.line->written, QList<QByteArray>{hex("0204020822"
+                                                          "01CF")});
     }
 
     void refusedRunsToItsTimer_data() {
@@ -69,8 +69,7 @@ private slots:
         QFETCH(bool, blocked);
         LinkRig rig;
         rig.open();
-        if (!answer.isEmpty())
-            answerWith(rig, answer, 5);
+        if (!answer.isEmpty()) answerWith(rig, answer, 5);
         rig.link.dPause.setInterval(120);
         state().CommandBytes = SetCharInserterCommand(false);
         QElapsedTimer clock;
@@ -129,29 +128,36 @@ private slots:
             wait();
             const qint64 took = clock.elapsed();
             QTest::qWait(3 * testTimings().timeRes); // no late box either
-            if (took > 50)
-                return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
+            if (took > 50) return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
             if (rig.prompts.texts != QStringList{"Open Com Port before sending cmmands."})
                 return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
             return QString();
         };
         state().CommandBytes = SetCharInserterCommand(true);
-        QCOMPARE(once("acknowledgement", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause)); }), QString());
-        QCOMPARE(once("TimerNew", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.TimerNew)); }), QString());
-        QCOMPARE(once("timed", [&] { QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause)); }), QString());
-        QCOMPARE(once("status", [&] {
-                     state().CommandBytes = VideoStatusRequest();
-                     rig.link.StatusWait();
-                 }),
+        QCOMPARE(once("acknowledgement",
+                      [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause)); }),
+                 QString());
+        QCOMPARE(
+            once("TimerNew", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.TimerNew)); }),
+            QString());
+        QCOMPARE(
+            once("timed", [&] { QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause)); }),
+            QString());
+        QCOMPARE(once("status",
+                      [&] {
+                          state().CommandBytes = VideoStatusRequest();
+                          rig.link.StatusWait();
+                      }),
                  QString());
         QVERIFY(!rig.link.timeRes.Enabled());
         QCOMPARE(once("identification", [&] { rig.link.bGetID_Click(); }), QString());
         QCOMPARE(once("firmware", [&] { rig.link.GetFirmwareVersion(); }), QString());
         QVERIFY(!state().IsAwaitingFirmware);
-        QCOMPARE(once("single read", [&] {
-                     state().CommandBytes = VideoStatusRequest();
-                     QCOMPARE(rig.link.SingleRead(), 0);
-                 }),
+        QCOMPARE(once("single read",
+                      [&] {
+                          state().CommandBytes = VideoStatusRequest();
+                          QCOMPARE(rig.link.SingleRead(), 0);
+                      }),
                  QString());
         QCOMPARE(once("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
         QCOMPARE(once("select", [&] { rig.link.bSend_Click(); }), QString());
@@ -222,7 +228,8 @@ private slots:
         rig.link.dPause.setInterval(80);
         rig.link.bGetID_Click();
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
-        QCOMPARE(rig.prompts.texts, QStringList{"Local Mode detected, Interactive mode suspended."});
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Local Mode detected, Interactive mode suspended."});
         QVERIFY(state().IsSendBlocked);
     }
 
@@ -239,7 +246,8 @@ private slots:
         rig.link.StatusWait();
         QTest::qWait(3 * testTimings().timeRes); // nothing more goes out
         QCOMPARE(rig.line->written, (QList<QByteArray>{hex("02030F0034BA"), hex("02030F0034BA")}));
-        QVERIFY2(times[1] - times[0] >= testTimings().timeRes, qPrintable(QString::number(times[1] - times[0])));
+        QVERIFY2(times[1] - times[0] >= testTimings().timeRes,
+                 qPrintable(QString::number(times[1] - times[0])));
         QCOMPARE(state().DeviceVideoStandard, QString());
         QVERIFY(!rig.link.timeRes.Enabled());
         QVERIFY(rig.prompts.texts.isEmpty());
@@ -278,7 +286,9 @@ private slots:
         LinkRig rig;
         rig.open();
         // Only a reply already received counts.
-        rig.line->onOutput = [&](const QByteArray&) { rig.line->arrive(hex("02040F00348534"), false); };
+        rig.line->onOutput = [&](const QByteArray&) {
+            rig.line->arrive(hex("02040F00348534"), false);
+        };
         state().VideoStatus = 7;
         state().CommandBytes = VideoStatusRequest();
         bool between = false;
@@ -291,7 +301,11 @@ private slots:
     void firmwareWait() {
         LinkRig rig;
         rig.open();
-        const QByteArray reply = frameOf("0F0036" "4142434445464748" "01020A" "42" "030405");
+        const QByteArray reply = frameOf("0F0036"
+                                         "4142434445464748"
+                                         "01020A"
+                                         "42"
+                                         "030405");
         rig.line->onOutput = [&](const QByteArray&) {
             rig.line->arriveLater(reply.left(10), 5);
             rig.line->arriveLater(reply.mid(10), 20);
@@ -368,8 +382,7 @@ private slots:
         rig.link.StatBar().setPComBut(LinkState::Indicator::Yellow);
         bool hiddenBeforeRead = false;
         connect(&rig.link.StatBar(), &LinkState::changed, this, [&] {
-            if (rig.panel(1) == "Ack In")
-                hiddenBeforeRead = !rig.link.StatBar().image1Visible(3);
+            if (rig.panel(1) == "Ack In") hiddenBeforeRead = !rig.link.StatBar().image1Visible(3);
         });
         rig.line->arrive(hex("04"));
         QVERIFY(hiddenBeforeRead);
@@ -446,8 +459,7 @@ private slots:
             deepest = std::max(deepest, ++depth);
             QTest::qWait(40); // four intervals
             --depth;
-            if (ticks == 2)
-                timer.setEnabled(false);
+            if (ticks == 2) timer.setEnabled(false);
         });
         timer.setEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(!timer.Enabled(), 1000);
@@ -455,7 +467,7 @@ private slots:
         QCOMPARE(deepest, 1);
     }
 
-    // ---- Part 2.105 ----
+    // ---- going offline, port probe, hardware type ----
     void closePort() {
         LinkRig rig;
         rig.open();

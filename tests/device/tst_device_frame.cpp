@@ -1,4 +1,4 @@
-// Part 2.101 (frame and frame writer) and the command catalogue of Part 2.104.
+// The frame and frame writer, and the command catalogue.
 
 #include "LinkFixture.h"
 #include "device/Commands.h"
@@ -21,13 +21,14 @@ private slots:
             << QList<int>{0x0F, 0x00, 0x35} << hex("02030F0035B9");
         QTest::newRow("FirmwareVersionRequest")
             << QList<int>{0x0F, 0x00, 0x36, 0x01} << hex("02040F003601B6");
-        QTest::newRow("SetCharInserterCommand on")
-            << QList<int>{0x02, 0x08, 0x22, 0x01} << hex("0204020822" "01CF");
+        QTest::newRow("SetCharInserterCommand on") << QList<int>{0x02, 0x08, 0x22, 0x01}
+                                                   << hex("0204020822"
+                                                          "01CF");
         QTest::newRow("SetParameterCommand 3/2 = -1")
             << QList<int>{0x0F, 0x00, 0xC0, 0x03, 0x02, 0xFF, 0xFF, 0xFF, 0xFF}
             << hex("02090F00C00302FFFFFFFF27");
-        QTest::newRow("VideoStatusReply 05") << QList<int>{0x0F, 0x00, 0x34, 0x05}
-                                             << hex("02040F003405B4");
+        QTest::newRow("VideoStatusReply 05")
+            << QList<int>{0x0F, 0x00, 0x34, 0x05} << hex("02040F003405B4");
     }
     void workedFrames() {
         QFETCH(QList<int>, command);
@@ -48,7 +49,8 @@ private slots:
         sized[0] = 0x02;
         sized[1] = 0x08;
         sized[2] = 0x22;
-        QCOMPARE(DeviceLink::BuildFrame(sized).toHex(), QByteArray("0204020822" "00d0"));
+        QCOMPARE(DeviceLink::BuildFrame(sized).toHex(), QByteArray("0204020822"
+                                                                   "00d0"));
     }
 
     void openPortWritesOneFrame() {
@@ -71,7 +73,8 @@ private slots:
         state().CommandBytes = SetCharInserterCommand(true);
         rig.link.SendPacket(state().CommandBytes);
         QVERIFY(rig.line->written.isEmpty());
-        QCOMPARE(state().FrameBuffer, hex("0204020822" "01CF")); // built all the same
+        QCOMPARE(state().FrameBuffer, hex("0204020822"
+                                          "01CF")); // built all the same
         QCOMPARE(rig.panel(2), QString("Port Closed"));
         QCOMPARE(rig.panel(1), QString("Ack In"));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
@@ -94,7 +97,8 @@ private slots:
         clock.start();
         rig.link.SendPacket(state().CommandBytes);
         const qint64 took = clock.elapsed();
-        QVERIFY2(took >= testTimings().DrainTimeout - 5 && took < 1000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= testTimings().DrainTimeout - 5 && took < 1000,
+                 qPrintable(QString::number(took)));
         QVERIFY(!rig.link.PortOpen());
         QCOMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
         QCOMPARE(rig.panel(2), QString("Offline"));
@@ -107,7 +111,8 @@ private slots:
     }
 
     void catalogue() {
-        QCOMPARE(SetParameterCommand(5, 3, 300), (CommandList{0x0F, 0x00, 0xC0, 0x05, 0x03, 0x2C, 0x01, 0x00, 0x00}));
+        QCOMPARE(SetParameterCommand(5, 3, 300),
+                 (CommandList{0x0F, 0x00, 0xC0, 0x05, 0x03, 0x2C, 0x01, 0x00, 0x00}));
         QCOMPARE(SetParameterCommand(3, 2, -1),
                  (CommandList{0x0F, 0x00, 0xC0, 0x03, 0x02, 0xFF, 0xFF, 0xFF, 0xFF}));
         QCOMPARE(SetSlateDurationCommand(300), (CommandList{0x02, 0x08, 0x24, 0x01, 0x2C}));
@@ -116,7 +121,8 @@ private slots:
         QCOMPARE(SetWhiteFlagLineCommand(19), (CommandList{0x01, 0x05, 0xA9, 19, 19}));
         QCOMPARE(SetVitcLinesCommand(14, 16, 0, 0, 0, 0),
                  (CommandList{0x01, 0x05, 0xA3, 14, 16, 0, 0, 0, 0}));
-        QCOMPARE(SetInputAssignmentCommand(TargetV3UB, 7), (CommandList{0x01, 0x05, 0xA0, 0x36, 7}));
+        QCOMPARE(SetInputAssignmentCommand(TargetV3UB, 7),
+                 (CommandList{0x01, 0x05, 0xA0, 0x36, 7}));
         QCOMPARE(SetWindowTextCommand("AB"), (CommandList{0x02, 0x08, 0x28, 0x0E, 'A', 'B'}));
         QCOMPARE(SetDownConverterControlCommand(1, 2, 3), (CommandList{0x02, 0x08, 0x2D, 1, 2, 3}));
         QCOMPARE(SetSdiProgramOutCommand(4), (CommandList{0x02, 0x08, 0x2E, 4}));

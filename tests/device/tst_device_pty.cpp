@@ -58,7 +58,8 @@ private slots:
         SaveSetting(PortsSection, "com2", "/dev/pts/none"); // any case of the key
         QCOMPARE(ComPortName(2), QString("/dev/pts/none"));
         // It is the INI file of the section "Window", under XDG_CONFIG_HOME.
-        QVERIFY(settingsFilePath().startsWith(config_.filePath("7380-Quillomark/7380-Quillomark.")));
+        QVERIFY(
+            settingsFilePath().startsWith(config_.filePath("7380-Quillomark/7380-Quillomark.")));
         QFile file(settingsFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
@@ -109,7 +110,8 @@ private slots:
         sim_.setAnswer(0x35, Answer::LocalMode, 0, 0x0F);
         rig.link.bGetID_Click();
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
-        QCOMPARE(rig.prompts.texts, QStringList{"Local Mode detected, Interactive mode suspended."});
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Local Mode detected, Interactive mode suspended."});
     }
 
     void acknowledgedCommand() {
@@ -120,7 +122,8 @@ private slots:
         clock.start();
         QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
         QVERIFY(clock.elapsed() < 100);
-        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822" "01CF")});
+        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822"
+                                                      "01CF")});
     }
 
     void delayedAcknowledgement() {
@@ -177,7 +180,10 @@ private slots:
     void firmwareInPieces() {
         PtyRig rig;
         rig.link.bOpen_Click();
-        sim_.setFirmware(hex("4142434445464748" "01020A" "42" "030405"));
+        sim_.setFirmware(hex("4142434445464748"
+                             "01020A"
+                             "42"
+                             "030405"));
         sim_.setReplySplit({5, 5, 5}, 8);
         rig.link.GetFirmwareVersion();
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
@@ -188,7 +194,8 @@ private slots:
         PtyRig rig;
         rig.link.bOpen_Click();
         sim_.sendBroadcastNotice();
-        QTRY_COMPARE(rig.prompts.texts, QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QTRY_COMPARE(rig.prompts.texts,
+                     QStringList{"Broadcast Mode detected, switched to Select Mode"});
         QTRY_COMPARE(sim_.frames(), QList<QByteArray>{hex("02030F0021CD")});
         QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
     }

@@ -1,4 +1,4 @@
-// Parts 2.102 (receiver) and 2.103 (dispatch and reply handlers), on an in-process line.
+// The receiver, dispatch and reply handlers, on an in-process line.
 
 #include "LinkFixture.h"
 #include "device/Commands.h"
@@ -19,7 +19,7 @@ QByteArray frameOf(const char* body) {
 class ReceiverTest : public QObject {
     Q_OBJECT
 private slots:
-    // ---- Part 2.102 ----
+    // ---- receiver ----
     void singleBytes_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("panel1");
@@ -64,7 +64,7 @@ private slots:
         rig.line->arrive(hex("02040F003405B5"), false);
         rig.link.ReceivePacket();
         QCOMPARE(rig.panel(3), QString("Checksum Error"));
-        QCOMPARE(state().VideoStatus, 0); // nothing dispatched
+        QCOMPARE(state().VideoStatus, 0);    // nothing dispatched
         QVERIFY(rig.link.timeRes.Enabled()); // keeps running
         rig.link.timeRes.setEnabled(false);
     }
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(rig.panel(3), QString("Video Present "));
     }
 
-    // A lone 02 followed by silence: after the gap, the Part's recovery.
+    // A lone 02 followed by silence: after the gap, the receiver's recovery.
     void loneStxThenSilence() {
         LinkRig rig;
         rig.open();
@@ -132,7 +132,11 @@ private slots:
     void firmwareWaitsForAll21Bytes() {
         LinkRig rig;
         rig.open();
-        const QByteArray f = frameOf("0F0036" "4142434445464748" "01020A" "52" "000000");
+        const QByteArray f = frameOf("0F0036"
+                                     "4142434445464748"
+                                     "01020A"
+                                     "52"
+                                     "000000");
         QCOMPARE(f.size(), 21);
         state().IsAwaitingFirmware = true;
         rig.line->arrive(f.left(19), false);
@@ -140,7 +144,7 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 19);
         QVERIFY(state().IsAwaitingFirmware);
         rig.line->arrive(f.mid(19, 1), false);
-        rig.link.ReceivePacket(); // 20 bytes: still waiting (the Part said 20)
+        rig.link.ReceivePacket(); // 20 bytes: still waiting (the old rule took 20)
         QCOMPARE(rig.line->InBufferCount(), 20);
         QVERIFY(state().IsAwaitingFirmware);
         QVERIFY(!rig.link.ReceiverHasWork());
@@ -174,14 +178,13 @@ private slots:
         QByteArray stream;
         for (int i = 0; i < 40; ++i)
             stream += one;
-        // The expected presses, by the Part's rule.
+        // The expected presses, by the overflow rule.
         int expectedPresses = 0;
         int length = 0;
         for (int i = 0; i < stream.size(); ++i) {
             length += QString::number(quint8(stream[i]), 16).size() + 1;
             if (length > 200) {
-                if (stream.size() - i - 1 > 50)
-                    ++expectedPresses;
+                if (stream.size() - i - 1 > 50) ++expectedPresses;
                 length = 0;
             }
         }
@@ -212,7 +215,7 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
-    // ---- Part 2.103 ----
+    // ---- reply dispatch and handlers ----
     void videoStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("manual");
@@ -258,10 +261,14 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("type");
-        QTest::newRow("02") << 0x02 << "HD7380" << "HD7380";
-        QTest::newRow("08") << 0x08 << "HD7380" << "HD7380";
-        QTest::newRow("0A") << 0x0A << "DAVE7380" << "HD7380";
-        QTest::newRow("20") << 0x20 << "HD7380Q" << "HD7380Q";
+        QTest::newRow("02") << 0x02 << "HD7380"
+                            << "HD7380";
+        QTest::newRow("08") << 0x08 << "HD7380"
+                            << "HD7380";
+        QTest::newRow("0A") << 0x0A << "DAVE7380"
+                            << "HD7380";
+        QTest::newRow("20") << 0x20 << "HD7380Q"
+                            << "HD7380Q";
     }
     void identification() {
         QFETCH(int, code);
@@ -295,8 +302,9 @@ private slots:
         rig.link.StatBar().setPanel(4, "Getting ID");
         state().IsSendBlocked = true;
         rig.line->arrive(hex("02040F003510A8"));
-        QCOMPARE(rig.prompts.texts,
-                 QStringList{"Invalid Identification Recieved, verify com port and retry.  16 168"});
+        QCOMPARE(
+            rig.prompts.texts,
+            QStringList{"Invalid Identification Recieved, verify com port and retry.  16 168"});
         QCOMPARE(rig.panel(4), QString("Getting ID"));
         QVERIFY(state().IsSendBlocked);
     }
@@ -329,26 +337,34 @@ private slots:
         const auto accept = [&](quint8 address, quint8 id, QList<int> codes) {
             for (int code : codes) {
                 rig.line->arrive(DeviceLink::BuildFrame(QList<quint8>{address, id, quint8(code)}));
-                if (!rig.prompts.texts.isEmpty())
-                    return code;
+                if (!rig.prompts.texts.isEmpty()) return code;
             }
             return -1;
         };
-        QCOMPARE(accept(0x0F, 0x00, {0x02, 0x04, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10, 0x11,
-                                     0x31, 0x38, 0x39, 0x3A, 0xD0}),
+        QCOMPARE(accept(0x0F, 0x00,
+                        {0x02, 0x04, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x31, 0x38,
+                         0x39, 0x3A, 0xD0}),
                  -1);
         QCOMPARE(accept(0x00, 0x01, {0x2C}), -1);
-        QList<int> timecode{0x16, 0x43, 0x45, 0x46, 0x48, 0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x66, 0xD0};
-        for (int c = 0x18; c <= 0x1F; ++c) timecode << c;
-        for (int c = 0x57; c <= 0x5F; ++c) timecode << c;
-        for (int c = 0x68; c <= 0x6B; ++c) timecode << c;
-        for (int c = 0x78; c <= 0x7E; ++c) timecode << c;
-        for (int c = 0x8E; c <= 0x9F; ++c) timecode << c;
-        for (int c = 0xB0; c <= 0xBD; ++c) timecode << c;
+        QList<int> timecode{0x16, 0x43, 0x45, 0x46, 0x48, 0x4A, 0x4C,
+                            0x4D, 0x4F, 0x51, 0x53, 0x55, 0x66, 0xD0};
+        for (int c = 0x18; c <= 0x1F; ++c)
+            timecode << c;
+        for (int c = 0x57; c <= 0x5F; ++c)
+            timecode << c;
+        for (int c = 0x68; c <= 0x6B; ++c)
+            timecode << c;
+        for (int c = 0x78; c <= 0x7E; ++c)
+            timecode << c;
+        for (int c = 0x8E; c <= 0x9F; ++c)
+            timecode << c;
+        for (int c = 0xB0; c <= 0xBD; ++c)
+            timecode << c;
         QCOMPARE(timecode.size(), 74);
         QCOMPARE(accept(0x01, 0x05, timecode), -1);
         QList<int> chars;
-        for (int c = 0x30; c <= 0x3B; ++c) chars << c;
+        for (int c = 0x30; c <= 0x3B; ++c)
+            chars << c;
         QCOMPARE(accept(0x02, 0x08, chars), -1);
         // Every other timecode code is unknown.
         int unknown = 0;
@@ -361,11 +377,14 @@ private slots:
     }
 
     void firmwareText() {
-        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102" "0A42030405")),
+        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102"
+                                              "0A42030405")),
                  QString("ABCDEFGH 01020A B 030405"));
-        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102" "0A52030405")),
+        QCOMPARE(DeviceLink::FirmwareText(hex("41424344454647480102"
+                                              "0A52030405")),
                  QString("ABCDEFGH 01020A"));
-        QCOMPARE(DeviceLink::FirmwareText(hex("80E9434445464748FF00" "0A42FF0010")),
+        QCOMPARE(DeviceLink::FirmwareText(hex("80E9434445464748FF00"
+                                              "0A42FF0010")),
                  QString::fromUtf8("\u20AC\u00E9CDEFGH FF000A B FF0010"));
     }
 
@@ -373,7 +392,11 @@ private slots:
         LinkRig rig;
         rig.open();
         rig.link.FirmwareTimer.setEnabled(true);
-        rig.line->arrive(frameOf("0F0036" "4142434445464748" "01020A" "42" "030405"));
+        rig.line->arrive(frameOf("0F0036"
+                                 "4142434445464748"
+                                 "01020A"
+                                 "42"
+                                 "030405"));
         QVERIFY(!rig.link.FirmwareTimer.Enabled());
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
     }
@@ -385,14 +408,18 @@ private slots:
         QCOMPARE(rig.line->written, QList<QByteArray>{hex("02030F0021CD")}); // SelectModeCommand
         QCOMPARE(state().CommandBytes, SelectModeCommand());
         QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
-        QCOMPARE(rig.prompts.texts, QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Broadcast Mode detected, switched to Select Mode"});
     }
 
     // Mend: a reply shorter than its handler reads goes to the recovery, never past it.
     void shortReplies_data() {
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("firmware, 14 data bytes")
-            << frameOf("0F0036" "4142434445464748" "01020A" "42" "0304");
+        QTest::newRow("firmware, 14 data bytes") << frameOf("0F0036"
+                                                            "4142434445464748"
+                                                            "01020A"
+                                                            "42"
+                                                            "0304");
         QTest::newRow("identification without data") << hex("02030F0035B9");
         QTest::newRow("count 0") << hex("020000");
     }

@@ -27,7 +27,9 @@ QByteArray Sim7380::frame(const QByteArray& body) {
     return f;
 }
 
-Sim7380::Sim7380() { reset(); }
+Sim7380::Sim7380() {
+    reset();
+}
 
 void Sim7380::reset() {
     std::lock_guard lock(mutex_);
@@ -41,7 +43,9 @@ void Sim7380::reset() {
     splitGapMs_ = 0;
 }
 
-Sim7380::~Sim7380() { stop(); }
+Sim7380::~Sim7380() {
+    stop();
+}
 
 bool Sim7380::start(QString* error) {
     termios raw{};
@@ -50,8 +54,7 @@ bool Sim7380::start(QString* error) {
     cfsetospeed(&raw, B57600);
     char name[256] = {};
     if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(strerror(errno));
+        if (error) *error = QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -67,13 +70,11 @@ bool Sim7380::start(QString* error) {
 void Sim7380::stop() {
     {
         std::lock_guard lock(mutex_);
-        if (!running_ && !thread_.joinable())
-            return;
+        if (!running_ && !thread_.joinable()) return;
         running_ = false;
     }
     wake();
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
     for (int* fd : {&master_, &slave_, &wakeFd_})
         if (*fd >= 0) {
             ::close(*fd);
@@ -93,8 +94,7 @@ void Sim7380::run() {
         int timeoutMs = -1;
         {
             std::unique_lock lock(mutex_);
-            if (!running_)
-                return;
+            if (!running_) return;
             if (hangUp_) {
                 // The device vanishes: both sides of the pseudo-terminal go.
                 ::close(master_);
@@ -108,17 +108,17 @@ void Sim7380::run() {
             while (!outbox_.empty() && outbox_.begin()->first <= now) {
                 const QByteArray bytes = outbox_.begin()->second;
                 outbox_.erase(outbox_.begin());
-                if (master_ >= 0)
-                    [[maybe_unused]] ssize_t n = ::write(master_, bytes.constData(), bytes.size());
+                if (master_ >= 0) [[maybe_unused]]
+                    ssize_t n = ::write(master_, bytes.constData(), bytes.size());
             }
             if (!outbox_.empty())
-                timeoutMs = int(std::chrono::ceil<std::chrono::milliseconds>(
-                                    outbox_.begin()->first - now).count());
+                timeoutMs =
+                    int(std::chrono::ceil<std::chrono::milliseconds>(outbox_.begin()->first - now)
+                            .count());
         }
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {master_, POLLIN, 0}};
         const int n = ::poll(fds, master_ >= 0 ? 2 : 1, timeoutMs);
-        if (n < 0 && errno != EINTR)
-            return;
+        if (n < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
             uint64_t v;
             [[maybe_unused]] ssize_t r = ::read(wakeFd_, &v, sizeof v);
@@ -126,8 +126,7 @@ void Sim7380::run() {
         if (master_ >= 0 && (fds[1].revents & POLLIN)) {
             char buf[512];
             const ssize_t got = ::read(master_, buf, sizeof buf);
-            if (got > 0)
-                take(QByteArray(buf, int(got)));
+            if (got > 0) take(QByteArray(buf, int(got)));
         } else if (master_ >= 0 && (fds[1].revents & (POLLHUP | POLLERR))) {
             // No slave open (we keep one open, so this is rare): do not spin.
             ::usleep(2000);
@@ -148,11 +147,9 @@ void Sim7380::take(const QByteArray& bytes) {
         }
         junk_.append(inbox_.left(stx));
         inbox_.remove(0, stx);
-        if (inbox_.size() < 2)
-            return;
+        if (inbox_.size() < 2) return;
         const int length = quint8(inbox_[1]) + 3;
-        if (inbox_.size() < length)
-            return; // wait for the rest
+        if (inbox_.size() < length) return; // wait for the rest
         const QByteArray f = inbox_.left(length);
         inbox_.remove(0, length);
         if (frame(f.mid(2, length - 3)) == f) {
@@ -169,8 +166,7 @@ void Sim7380::answer(const QByteArray& f) {
     const int code = quint8(f[4]);
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
     Rule rule = default_;
-    if (request)
-        rule.answer = Answer::Reply; // the default answer is for commands
+    if (request) rule.answer = Answer::Reply; // the default answer is for commands
     if (auto it = rules_.find(address * 256 + code); it != rules_.end())
         rule = it->second;
     else if (auto any = rules_.find(AnyUnit * 256 + code); any != rules_.end())

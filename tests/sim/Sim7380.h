@@ -12,7 +12,7 @@
 //
 // The program opens the slave side (its path, slavePath(), is what "Com1" maps to); the
 // simulator works the master side from a thread. It assembles the frames it receives
-// (0x02, count N, N bytes, checksum; Part 2.101), records every one, and answers:
+// (0x02, count N, N bytes, checksum), records every one, and answers:
 // - the requests of the system unit (0F 00 34 video status, 0F 00 35 identification,
 //   0F 00 36 firmware version) with their reply frames, built from what the test set;
 // - every other command with one byte, 04 (Ack) unless the test scripted 05, 06 or
@@ -67,7 +67,7 @@ public:
     void hangUp();
 
     // ---- record ------------------------------------------------------------------------
-    QList<QByteArray> frames() const;    // every frame received with a good checksum
+    QList<QByteArray> frames() const; // every frame received with a good checksum
     int frameCount() const;
     QList<QByteArray> badFrames() const; // received with a bad checksum
     QByteArray junk() const;             // bytes received outside any frame
@@ -84,8 +84,8 @@ private:
     };
 
     void run();
-    void take(const QByteArray& bytes);       // thread: assemble frames
-    void answer(const QByteArray& frame);     // thread, lock held
+    void take(const QByteArray& bytes);                  // thread: assemble frames
+    void answer(const QByteArray& frame);                // thread, lock held
     void schedule(const QByteArray& bytes, int delayMs); // lock held
     void wake();
 

@@ -12,17 +12,22 @@ using qm::sim::Answer;
 using qm::sim::Sim7380;
 
 namespace {
-QByteArray hex(const char* t) { return QByteArray::fromHex(t); }
+QByteArray hex(const char* t) {
+    return QByteArray::fromHex(t);
+}
 
 // The program's side of the line.
 struct Port {
     int fd = -1;
-    explicit Port(const QString& path) { fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
-    ~Port() {
-        if (fd >= 0)
-            ::close(fd);
+    explicit Port(const QString& path) {
+        fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }
-    void write(const QByteArray& b) const { QCOMPARE(::write(fd, b.constData(), b.size()), b.size()); }
+    ~Port() {
+        if (fd >= 0) ::close(fd);
+    }
+    void write(const QByteArray& b) const {
+        QCOMPARE(::write(fd, b.constData(), b.size()), b.size());
+    }
     // Reads until `count` bytes came or `ms` passed; each read's size is kept in `reads`.
     QByteArray read(int count, int ms, QList<int>* reads = nullptr) const {
         QByteArray got;
@@ -30,15 +35,12 @@ struct Port {
         clock.start();
         while (got.size() < count && clock.elapsed() < ms) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, int(ms - clock.elapsed())) <= 0)
-                break;
+            if (::poll(&p, 1, int(ms - clock.elapsed())) <= 0) break;
             char buf[64];
             const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             got.append(buf, int(n));
-            if (reads)
-                *reads << int(n);
+            if (reads) *reads << int(n);
         }
         return got;
     }
@@ -62,9 +64,11 @@ private slots:
 
     void answersCommandsWithAckByDefault() {
         Port port(sim_.slavePath());
-        port.write(hex("0204020822" "01CF"));
+        port.write(hex("0204020822"
+                       "01CF"));
         QCOMPARE(port.read(1, 500), hex("04"));
-        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822" "01CF")});
+        QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822"
+                                                      "01CF")});
     }
 
     void scriptedAnswersAndDelay() {
