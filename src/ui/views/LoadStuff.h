@@ -4,8 +4,8 @@
 
 // The configuration views: filling the main window's lists and rows from the reference
 // tables, the database defaults, the window grid layout, the limits by video standard and
-// character size, the VITC line rules and the window title. The main window calls them by
-// these names; their bodies come with the views.
+// character size, the VITC line rules and the window title. The main window, the file
+// commands and the editors call them by these names.
 
 namespace qm {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+// The rows the start-up fill creates: one character-window row and one parameter row per
+// entry of the lists as the reference tables delivered them, the parameter column lines and
+// the parameter panel's height; then, separately, the window grid's lines.
+
+namespace qm {
+
+// Window rows (created and filled, left for the grid layout to place and show), the
+// parameter column lines, the parameter rows (filled, placed and shown; classes 1 and 25
+// hidden) and the parameter panel's height.
+void CreateStartupRows();
+
+// The window grid's column lines 1 to 6 and a row separator per window beyond the first,
+// all hidden until the grid layout places them.
+void CreateWindowGridLines();
+
+} // namespace qm

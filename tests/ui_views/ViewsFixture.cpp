@@ -1,0 +1,95 @@
+#include "ViewsFixture.h"
+
+#include "ui/controls/Visibility.h"
+
+namespace qm::test {
+
+namespace {
+QString named(const char* array, int i) {
+    return elementName(QString::fromLatin1(array), i);
+}
+} // namespace
+
+EventLog::EventLog(FrmStart& f) : f_(f) {
+    const auto list = [this](ComboList* c, const QString& name) {
+        QObject::connect(c, &ComboList::selectionClicked, c, [this, c, name] {
+            entries << name + QLatin1Char('=') + QString::number(c->listIndex());
+        });
+    };
+    const auto box = [this](CheckBox* c, const QString& name) {
+        QObject::connect(c, &CheckBox::valueClicked, c, [this, c, name] {
+            entries << name + QLatin1Char('=') + QString::number(c->value());
+        });
+    };
+    const auto spin = [this](UpDown* u, const QString& name) {
+        QObject::connect(u, &UpDown::valueChanged, u, [this, u, name] {
+            entries << name + QLatin1Char('=') + QString::number(u->value());
+        });
+    };
+    list(f.comVS, QStringLiteral("comVS"));
+    for (int k = 0; k <= 4; ++k) {
+        list(f.comTB[k], named("comTB", k));
+        list(f.ComUB[k], named("ComUB", k));
+        list(f.ComWin[k], named("ComWin", k));
+    }
+    for (int k = 0; k <= 2; ++k)
+        list(f.ComDownConv[k], named("ComDownConv", k));
+    for (const auto& [c, name] : {std::pair{f.chVITC, "chVITC"},
+                                  {f.chDups, "chDups"},
+                                  {f.chSync, "chSync"},
+                                  {f.chEnable, "chEnable"},
+                                  {f.chPrev, "chPrev"}})
+        box(c, QString::fromLatin1(name));
+    for (const int k : {1, 2, 3, 5, 6, 7})
+        spin(f.upVitc1[k], named("upVitc1", k));
+    spin(f.UpDown1, QStringLiteral("UpDown1"));
+    spin(f.UDDur, QStringLiteral("UDDur"));
+    QObject::connect(f.oVITC, &OptionGroup::optionClicked, f.oVITC, [this](int i) {
+        entries << named("oVITC", i) + ((*f_.oVITC)[i]->isEnabled() ? "" : " disabled");
+    });
+    QObject::connect(f.oView, &OptionGroup::optionClicked, f.oView,
+                     [this](int i) { entries << named("oView", i); });
+    QObject::connect(f.tWinMess, &QLineEdit::textChanged, f.tWinMess,
+                     [this] { entries << QStringLiteral("tWinMess"); });
+    QObject::connect(f.bClass, &QPushButton::clicked, f.bClass,
+                     [this] { entries << QStringLiteral("bClass"); });
+    for (int i = 0; i < f.windowRows.count(); ++i)
+        followWindowRow(i);
+    for (int i = 0; i < f.parameterRows.count(); ++i)
+        followParameterRow(i);
+    QObject::connect(&f, &FrmStart::windowRowCreated, &f, [this](int i) { followWindowRow(i); });
+    QObject::connect(&f, &FrmStart::parameterRowCreated, &f,
+                     [this](int i) { followParameterRow(i); });
+}
+
+void EventLog::followWindowRow(int i) {
+    const WindowRow& row = f_.windowRows[i];
+    for (const auto& [c, array] : {std::pair{row.chSlate, "chSlate"},
+                                   {row.chOnOff, "chOnOff"},
+                                   {row.chField, "chField"},
+                                   {row.chSym, "chSym"},
+                                   {row.chDblSize, "chDblSize"}}) {
+        CheckBox* box = c;
+        const QString name = named(array, i);
+        QObject::connect(box, &CheckBox::valueClicked, box, [this, box, name] {
+            entries << name + QLatin1Char('=') + QString::number(box->value());
+        });
+    }
+    for (const auto& [u, array] : {std::pair{row.udVer, "udVer"}, {row.udHor, "udHor"}}) {
+        UpDown* spin = u;
+        const QString name = named(array, i);
+        QObject::connect(spin, &UpDown::valueChanged, spin, [this, spin, name] {
+            entries << name + QLatin1Char('=') + QString::number(spin->value());
+        });
+    }
+}
+
+void EventLog::followParameterRow(int i) {
+    UpDown* spin = f_.parameterRows[i].udVal;
+    const QString name = named("udVal", i);
+    QObject::connect(spin, &UpDown::valueChanged, spin, [this, spin, name] {
+        entries << name + QLatin1Char('=') + QString::number(spin->value());
+    });
+}
+
+} // namespace qm::test
