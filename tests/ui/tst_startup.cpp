@@ -318,6 +318,9 @@ private slots:
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         const QRect frame = w->frameGeometry();
         QCOMPARE(frame.width(), px(twips(w->fWindows->width()) + 550));
+        // Tool band, Windows page, the status bar as designed (330) and 1500.
+        QCOMPARE(frame.height(),
+                 px(twips(w->CoolBar1->height()) + twips(w->fWindows->height()) + 330 + 1500));
         QVERIFY(qAbs(frame.y() - (screen.height() - frame.height()) / 2) <= 1);
         QVERIFY(qAbs(frame.x() - (screen.width() - frame.width()) / 2) <= 1);
         QVERIFY(!w->mnuCommD->checked());

@@ -27,7 +27,8 @@ inline const QColor PagePurple = QColor(0xC0, 0x00, 0xC0);
 // The design size of every page frame, in twips.
 inline constexpr int PageWidth = 11400;
 inline constexpr int PageHeight = 5880;
-// The byte monitor's design height, in twips.
+// The byte monitor's and the status bar's design heights, in twips.
 inline constexpr int MonitorHeight = 495;
+inline constexpr int StatusBarHeight = 330;
 
 } // namespace qm

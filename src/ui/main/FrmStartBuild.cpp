@@ -233,6 +233,7 @@ void FrmStart::buildStatusArea() {
     place(tInput, 60, 0, PageWidth, MonitorHeight);
 
     StatBar = named(new StatusPanels(this), QStringLiteral("StatBar"));
+    StatBar->setFixedHeight(px(StatusBarHeight));
     setStatusBar(StatBar);
     // The pictures the status bar shows, kept as hidden image controls.
     for (int i = 0; i < 3; ++i) {

@@ -97,11 +97,11 @@ void FrmStart::buildOutputsPage() {
     };
     const auto lines = [this](Frame* f, int n) {
         label(f, nth("lLine", n), QStringLiteral("Line Number"), 180, 1140);
-        tLineNumber[n] = numberBox(f, nth("tLineNumber", n), 1200, 1080);
-        upVitc1[n] = spin(f, nth("upVitc1", n), 1695, 1080);
-        label(f, nth("lLine", n + 4), QStringLiteral("Duplicate Line"), 2400, 1140);
-        tLineNumber[n + 4] = numberBox(f, nth("tLineNumber", n + 4), 3600, 1080);
-        upVitc1[n + 4] = spin(f, nth("upVitc1", n + 4), 4095, 1080);
+        tLineNumber[n] = numberBox(f, nth("tLineNumber", n), 1320, 1080);
+        upVitc1[n] = spin(f, nth("upVitc1", n), 1815, 1080);
+        label(f, nth("lLine", n + 4), QStringLiteral("Duplicate Line"), 2520, 1140, 1320);
+        tLineNumber[n + 4] = numberBox(f, nth("tLineNumber", n + 4), 3840, 1080);
+        upVitc1[n + 4] = spin(f, nth("upVitc1", n + 4), 4335, 1080);
     };
 
     fLTCOut =
