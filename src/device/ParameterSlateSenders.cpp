@@ -1,0 +1,32 @@
+// `SendParameter` and `SendSlate`: single settings of the parameter grid and the slate.
+#include "DeviceLink.h"
+#include "SetupCommands.h"
+#include "SetupSenders.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+namespace qm {
+
+void SendParameter(DeviceLink& link, qint16 Index) {
+    if (Index < 0 || Index >= state().ParameterList.size()) return;
+    const ParameterRecord& p = state().ParameterList[Index];
+    if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
+    state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
+    if (!link.TimedAcknowledgementWait(link.dPause))
+        MsgBox(QStringLiteral("Problem with parameter."));
+}
+
+void SendSlate(DeviceLink& link, SetupHost& host) {
+    if (state().IsSendBlocked || !host.isInteractive()) return;
+    const SetupConfiguration editors = host.gatherSetup();
+    if (SetupConfiguration::isSet(editors.chPrev)) {
+        state().CommandBytes = SetSlateModeCommand(0x01);
+        if (!link.AcknowledgementWait(link.dPause)) MsgBox(QStringLiteral("Slate On error"));
+        return;
+    }
+    state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
+    if (!link.AcknowledgementWait(link.dPause))
+        MsgBox(QStringLiteral("Slate Mode Assignment error"));
+}
+
+} // namespace qm

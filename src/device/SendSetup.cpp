@@ -1,0 +1,140 @@
+// `SendSetup`: the run as a whole and the check of the device's video standard. The
+// configuration sequence between the check and the closing request is SetupSequence.cpp.
+#include "DeviceLink.h"
+#include "SetupRun.h"
+#include "SetupSenders.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+namespace qm {
+
+namespace {
+// bit 7 of the video status: the device selects its standard manually
+constexpr int AutoDisableBit = 0x80;
+
+const QString NotDetected = QStringLiteral("Video Standard not detected. Verify communications.");
+
+constexpr LinkState::Button LinkButtons[] = {LinkState::bOpen,  LinkState::bSend,
+                                             LinkState::bClose, LinkState::bGetID,
+                                             LinkState::bBroad, LinkState::bSConfig};
+} // namespace
+
+void SendSetup(DeviceLink& link, SetupHost& host) {
+    // A change of standard starts the run over; the interrupted round does nothing further.
+    for (;;) {
+        SetupRun run(link, host);
+        run.Start();
+        const SetupRun::Check check = run.CheckVideoStandard();
+        if (check == SetupRun::Check::StartOver) continue;
+        if (check == SetupRun::Check::Send) {
+            run.SendConfiguration();
+            run.ClosingRequest();
+        }
+        run.Finish();
+        return;
+    }
+}
+
+void SetupRun::Start() {
+    host_.setPollEnabled(false);
+    for (const LinkState::Button button : LinkButtons)
+        link_.StatBar().setButtonEnabled(button, false);
+    highlight(SetupControl::comVS, 0, true);
+}
+
+SetupRun::Check SetupRun::CheckVideoStandard() {
+    statusRequest();
+    if (stopped_) {
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Finish;
+    }
+    const QString device = state().DeviceVideoStandard;
+    if (device.isEmpty()) {
+        MsgBox(NotDetected);
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Finish;
+    }
+    editors_ = host_.gatherSetup();
+    if (editors_.comVS == device) {
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Send;
+    }
+
+    // The device's own standard codes, in manual and automatic selection alike ("720p/60"
+    // is 8 in both).
+    const int code = StandardCodeOf(editors_.comVS);
+    if (state().VideoStatus & AutoDisableBit) {
+        if (!AskYesNo(QStringLiteral("Video Standard will be changed!")))
+            return Check::Finish;            // comVS stays yellow
+        if (code == 0) return Check::Finish; // no code: nothing sent, comVS stays yellow
+        sendOnly(SetVideoStandardCommand(quint8(code)));
+        highlight(SetupControl::comVS, 0, false);
+        return stopped_ ? Check::Finish : Check::StartOver;
+    }
+
+    if (!AskYesNo(QStringLiteral("Video Standard Mismatch, Switch to Manual Mode?"))) {
+        MsgBox(
+            QStringLiteral("Change Input Source Video, or select the appropriate Video Standard."));
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Finish;
+    }
+    sendOnly(StandardSelectModeCommand(1));
+    link_.StatBar().setPanel(3, QStringLiteral("Changed to Manual Mode"));
+    if (code == 0 || stopped_) {
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Finish;
+    }
+    sendOnly(SetVideoStandardCommand(quint8(code)));
+    highlight(SetupControl::comVS, 0, false);
+    return stopped_ ? Check::Finish : Check::StartOver;
+}
+
+void SetupRun::ClosingRequest() {
+    if (stopped_) return;
+    statusRequest();
+    if (stopped_) return;
+    if (state().DeviceVideoStandard.isEmpty()) {
+        MsgBox(NotDetected);
+        highlight(SetupControl::comVS, 0, false);
+        return;
+    }
+    link_.StatBar().setPanel(3, QStringLiteral("7380 Configuration Complete. "));
+}
+
+void SetupRun::Finish() {
+    if (host_.isInteractive()) host_.setPollEnabled(true);
+    link_.StatBar().enableLinkButtons();
+}
+
+// ---- exchanges ----------------------------------------------------------------------------
+
+bool SetupRun::portLost() {
+    if (!link_.PortOpen()) stopped_ = true;
+    return stopped_;
+}
+
+void SetupRun::statusRequest() {
+    if (stopped_) return;
+    state().CommandBytes = VideoStatusRequest();
+    state().DeviceVideoStandard.clear();
+    link_.StatusWait();
+    portLost();
+}
+
+bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure) {
+    if (stopped_) return true;
+    state().CommandBytes = command;
+    const bool acknowledged = link_.AcknowledgementWait(timer);
+    if (portLost()) return true;
+    if (!acknowledged) MsgBox(failure);
+    return acknowledged;
+}
+
+void SetupRun::sendOnly(const CommandList& command) {
+    if (stopped_) return;
+    state().CommandBytes = command;
+    link_.SendPacket(state().CommandBytes);
+    portLost();
+}
+
+} // namespace qm

@@ -1,0 +1,263 @@
+// Send Setup's configuration sequence: every setting of the editors, in the device's order,
+// each with its own failure text; no failure ends the sequence.
+#include "DeviceLink.h"
+#include "SetupCommands.h"
+#include "SetupRun.h"
+#include "SetupSenders.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+#include <cstdlib>
+
+namespace qm {
+
+namespace {
+struct Assignment {
+    quint8 target;
+    SetupControl list; // comTB or ComUB; ignored when `element` < 0
+    int element;       // the list element whose text gives the source; -1: source 0
+    const char* tag;
+};
+
+// The first group, then the second, in the order the device takes them.
+constexpr Assignment Assignments[] = {
+    {TargetTC, SetupControl::comTB, 0, "TC"},     {TargetUB, SetupControl::ComUB, 0, "UB"},
+    {TargetAT, SetupControl::comTB, -1, "AT"},    {TargetAU, SetupControl::comTB, -1, "AU"},
+    {TargetLI, SetupControl::comTB, -1, "LI"},    {TargetLK, SetupControl::comTB, -1, "LK"},
+    {TargetLTB, SetupControl::comTB, 1, "LTB"},   {TargetLUB, SetupControl::ComUB, 1, "LUB"},
+    {TargetVTB, SetupControl::comTB, 2, "VTB"},   {TargetVUB, SetupControl::ComUB, 2, "VUB"},
+    {TargetV2, SetupControl::comTB, 3, "V2"},     {TargetV3TB, SetupControl::comTB, 4, "V3TB"},
+    {TargetV3UB, SetupControl::ComUB, 4, "V3UB"},
+};
+constexpr int FirstGroup = 8;
+constexpr int SecondGroup = 5;
+
+constexpr int VitcLineBoxes[] = {1, 2, 3, 5, 6, 7}; // tLineNumber elements of the VITC lines
+constexpr int DurationBox = 4;
+constexpr int WhiteFlagBox = 0;
+
+bool set(int boxValue) {
+    return SetupConfiguration::isSet(boxValue);
+}
+quint8 lineByte(qint32 value) {
+    return quint8(std::abs(value) & 0xFF);
+}
+bool isHD7380Q(const QString& identity) {
+    return identity.endsWith(QLatin1String("7380Q"));
+}
+} // namespace
+
+void SetupRun::SendConfiguration() {
+    sendParameters();
+    sendVitcMode();
+    sendAssignments(0, FirstGroup);
+    sendVitcOutput();
+    sendWhiteFlag();
+    sendAssignments(FirstGroup, SecondGroup);
+    sendVitcLines();
+
+    sendCharStyle();
+    if (editors_.mnuCharOn) sendCharInserter(false, QStringLiteral("Char Off error"));
+    sendCharSize();
+    if (editors_.mnuCharOn) // the characters-off step may have cleared it
+        sendCharInserter(true, QStringLiteral("Char On error"));
+
+    sendSlateDuration();
+    sendSlateMode();
+    sendDownConverter();
+
+    sendWindows();
+    sendWindowHighlights();
+    sendClosing();
+}
+
+void SetupRun::sendParameters() {
+    const QList<ParameterRecord> parameters = state().ParameterList;
+    for (int i = 0; i < parameters.size(); ++i) {
+        const ParameterRecord& p = parameters[i];
+        if (p.Class == 25 || p.Class == 1) continue;
+        highlight(SetupControl::lDesc, i, true); // yellow until every row goes white
+        exchange(SetParameterCommand(p.Parameter, p.Class, p.Value), link_.dPause,
+                 QStringLiteral("Problem with parameter."));
+    }
+    for (int i = 0; i < parameters.size(); ++i)
+        highlight(SetupControl::lDesc, i, false);
+}
+
+void SetupRun::sendVitcMode() {
+    const int selected = editors_.oVITC;
+    const bool any = selected >= 0 && selected <= 2;
+    if (any) highlight(SetupControl::oVITC, selected, true);
+    exchange(SetVitcModeCommand(quint8(any ? selected + 1 : 0)), link_.dPause,
+             QStringLiteral("Problem setting VITC."));
+    for (int i = 0; i < 3; ++i)
+        highlight(SetupControl::oVITC, i, false);
+}
+
+void SetupRun::sendAssignments(int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+        const Assignment& a = Assignments[i];
+        quint8 source = 0;
+        if (a.element >= 0) {
+            const auto& lists = a.list == SetupControl::comTB ? editors_.comTB : editors_.ComUB;
+            source = SourceCodeOf(lists[a.element]);
+            highlight(a.list, a.element, true);
+        }
+        exchange(SetInputAssignmentCommand(a.target, source), link_.dPause,
+                 QStringLiteral("Input assignment %1 error").arg(QLatin1String(a.tag)));
+        if (a.element >= 0) highlight(a.list, a.element, false);
+    }
+}
+
+void SetupRun::sendVitcOutput() {
+    highlight(SetupControl::chVITC, 0, true);
+    const CommandList command = set(editors_.chVITC) ? EnableVitcCommand() : DisableVitcCommand();
+    exchange(command, link_.dPause, WithNumber(QStringLiteral("VITC Enable error"), command[2]));
+    highlight(SetupControl::chVITC, 0, false);
+}
+
+void SetupRun::sendWhiteFlag() {
+    highlight(SetupControl::chEnable, 0, true);
+    const bool enabled = set(editors_.chEnable);
+    const CommandList command = enabled ? EnableWhiteFlagCommand() : DisableWhiteFlagCommand();
+    exchange(command, link_.dPause,
+             WithNumber(QStringLiteral("White Flag Enable error"), command[2]));
+    highlight(SetupControl::chEnable, 0, false);
+    if (enabled) {
+        highlight(SetupControl::tLineNumber, WhiteFlagBox, true);
+        const int line = std::abs(editors_.UpDown1);
+        exchange(SetWhiteFlagLineCommand(quint8(line & 0xFF)), link_.dPause,
+                 WithNumber(QStringLiteral("White FlagLine Set error"), line));
+    }
+    highlight(SetupControl::tLineNumber, WhiteFlagBox, false);
+}
+
+void SetupRun::sendVitcLines() {
+    for (const int box : VitcLineBoxes)
+        highlight(SetupControl::tLineNumber, box, true);
+    const auto& v = editors_.upVitc1;
+    const bool dups = set(editors_.chDups);
+    const auto duplicate = [&](int n) { return dups ? lineByte(v[n + 4]) : quint8(0); };
+    exchange(SetVitcLinesCommand(lineByte(v[1]), duplicate(1), lineByte(v[2]), duplicate(2),
+                                 lineByte(v[3]), duplicate(3)),
+             link_.dPause, QStringLiteral("Input assignment VUB error"));
+    for (const int box : VitcLineBoxes)
+        highlight(SetupControl::tLineNumber, box, false);
+}
+
+void SetupRun::sendCharStyle() {
+    highlight(SetupControl::ComWin, 2, true);
+    exchange(SetCharStyleCommand(CharStyleCodeOf(editors_.ComWin[2])), link_.TimerNew,
+             QStringLiteral("Char Style Assignment error"));
+    highlight(SetupControl::ComWin, 2, false);
+}
+
+void SetupRun::sendCharInserter(bool on, const QString& failure) {
+    if (stopped_) return;
+    const bool acknowledged = exchange(SetCharInserterCommand(on), link_.dPause, failure);
+    if (stopped_) return; // nothing went out: the menus stay as they are
+    if (acknowledged) {
+        editors_.mnuCharOff = false;
+        editors_.mnuCharOn = true;
+    } else {
+        link_.StatBar().setPComBut(LinkState::Indicator::Red);
+        link_.StatBar().hideActivityImages();
+        editors_.mnuCharOff = false;
+        editors_.mnuCharOn = false;
+    }
+    host_.setCharMenus(editors_.mnuCharOn, editors_.mnuCharOff);
+}
+
+void SetupRun::sendCharSize() {
+    highlight(SetupControl::ComWin, 3, true);
+    // The device takes long to change its character size: this wait alone runs on the
+    // acknowledgement timer's design interval.
+    const int kept = link_.dPause.Interval();
+    link_.dPause.setInterval(link_.timings().dPause);
+    exchange(SetCharSizeCommand(CharSizeCodeOf(editors_.ComWin[3])), link_.dPause,
+             QStringLiteral("Char Size Assignment error"));
+    link_.dPause.setInterval(kept);
+    highlight(SetupControl::ComWin, 3, false);
+}
+
+void SetupRun::sendSlateDuration() {
+    highlight(SetupControl::tLineNumber, DurationBox, true);
+    exchange(SetSlateDurationCommand(editors_.UDDur), link_.dPause,
+             QStringLiteral("Slate Duration Assignment error"));
+    highlight(SetupControl::tLineNumber, DurationBox, false);
+}
+
+void SetupRun::sendSlateMode() {
+    highlight(SetupControl::ComWin, 1, true);
+    exchange(SetSlateModeCommand(SlateModeCodeOf(editors_.ComWin[1])), link_.dPause,
+             QStringLiteral("Slate Mode Assignment error"));
+    highlight(SetupControl::ComWin, 1, false);
+}
+
+void SetupRun::sendDownConverter() {
+    const bool q = isHD7380Q(link_.StatBar().panel(4));
+    if (q) {
+        highlight(SetupControl::ComWin, 4, true);
+        exchange(SetSdiProgramOutCommand(SdiOutputCodeOf(editors_.ComWin[4])), link_.TimerNew,
+                 QStringLiteral("SDI Program Out Assignment error"));
+        highlight(SetupControl::ComWin, 4, false);
+    }
+
+    highlight(SetupControl::ComWin, 0, true);
+    exchange(SetDownConverterModeCommand(AspectCodeOf(editors_.ComWin[0])), link_.TimerNew,
+             QStringLiteral("Down Converter Assignment error"));
+    highlight(SetupControl::ComWin, 0, false);
+
+    if (isHD7380Q(link_.StatBar().panel(4))) {
+        for (int i = 0; i < 3; ++i)
+            highlight(SetupControl::ComDownConv, i, true);
+        exchange(SetDownConverterControlCommand(ProcessModeCodeOf(editors_.ComDownConv[0]),
+                                                FilterCodeOf(editors_.ComDownConv[1]),
+                                                FilterCodeOf(editors_.ComDownConv[2])),
+                 link_.TimerNew, QStringLiteral("HD Downconverter Control Assignment error"));
+        for (int i = 0; i < 3; ++i)
+            highlight(SetupControl::ComDownConv, i, false);
+    }
+}
+
+void SetupRun::sendWindows() {
+    const QList<WindowRecord> windows = state().CharWindows;
+    for (int i = 0; i < windows.size(); ++i) {
+        highlight(SetupControl::lName, i, true); // yellow until every row goes white
+        if (windows[i].Name == QLatin1String("Text") && !stopped_) {
+            editors_.tWinMess = WindowMessageOf(editors_.tWinMess);
+            host_.setWindowMessage(editors_.tWinMess);
+            exchange(SetWindowTextCommand(AnsiBytesOf(editors_.tWinMess)), link_.dPause,
+                     QStringLiteral("Text Assignment error"));
+        }
+        exchange(WindowCommandOf(windows[i], editors_.row(i), editors_.ComWin[3], 0, true),
+                 link_.dPause, QStringLiteral("Window Assignment error"));
+    }
+    for (int i = 0; i < windows.size(); ++i)
+        highlight(SetupControl::lName, i, false);
+}
+
+void SetupRun::sendWindowHighlights() {
+    for (int k = 0; k < state().CharWindows.size() && !stopped_; ++k) {
+        SetWindowHighlight(link_, host_, qint16(k), 0);
+        portLost();
+    }
+}
+
+void SetupRun::sendClosing() {
+    if (set(editors_.chPrev))
+        exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"));
+    else
+        exchange(SetSlateModeCommand(SlateModeCodeOf(editors_.ComWin[1])), link_.dPause,
+                 QStringLiteral("Slate Mode Assignment error"));
+    if (editors_.mnuCharOff)
+        exchange(SetCharInserterCommand(false), link_.dPause, QStringLiteral("Char Off error"));
+    if (editors_.mnuCharOn)
+        exchange(SetCharInserterCommand(true), link_.dPause, QStringLiteral("Char On error"));
+    if (!stopped_) {
+        SendSlate(link_, host_);
+        portLost();
+    }
+}
+
+} // namespace qm
