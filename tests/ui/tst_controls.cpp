@@ -4,6 +4,7 @@
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
 #include "ui/controls/ControlArray.h"
+#include "ui/controls/EventTap.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/MenuEntry.h"
 #include "ui/controls/OptionGroup.h"
@@ -12,6 +13,7 @@
 #include "ui/main/Rows.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,6 +218,32 @@ private slots:
         entry.trigger();
         QVERIFY(entry.checked());
         QCOMPARE(chosen.count(), 2);
+    }
+
+    void eventTapReportsMovesAndFocus() {
+        QWidget window;
+        auto* label = new Label("Text", &window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QCOMPARE(EventTap::of(label), EventTap::of(label)); // one tap per control
+        QSignalSpy moves(EventTap::of(label), &EventTap::mouseMoved);
+        QVERIFY(label->hasMouseTracking()); // moves without a button pressed
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), label->mapToGlobal(QPointF(3, 3)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &move);
+        QCOMPARE(moves.count(), 1);
+
+        second->setFocus();
+        QTRY_VERIFY(second->hasFocus());
+        QSignalSpy gained(EventTap::of(first), &EventTap::focusGained);
+        QSignalSpy lost(EventTap::of(first), &EventTap::focusLost);
+        first->setFocus();
+        QTRY_COMPARE(gained.count(), 1);
+        second->setFocus();
+        QTRY_COMPARE(lost.count(), 1);
     }
 
     void newElementsCopyElementZero() {
