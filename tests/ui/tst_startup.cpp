@@ -230,16 +230,19 @@ private slots:
         QTest::addColumn<QStringList>("questions");
         const QString save = "Save Changes before Exit?";
         const QString restart = "Restart next time with this configuration?";
+        // Every question is answered Yes but the second save question: the Save As does not
+        // write (cancelled), so the save question comes again until No (mended: the changes
+        // are not dropped silently).
         QTest::newRow("nothing to ask") << true << ""
                                         << "-" << QStringList();
         QTest::newRow("unsaved") << false << ""
-                                 << "-" << QStringList{save};
+                                 << "-" << QStringList{save, save};
         QTest::newRow("key absent reads None") << true << "/cfg/A.qmk"
                                                << "-" << QStringList{restart};
         QTest::newRow("same file") << true << "/cfg/A.qmk"
                                    << "/cfg/A.qmk" << QStringList();
         QTest::newRow("other file") << false << "/cfg/B.qmk"
-                                    << "/cfg/A.qmk" << QStringList{save, restart};
+                                    << "/cfg/A.qmk" << QStringList{save, save, restart};
         QTest::newRow("stored empty") << true << "/cfg/B.qmk"
                                       << "" << QStringList();
     }
@@ -262,9 +265,10 @@ private slots:
         QStringList asked;
         bool settingsWrittenFirst = true;
         const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            const bool again = asked.contains(p.text);
             asked << p.text;
             settingsWrittenFirst &= storedWindowKeys().contains("height");
-            return PromptAnswer::Yes;
+            return again ? PromptAnswer::No : PromptAnswer::Yes;
         });
         w->close();
         setPromptHandler(previous);

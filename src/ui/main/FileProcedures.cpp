@@ -8,8 +8,9 @@ namespace qm {
 // then reading changes nothing and a dialog counts as cancelled.
 void ReadConfigFile() {}
 void OpenFile() {}
-void SaveFile(const QString& mode) {
+bool SaveFile(const QString& mode) {
     (void)mode;
+    return false;
 }
 
 bool FileExists(const QString& path) {

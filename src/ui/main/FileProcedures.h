@@ -10,7 +10,8 @@ namespace qm {
 
 void ReadConfigFile();
 void OpenFile();
-void SaveFile(const QString& mode); // "SaveAs" or "Save"
+// "SaveAs" or "Save"; true when the file was written (false: cancelled or failed).
+bool SaveFile(const QString& mode);
 bool FileExists(const QString& path);
 
 } // namespace qm

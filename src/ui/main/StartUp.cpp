@@ -153,8 +153,11 @@ void FrmStart::Form_QueryUnload() {
     setChecks(QStringLiteral("off"));
     link.ClosePort(1);
     PutToReg();
-    if (!s.IsSaved && AskYesNo(QStringLiteral("Save Changes before Exit?")))
-        SaveFile(QStringLiteral("SaveAs"));
+    // Mended: a Save As that was cancelled or failed asks again rather than dropping the
+    // changes silently; only No ends the close without saving.
+    if (!s.IsSaved)
+        while (AskYesNo(QStringLiteral("Save Changes before Exit?")))
+            if (SaveFile(QStringLiteral("SaveAs"))) break;
     const QString stored =
         GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
     if (!CD1.FileName.isEmpty() && !stored.isEmpty() && CD1.FileName != stored &&
