@@ -80,6 +80,15 @@ private slots:
         QCOMPARE(keys.count(), 2);
         QCOMPARE(clicks.count(), 1); // the arrow moved the selection
         QCOMPARE(list.listIndex(), 1);
+
+        // Writing the selected entry over typed text puts the entry back: a change.
+        QTest::keyClicks(list.lineEdit(), "zz");
+        QCOMPARE(list.listIndex(), 1);
+        list.setListIndex(1);
+        QCOMPARE(list.text(), QString("b"));
+        QCOMPARE(clicks.count(), 2);
+        list.setListIndex(1);
+        QCOMPARE(clicks.count(), 2);
     }
 
     void checkBox_data() {

@@ -33,10 +33,16 @@ void ComboList::addEntry(const QString& text) {
 }
 
 void ComboList::setListIndex(int index) {
-    if (index < -1 || index >= count() || index == selected_) return;
+    if (index < -1 || index >= count()) return;
+    // With an edit field the value is the text shown: writing the selected entry over typed
+    // text changes it back, and that is a change.
+    const QString entryText = index >= 0 ? itemText(index) : QString();
+    const bool textShown = !isEditable() || currentText() == entryText;
+    if (index == selected_ && textShown) return;
     {
         const QSignalBlocker quiet(this);
         setCurrentIndex(index);
+        if (isEditable()) setEditText(entryText);
     }
     selected_ = index;
     emit selectionClicked();

@@ -22,7 +22,8 @@ public:
     int listCount() const { return count(); }
     QString entry(int i) const { return itemText(i); }
 
-    // The selected entry, -1 for none. Writing a different one raises selectionClicked().
+    // The selected entry, -1 for none. Writing a different one raises selectionClicked(); so
+    // does writing the selected one over text typed into the edit field, which it puts back.
     int listIndex() const { return selected_; }
     void setListIndex(int index);
 
