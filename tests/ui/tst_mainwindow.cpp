@@ -99,21 +99,54 @@ private slots:
     }
 
     void sendSetupRestartsARunningClearPeriod() {
+        // No device behind the line: the identification fails, then Send Setup finds no
+        // video standard; each press shows both messages.
         const QString noDevice = "Ensure that the PC is properly connected and the proper Com "
                                  "Port is selected from the Options Menu.";
+        const QString noStandard = "Video Standard not detected. Verify communications.";
         ScriptedPrompts prompts;
-        prompts.expect(noDevice);
-        prompts.expect(noDevice);
+        for (int press = 0; press < 2; ++press) {
+            prompts.expect(noDevice);
+            prompts.expect(noStandard);
+        }
         state().PortNumber = 1;
         w->SetTimer(4);
         w->bSConfig->press();
         QVERIFY(w->tClearStat->enabled());
-        QVERIFY(w->link.PortOpen()); // Send Setup opens the port itself ...
-        QCOMPARE(w->StatBar->panelText(4), QString("Get Id Failed. ")); // ... and asks the ID
+        QVERIFY(w->link.PortOpen());       // Send Setup opens the port itself
+        QVERIFY(w->bSConfig->isEnabled()); // and gives the link buttons back at its end
         w->SetTimer(5);
         w->bSConfig->press();
         QVERIFY(!w->tClearStat->enabled()); // a stopped timer stays stopped
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
+    void sendSetupReadsTheEditorsAndHighlights() {
+        w->comVS->addEntry("PAL");
+        w->comVS->setListIndex(0);
+        w->oVITC->setValue(2, true);
+        w->chDups->setValue(CheckBox::Set);
+        w->upVitc1[6]->setValue(-21); // vertical spin values are read as they stand
+        w->tWinMess->setText("abc");
+        w->mnuCharOn->setCheckMark(true);
+        const SetupConfiguration c = w->gatherSetup();
+        QCOMPARE(c.comVS, QString("PAL"));
+        QCOMPARE(c.oVITC, 2);
+        QCOMPARE(c.chDups, 1);
+        QCOMPARE(c.upVitc1[6], -21);
+        QCOMPARE(c.tWinMess, QString("abc"));
+        QVERIFY(c.mnuCharOn && !c.mnuCharOff);
+
+        const QColor background = w->comVS->palette().color(QPalette::Base);
+        w->highlight(SetupControl::comVS, 0, true);
+        QCOMPARE(w->comVS->palette().color(QPalette::Base), QColor(255, 255, 0));
+        w->highlight(SetupControl::comVS, 0, false);
+        QCOMPARE(w->comVS->palette().color(QPalette::Base), background);
+        w->highlight(SetupControl::chVITC, 0, true);
+        QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        w->highlight(SetupControl::chVITC, 0, false);
+        QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        w->highlight(SetupControl::lDesc, 99, true); // no such row: nothing happens
     }
 
     void eachPageShowsItsOwnFrame_data() {

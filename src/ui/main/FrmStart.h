@@ -3,6 +3,7 @@
 #include "Rows.h"
 #include "device/DeviceLink.h"
 #include "device/LinkHost.h"
+#include "device/SetupHost.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
@@ -42,7 +43,7 @@ struct CommonDialog {
     QString Filter = QStringLiteral("Tarvix Quillomark File|*.qmk");
 };
 
-class FrmStart : public QMainWindow, public LinkHost {
+class FrmStart : public QMainWindow, public LinkHost, public SetupHost {
     Q_OBJECT
 public:
     explicit FrmStart(QWidget* parent = nullptr);
@@ -118,6 +119,14 @@ public:
     void mnuHD7380Q_Click() override;
     void showHD7380QFrames(bool shown) override;
     void setStandardSelectChecks(bool manual) override;
+
+    // SetupHost: what the senders read and write of the main window.
+    SetupConfiguration gatherSetup() override;
+    bool isInteractive() const override;
+    void setPollEnabled(bool enabled) override;
+    void highlight(SetupControl control, int index, bool on) override;
+    void setCharMenus(bool on, bool off) override;
+    void setWindowMessage(const QString& text) override;
 
     // ---- menus ---------------------------------------------------------------------------
     MenuEntry* mnuNew = nullptr;

@@ -3,7 +3,7 @@
 // the byte monitor show the link state. Everything that connects the window to the link is
 // here.
 #include "FrmStart.h"
-#include "PendingProcedures.h"
+#include "device/SetupSenders.h"
 
 namespace qm {
 
@@ -49,7 +49,7 @@ void FrmStart::bSConfig_Click() {
     }
     if (!link.PortOpen()) bOpen->press();
     bGetID->press();
-    SendSetup(link);
+    SendSetup(link, *this);
 }
 
 void FrmStart::stopPoll() {

@@ -1,14 +1,8 @@
 // Procedures of the main window whose bodies come with later work. Each is called where the
 // window's order of steps needs it and does nothing yet.
-#include "PendingProcedures.h"
 #include "FrmStart.h"
 
 namespace qm {
-
-// The whole-configuration sender comes with the link's Send Setup.
-void SendSetup(DeviceLink& link) {
-    (void)link;
-}
 
 // Interactive mode ("inter": identify the device, start the poll, send the setup; "off":
 // stop the poll and show the link offline) comes with the interactive-mode work.

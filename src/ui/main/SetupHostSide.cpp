@@ -1,0 +1,130 @@
+// The main window's side of the whole-configuration sender and of the window senders: its
+// editors gathered into one value at the moment of sending, the poll, the yellow highlight
+// of the control being sent, the character menus and the text window's message.
+#include "FrmStart.h"
+#include "model/SharedState.h"
+#include "ui/controls/Visibility.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace qm {
+
+namespace {
+
+const QColor Yellow(255, 255, 0);
+
+// Lists, text boxes and labels: the highlight colours the background.
+void paintBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+        p.setColor(role, colour);
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
+}
+
+// Check boxes and option buttons: the highlight colours the caption.
+void paintCaption(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+SetupConfiguration FrmStart::gatherSetup() {
+    SetupConfiguration c;
+    c.comVS = comVS->text();
+    c.oVITC = oVITC->selectedIndex();
+    for (int i = 0; i < 5; ++i) {
+        c.comTB[i] = comTB[i]->text();
+        c.ComUB[i] = ComUB[i]->text();
+        c.ComWin[i] = ComWin[i]->text();
+    }
+    for (int i = 0; i < 3; ++i)
+        c.ComDownConv[i] = ComDownConv[i]->text();
+    c.chVITC = chVITC->value();
+    c.chEnable = chEnable->value();
+    c.chDups = chDups->value();
+    c.UpDown1 = UpDown1->value();
+    for (int n : {1, 2, 3, 5, 6, 7})
+        c.upVitc1[n] = upVitc1[n]->value();
+    c.UDDur = UDDur->value();
+    c.chPrev = chPrev->value();
+    c.mnuCharOn = mnuCharOn->checked();
+    c.mnuCharOff = mnuCharOff->checked();
+    c.tWinMess = tWinMess->text();
+    const int rows = std::min<int>(state().CharWindows.size(), windowRows.count());
+    for (int i = 0; i < rows; ++i) {
+        const WindowRow& r = windowRows[i];
+        c.windowRows << WindowRowState{r.chField->value(), r.chSym->value(),   r.chDblSize->value(),
+                                       r.chSlate->value(), r.chOnOff->value(), isShown(r.chSlate),
+                                       isShown(r.lName)};
+    }
+    return c;
+}
+
+bool FrmStart::isInteractive() const {
+    return mnuInter->checked();
+}
+
+void FrmStart::setPollEnabled(bool enabled) {
+    InterTime->setEnabled(enabled);
+}
+
+void FrmStart::highlight(SetupControl control, int index, bool on) {
+    const auto backed = [on](QWidget* w) {
+        if (w) paintBackground(w, on ? Yellow : QColor(Qt::white));
+    };
+    const auto captioned = [on](QWidget* w) {
+        if (w) paintCaption(w, on ? Yellow : QColor(Qt::black));
+    };
+    const auto inRange = [index](int size) { return index >= 0 && index < size; };
+    switch (control) {
+    case SetupControl::comVS:
+        // Back to the system's own window colour, not white.
+        paintBackground(comVS, on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
+        break;
+    case SetupControl::lDesc:
+        if (inRange(parameterRows.count())) backed(lDesc(index));
+        break;
+    case SetupControl::lName:
+        if (inRange(windowRows.count())) backed(lName(index));
+        break;
+    case SetupControl::oVITC:
+        if (inRange(oVITC->count())) captioned((*oVITC)[index]);
+        break;
+    case SetupControl::chVITC:
+        captioned(chVITC);
+        break;
+    case SetupControl::chEnable:
+        captioned(chEnable);
+        break;
+    case SetupControl::comTB:
+        if (inRange(5)) backed(comTB[index]);
+        break;
+    case SetupControl::ComUB:
+        if (inRange(5)) backed(ComUB[index]);
+        break;
+    case SetupControl::tLineNumber:
+        if (inRange(8)) backed(tLineNumber[index]);
+        break;
+    case SetupControl::ComWin:
+        if (inRange(5)) backed(ComWin[index]);
+        break;
+    case SetupControl::ComDownConv:
+        if (inRange(3)) backed(ComDownConv[index]);
+        break;
+    }
+}
+
+void FrmStart::setCharMenus(bool on, bool off) {
+    mnuCharOn->setCheckMark(on);
+    mnuCharOff->setCheckMark(off);
+}
+
+void FrmStart::setWindowMessage(const QString& text) {
+    tWinMess->setText(text);
+}
+
+} // namespace qm
