@@ -113,11 +113,39 @@ bool SetupRun::portLost() {
     return stopped_;
 }
 
+// The status wait, ending at the status reply rather than at any byte, and giving the
+// request's one repeat its own interval. The device acknowledges the unacknowledged
+// standard commands sent just before a start-over; that byte would end the plain status
+// wait, or arrive in one read with the reply, which the receiver then drops with the rest
+// of the read: the new round would find no standard although the device reported one.
+// As in the status wait, `timeRes`'s tick sends the request once more.
 void SetupRun::statusRequest() {
     if (stopped_) return;
-    state().CommandBytes = VideoStatusRequest();
-    state().DeviceVideoStandard.clear();
-    link_.StatusWait();
+    SharedState& s = state();
+    LinkTimer& timeRes = link_.timeRes;
+    timeRes.setInterval(link_.timings().timeRes);
+    s.CommandBytes = VideoStatusRequest();
+    s.DeviceVideoStandard.clear();
+    link_.SendPacket(s.CommandBytes);
+    if (portLost()) return; // nothing was sent; the frame writer has said so
+
+    const auto waitForStandard = [&](LinkTimer& timer) {
+        timer.setEnabled(true);
+        while (timer.Enabled() && s.DeviceVideoStandard.isEmpty() && !portLost()) {
+            link_.LetMessagesRun();
+            link_.ReceivePacket();
+        }
+        timer.setEnabled(false);
+    };
+    // Every reply frame the receiver takes disables timeRes; its tick repeats the request.
+    waitForStandard(timeRes);
+    if (s.DeviceVideoStandard.isEmpty() && !stopped_) {
+        LinkTimer repeatWait(link_.timings().timeRes);
+        QObject::connect(&repeatWait, &LinkTimer::Timer, &repeatWait,
+                         [&repeatWait] { repeatWait.setEnabled(false); });
+        waitForStandard(repeatWait);
+    }
+    if (!stopped_) link_.ReceivePacket();
     portLost();
 }
 

@@ -1,0 +1,375 @@
+// Send Setup against the simulated 7380 on a pseudo-terminal, through the real serial path:
+// the exact frames the device receives, the boxes and questions, and what is restored at
+// the end of every path.
+
+#include "SetupFixture.h"
+#include "device/SetupSenders.h"
+
+#include <QTimer>
+
+using namespace qm;
+using namespace qm::test;
+using qm::sim::Answer;
+
+namespace {
+
+const QByteArray StatusRequest = framed("0F0034");
+
+// What varies between the runs of the configuration from setupEditors().
+struct Run {
+    bool hd7380q = false;
+    bool charOn = true; // mnuCharOn checked (else mnuCharOff)
+    bool dups = true;   // chDups
+    bool interactive = false;
+    QByteArray messageHex = "414243"; // the text window's message as sent
+    bool charOffRefused = false;      // the device refuses the characters-off command
+};
+
+// Every frame of a whole run of setupEditors() over useSetupReference(), status requests
+// included, written out byte by byte.
+QList<QByteArray> expectedFrames(const Run& r) {
+    QList<QByteArray> c; // command bytes in hex
+    c << "0F0034";
+    c << "0F00C0010000000000"  // Reference Source 0
+      << "0F00C00208FEFFFFFF"  // class 8 parameter 2, -2 (classes 1 and 25 never)
+      << "0F00C001092C010000"; // class 9 parameter 1, 300
+    c << "01058A01";           // one VITC line
+    c << "0105A02001"
+      << "0105A02111"
+      << "0105A02200"
+      << "0105A02300"
+      << "0105A02500"
+      << "0105A02400"
+      << "0105A03009" /* the later "Recorder Time" row */ << "0105A03115";
+    c << "01052E"
+      << "010538"
+      << "0105A90C0C";
+    c << "0105A03206"
+      << "0105A03307"
+      << "0105A03400"
+      << "0105A03500"
+      << "0105A03600";
+    c << (r.dups ? "0105A30E0F0F101011" : "0105A30E000F001000");
+    c << "02082301";
+    if (r.charOn) c << "02082200";
+    c << "02082010";
+    if (r.charOn && !r.charOffRefused) c << "02082201";
+    c << "020824012C";
+    c << "02082505";                // "On GPI": the last row wins, ignored or not
+    if (r.hd7380q) c << "02082E01"; // the first "SD Down-Converted" row wins
+    c << "02082B01";
+    if (r.hd7380q) c << "02082D010A01";
+    c << "02082101460A020D" // Video Timecode: on, field, symbol; row 20 / 2
+      << "0208210800020206" // Camera Roll: slate box hidden, symbol box greyed
+      << "0208280E" + r.messageHex << "0208210E00000000";
+    c << "02082101460A020D"
+      << "0208210E00000000"; // highlights off; Camera Roll's row hidden
+    c << "02082505";
+    if (!r.charOn) c << "02082200";
+    if (r.charOn && !r.charOffRefused) c << "02082201";
+    if (r.interactive) c << "02082505"; // SendSlate
+    c << "0F0034";
+
+    QList<QByteArray> frames;
+    for (const QByteArray& hex : c)
+        frames << sim::Sim7380::frame(QByteArray::fromHex(hex));
+    return frames;
+}
+
+} // namespace
+
+class SendSetupTest : public QObject {
+    Q_OBJECT
+    SimulatedDevice device_;
+
+    sim::Sim7380& sim() { return device_.sim; }
+    // Opens the port and identifies the device as the Send Setup button does, then clears
+    // the simulator's record.
+    void identify(SetupRig& rig, const QByteArray& identity = QByteArray::fromHex("02")) {
+        sim().setIdentity(identity);
+        rig.link.bGetID_Click();
+        QVERIFY(rig.link.PortOpen());
+        QTRY_VERIFY(sim().frameCount() == 1);
+        sim().clearRecord();
+    }
+    void verifyRestored(SetupRig& rig, bool interactive) {
+        QVERIFY(rig.buttonsEnabled());
+        QCOMPARE(rig.host.pollChanges,
+                 interactive ? QStringList({"off", "on"}) : QStringList({"off"}));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(device_.start()); }
+    void init() {
+        sim().reset();
+        sim().clearRecord();
+    }
+
+    void wholeRun_data() {
+        QTest::addColumn<QByteArray>("identity");
+        QTest::addColumn<bool>("charOn");
+        QTest::addColumn<bool>("dups");
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown"); // the message as the box shows it afterwards
+        QTest::addColumn<QByteArray>("messageHex");
+        QTest::newRow("HD7380, characters on, duplicate lines on")
+            << QByteArray::fromHex("02") << true << true << false << "abc"
+            << "ABC" << QByteArray("414243");
+        QTest::newRow("HD7380Q, characters off, duplicate lines off, interactive")
+            << QByteArray::fromHex("20") << false << false << true
+            << QString::fromUtf8("Quillomark café – µ 7380, a message past thirty-two")
+            << QString::fromUtf8("QUILLOMARK CAFÉ – µ 7380, A MESS")
+            << QByteArray("5155494C4C4F4D41524B20434146C9209620B520373338302C2041204D455353");
+        QTest::newRow("HD7380Q, characters on, no message")
+            << QByteArray::fromHex("20") << true << false << false << ""
+            << "" << QByteArray();
+    }
+    void wholeRun() {
+        QFETCH(QByteArray, identity);
+        QFETCH(bool, charOn);
+        QFETCH(bool, dups);
+        QFETCH(bool, interactive);
+        QFETCH(QString, message);
+        SetupRig rig;
+        identify(rig, identity);
+        rig.host.interactive = interactive;
+        rig.host.editors.mnuCharOn = charOn;
+        rig.host.editors.mnuCharOff = !charOn;
+        rig.host.editors.chDups = dups ? 1 : 0;
+        rig.host.editors.tWinMess = message;
+        for (WindowRecord& w : state().CharWindows)
+            w.Highlighted = true;
+
+        SendSetup(rig.link, rig.host);
+
+        Run run;
+        run.hd7380q = identity == QByteArray::fromHex("20");
+        run.charOn = charOn;
+        run.dups = dups;
+        run.interactive = interactive;
+        QFETCH(QByteArray, messageHex);
+        run.messageHex = messageHex;
+        const QList<QByteArray> expected = expectedFrames(run);
+        QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
+        QCOMPARE(rig.prompts.texts, QStringList());
+        QCOMPARE(rig.panel(3), QString("7380 Configuration Complete. "));
+        QTEST(rig.host.editors.tWinMess, "shown");
+        QCOMPARE(rig.host.charMenus,
+                 charOn ? QStringList({"on=1 off=0", "on=1 off=0"}) : QStringList());
+        // Shown highlighted no more, except the window whose row is hidden.
+        QCOMPARE(state().CharWindows[0].Highlighted, false);
+        QCOMPARE(state().CharWindows[1].Highlighted, true);
+        QCOMPARE(state().CharWindows[2].Highlighted, false);
+        // Every control went back to its colour; the buttons were off meanwhile.
+        QVERIFY(rig.host.highlights > 0);
+        QVERIFY(rig.host.yellow.empty());
+        QVERIFY(rig.host.buttonsOffWhileSending);
+        verifyRestored(rig, interactive);
+        // The character size's long wait gave the acknowledgement timer back.
+        QCOMPARE(rig.link.dPause.Interval(), setupTimings().dPauseAfterId);
+    }
+
+    void standardMismatch_data() {
+        QTest::addColumn<quint8>("status"); // the device's video status byte
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<quint8>("statusAfterYes");
+        QTest::addColumn<QList<QByteArray>>("settle"); // what goes out before the run starts over
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("comVSYellow");
+        const QString manualQuestion = "Video Standard will be changed!";
+        const QString autoQuestion = "Video Standard Mismatch, Switch to Manual Mode?";
+        // Manual selection (bit 7), the device on 1080i/50.
+        QTest::newRow("manual, Yes")
+            << quint8(0x85) << "1080i/60" << true << quint8(0x84) << framedAll({"0F002404"})
+            << QStringList{manualQuestion} << false;
+        QTest::newRow("manual, Yes, 720p/60 as code 8")
+            << quint8(0x85) << "720p/60" << true << quint8(0x88) << framedAll({"0F002408"})
+            << QStringList{manualQuestion} << false;
+        QTest::newRow("manual, No") << quint8(0x85) << "1080i/60" << false << quint8(0)
+                                    << QList<QByteArray>() << QStringList{manualQuestion} << true;
+        QTest::newRow("manual, Yes, a standard the device has no code for")
+            << quint8(0x85) << "1080p/25" << true << quint8(0) << QList<QByteArray>()
+            << QStringList{manualQuestion} << true;
+        // Automatic selection.
+        QTest::newRow("automatic, Yes")
+            << quint8(0x05) << "1080i/60" << true << quint8(0x84)
+            << framedAll({"0F00C0000001000000", "0F002404"}) << QStringList{autoQuestion} << false;
+        QTest::newRow("automatic, No")
+            << quint8(0x05) << "1080i/60" << false << quint8(0) << QList<QByteArray>()
+            << QStringList{autoQuestion,
+                           "Change Input Source Video, or select the appropriate Video Standard."}
+            << false;
+    }
+    void standardMismatch() {
+        QFETCH(quint8, status);
+        QFETCH(QString, standard);
+        QFETCH(bool, yes);
+        QFETCH(quint8, statusAfterYes);
+        QFETCH(QList<QByteArray>, settle);
+        SetupRig rig;
+        identify(rig);
+        sim().setVideoStatus(status);
+        rig.host.interactive = true;
+        rig.host.editors.comVS = standard;
+        // Yes: the device follows the command it is about to receive.
+        rig.prompts.answers << ScriptedQuestions::Answer{yes, [&] {
+                                                             if (statusAfterYes)
+                                                                 sim().setVideoStatus(
+                                                                     statusAfterYes);
+                                                         }};
+        QStringList panel3;
+        connect(&rig.link.StatBar(), &LinkState::changed, this, [&] { panel3 << rig.panel(3); });
+
+        SendSetup(rig.link, rig.host);
+
+        QList<QByteArray> expected{StatusRequest};
+        expected << settle;
+        const bool startedOver = !settle.isEmpty();
+        if (startedOver) {
+            Run run;
+            run.interactive = true;
+            expected << expectedFrames(run); // the whole run, from its status request
+        }
+        QList<QByteArray> frames = device_.framesWhenCount(int(expected.size()));
+        if (startedOver) {
+            // The device's Ack of the standard command may come in one read with the
+            // status reply, which the receiver then drops: the request's repeat brings the
+            // standard. Either way the new round starts once the standard is known.
+            (void)QTest::qWaitFor([&] { return sim().frames().last() == StatusRequest; }, 2000);
+            frames = sim().frames();
+            const int newRound = 1 + int(settle.size());
+            if (frames.size() == expected.size() + 1 && frames.value(newRound + 1) == StatusRequest)
+                frames.removeAt(newRound + 1);
+        }
+        QCOMPARE(frames, expected);
+        QTEST(rig.prompts.texts, "boxes");
+        QTEST(rig.host.yellow.count({SetupControl::comVS, 0}) == 1, "comVSYellow");
+        QCOMPARE(rig.panel(3) == "7380 Configuration Complete. ", startedOver);
+        QCOMPARE(panel3.contains("Changed to Manual Mode"), status == 0x05 && yes);
+        QVERIFY(rig.buttonsEnabled());
+        // The poll was stopped once for each round and restarted once at the end.
+        QCOMPARE(rig.host.pollChanges.last(), QString("on"));
+        QCOMPARE(rig.host.pollChanges.count("on"), 1);
+    }
+
+    void noStatusReply() {
+        SetupRig rig;
+        identify(rig);
+        sim().setAnswer(0x34, Answer::Silent, 0, 0x0F);
+        rig.host.interactive = true;
+        SendSetup(rig.link, rig.host);
+        // The request and its one repeat, nothing else.
+        QCOMPARE(device_.framesWhenCount(2), (QList<QByteArray>{StatusRequest, StatusRequest}));
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Video Standard not detected. Verify communications."});
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, true);
+        QTest::qWait(2 * setupTimings().timeRes);
+        QCOMPARE(sim().frameCount(), 2);
+    }
+
+    // A refused or local-mode answer shows the step's text and the run goes on.
+    void refusedStep_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("boxes");
+        const int nack = int(Answer::Nack);
+        const int local = int(Answer::LocalMode);
+        QTest::newRow("parameter")
+            << 0xC0 << 0x0F << nack << QStringList(3, "Problem with parameter.");
+        QTest::newRow("VITC output") << 0x2E << 0x01 << nack << QStringList{"VITC Enable error 46"};
+        QTest::newRow("white flag line")
+            << 0xA9 << 0x01 << nack << QStringList{"White FlagLine Set error 12"};
+        QTest::newRow("VITC lines, local mode")
+            << 0xA3 << 0x01 << local << QStringList{"Input assignment VUB error"};
+        QTest::newRow("input assignment")
+            << 0xA0 << 0x01 << nack
+            << QStringList{"Input assignment TC error",  "Input assignment UB error",
+                           "Input assignment AT error",  "Input assignment AU error",
+                           "Input assignment LI error",  "Input assignment LK error",
+                           "Input assignment LTB error", "Input assignment LUB error",
+                           "Input assignment VTB error", "Input assignment VUB error",
+                           "Input assignment V2 error",  "Input assignment V3TB error",
+                           "Input assignment V3UB error"};
+        QTest::newRow("character style")
+            << 0x23 << 0x02 << nack << QStringList{"Char Style Assignment error"};
+        QTest::newRow("characters off") << 0x22 << 0x02 << nack << QStringList{"Char Off error"};
+        QTest::newRow("text") << 0x28 << 0x02 << nack << QStringList{"Text Assignment error"};
+        QTest::newRow("window") << 0x21 << 0x02 << nack
+                                << QStringList(3, "Window Assignment error");
+        QTest::newRow("down converter, local mode")
+            << 0x2B << 0x02 << local << QStringList{"Down Converter Assignment error"};
+    }
+    void refusedStep() {
+        QFETCH(int, code);
+        QFETCH(int, unit);
+        QFETCH(int, answer);
+        SetupRig rig;
+        identify(rig);
+        sim().setAnswer(code, Answer(answer), 0, unit);
+        // The indicator as the character size goes out, right after the characters-off step.
+        LinkState::Indicator indicatorAfterCharOff = LinkState::Indicator::Yellow;
+        rig.host.onHighlight = [&](SetupControl control, int index, bool on) {
+            if (control == SetupControl::ComWin && index == 3 && on)
+                indicatorAfterCharOff = rig.link.StatBar().pComBut();
+        };
+        SendSetup(rig.link, rig.host);
+
+        Run run;
+        run.charOffRefused = code == 0x22;
+        const QList<QByteArray> expected = expectedFrames(run);
+        QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
+        QTEST(rig.prompts.texts, "boxes");
+        QCOMPARE(rig.panel(3), QString("7380 Configuration Complete. "));
+        if (code == 0x22) { // the characters menus lose both marks, the indicator turns red
+            QCOMPARE(rig.host.charMenus, QStringList{"on=0 off=0"});
+            QCOMPARE(indicatorAfterCharOff, LinkState::Indicator::Red);
+        }
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, false);
+    }
+
+    void closedPort() {
+        SetupRig rig;
+        rig.host.interactive = true;
+        SendSetup(rig.link, rig.host);
+        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, true);
+        QTest::qWait(50);
+        QCOMPARE(sim().frameCount(), 0);
+    }
+
+    // The device vanishing in the middle: the link goes offline with its one message and
+    // the run sends nothing more.
+    void deviceVanishes() {
+        sim::Sim7380 doomed;
+        QVERIFY(doomed.start());
+        SaveSetting(PortsSection, "Com2", doomed.slavePath());
+        SetupRig rig;
+        state().PortNumber = 2;
+        rig.link.bGetID_Click();
+        QVERIFY(rig.link.PortOpen());
+        doomed.setAnswer(0x20, Answer::Silent, 0, 0x02);
+        rig.host.onHighlight = [&](SetupControl control, int index, bool on) {
+            if (control == SetupControl::ComWin && index == 3 && on)
+                QTimer::singleShot(20, [&] { doomed.hangUp(); });
+        };
+        SendSetup(rig.link, rig.host);
+        // The clear-to-send message comes with the serial event, once the run has ended.
+        QTRY_COMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        QVERIFY(!rig.link.PortOpen());
+        const QList<QByteArray> frames = doomed.frames();
+        QCOMPARE(frames.last(), framed("02082010")); // the character size, then nothing
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, false);
+    }
+
+    void cleanupTestCase() { sim().stop(); }
+};
+
+QTEST_GUILESS_MAIN(SendSetupTest)
+#include "tst_send_setup.moc"
