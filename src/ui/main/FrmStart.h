@@ -111,6 +111,54 @@ public:
     void bSConfig_Click();
     void mnuExit_Click() { close(); }
 
+    // ---- interactive mode and its poll -------------------------------------------------
+    void mnuInter_Click();
+    void mnuOff_Click();
+    void InterTime_Timer();
+
+    // ---- device option menus -------------------------------------------------------------
+    void mnuAuto_Click();
+    void mnuMan_Click();
+    void mnuCharOn_Click();
+    void mnuCharOff_Click();
+
+    // ---- character-window hover highlight --------------------------------------------------
+    // Row members: pointing at a row's control highlights its window; leaving a control puts
+    // an edited window back to plain.
+    void chOnOff_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void chSlate_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void chSym_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void chField_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void chDblSize_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void tHor_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void tVert_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void udHor_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void udVer_MouseMove(int index) { HighlightHoveredWindow(index); }
+    void chOnOff_LostFocus(int index) { RestorePlainWindow(index); }
+    void chSlate_LostFocus(int index) { RestorePlainWindow(index); }
+    void chSym_LostFocus(int index) { RestorePlainWindow(index); }
+    void chField_LostFocus(int index) { RestorePlainWindow(index); }
+    void chDblSize_LostFocus(int index) { RestorePlainWindow(index); }
+    void tHor_LostFocus(int index) { RestorePlainWindow(index); }
+    void tVert_LostFocus(int index) { RestorePlainWindow(index); }
+    void udHor_LostFocus(int index) { RestorePlainWindow(index); }
+    void udVer_LostFocus(int index) { RestorePlainWindow(index); }
+    void lName_MouseMove(int index);
+    void Timer1_Timer();
+    void pWinIn_MouseMove();
+    void pWinOut_MouseMove() { SwitchOffHighlights(); }
+    void fPosition_MouseMove();
+    void lClass_MouseMove(int) {}
+    // The column headers and the frames around the window list switch every highlight off.
+    void SwitchOffHighlights();
+    void HighlightHoveredWindow(int index);
+    void RestorePlainWindow(int index);
+
+    // ---- video standard list ---------------------------------------------------------------
+    void comVS_Click();
+    void comVS_Change();
+    void comVS_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+
     // LinkHost: what the link reaches of the main window.
     void setChecks(const QString& mode) override;
     void stopPoll() override;
@@ -308,10 +356,19 @@ private:
     void buildTimers();
     void connectHandlers();
     void connectLink();
+    void connectInteractiveHandlers();
+    void connectWindowRowHover(int index);
+    void pollStatusRequest();
+    void standardSelectMode(bool manual);
+    void charInserter(bool on);
+    // The video-status byte, waited for at most the status wait's interval.
+    int readVideoStatus();
     void showLinkState();
     void mnuCom_Click(int portNumber);
 
     QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
+    int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
+    bool pollTickRunning_ = false;
     bool closing_ = false;
 };
 

@@ -69,12 +69,7 @@ void FrmStart::Form_GotFocus() {
     state().IsPollAllowed = true;
 }
 
-// Switching off the window highlights comes with the hover highlight.
-void FrmStart::Form_Deactivate() {}
-
-void FrmStart::Form_LostFocus() {
-    state().IsPollAllowed = false;
-}
+// Form_Deactivate and Form_LostFocus are members of the hover highlight.
 
 void FrmStart::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -22,6 +22,7 @@ void FrmStart::connectHandlers() {
     connect(mnuNever, &MenuEntry::chosen, this, &FrmStart::mnuNever_Click);
 
     connect(tClearStat, &FormTimer::tick, this, &FrmStart::tClearStat_Timer);
+    connectInteractiveHandlers();
 }
 
 WindowRow& FrmStart::createWindowRow() {

@@ -1,0 +1,111 @@
+// The device option menus: Standard Select Mode (automatic or manual choice of the video
+// standard on the device), the character inserter on and off, and the hardware type.
+#include "FrmStart.h"
+#include "device/Commands.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+#include <QTimer>
+
+namespace qm {
+
+void FrmStart::mnuAuto_Click() {
+    standardSelectMode(false);
+}
+
+void FrmStart::mnuMan_Click() {
+    standardSelectMode(true);
+}
+
+// Mended: the reply is waited for, at most for the status wait's interval, instead of being
+// taken only when it has already arrived. On this platform the serial input is read only
+// while events run, so a single receive pass right after the write would find no reply from
+// a prompt device and report "Mode Set error" nearly every time. Nothing is sent twice.
+int FrmStart::readVideoStatus() {
+    SharedState& s = state();
+    s.VideoStatus = 0;
+    link.SendPacket(s.CommandBytes);
+    setPanelText(3, QStringLiteral("Video Sense Sent"));
+    linkState().setPanel3Picture(LinkState::OfflinePicture);
+    bool expired = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limit, &QTimer::timeout, &limit, [&expired] { expired = true; });
+    limit.start(link.timings().timeRes);
+    while (!expired && s.VideoStatus == 0 && link.PortOpen()) {
+        link.LetMessagesRun();
+        link.ReceivePacket();
+    }
+    link.ReceivePacket();
+    return s.VideoStatus;
+}
+
+void FrmStart::standardSelectMode(bool manual) {
+    SharedState& s = state();
+    if (!link.PortOpen()) bOpen->press();
+    s.CommandBytes = VideoStatusRequest();
+    const int status = readVideoStatus();
+    if (status == 0) {
+        MsgBox(QStringLiteral("Mode Set error"));
+        linkState().setPComBut(LinkState::Indicator::Red);
+        linkState().hideActivityImages();
+        mnuAuto->setCheckMark(false);
+        mnuMan->setCheckMark(false);
+        return;
+    }
+    const bool deviceManual = status > 127;
+    if (deviceManual == manual) {
+        setPanelText(3, manual ? QStringLiteral("In Manual Mode") : QStringLiteral("In Auto Mode"));
+        return;
+    }
+    // No acknowledgement is awaited; the next status reply sets the check marks.
+    s.CommandBytes = StandardSelectModeCommand(manual ? 1 : 0);
+    link.SendPacket(s.CommandBytes);
+    setPanelText(3, manual ? QStringLiteral("Changed to Manual Mode")
+                           : QStringLiteral("Changed to Auto Mode"));
+}
+
+void FrmStart::mnuCharOn_Click() {
+    charInserter(true);
+}
+
+void FrmStart::mnuCharOff_Click() {
+    charInserter(false);
+}
+
+void FrmStart::charInserter(bool on) {
+    SharedState& s = state();
+    if (!link.PortOpen()) bOpen->press();
+    s.CommandBytes = SetCharInserterCommand(on);
+    if (link.AcknowledgementWait(link.dPause)) {
+        mnuCharOn->setCheckMark(on);
+        mnuCharOff->setCheckMark(!on);
+    } else {
+        MsgBox(on ? QStringLiteral("Char On error") : QStringLiteral("Char Off error"));
+        linkState().setPComBut(LinkState::Indicator::Red);
+        linkState().hideActivityImages();
+        mnuCharOn->setCheckMark(false);
+        mnuCharOff->setCheckMark(false);
+    }
+    s.IsSaved = false;
+}
+
+// While interactive the hardware type stays as the identification on entering made it.
+void FrmStart::mnuHD7380_Click() {
+    if (mnuInter->checked()) return;
+    mnuHD7380->setCheckMark(true);
+    mnuHD7380Q->setCheckMark(false);
+    state().CurrentHardwareType = QStringLiteral("HD7380");
+    link.SetHD7380();
+}
+
+void FrmStart::mnuHD7380Q_Click() {
+    if (mnuInter->checked()) return;
+    mnuHD7380Q->setCheckMark(true);
+    mnuHD7380->setCheckMark(false);
+    state().CurrentHardwareType = QStringLiteral("HD7380Q");
+    link.SetHD7380Q();
+}
+
+} // namespace qm

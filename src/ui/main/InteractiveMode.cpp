@@ -1,0 +1,140 @@
+// Interactive mode: entering it (identify the device, start the poll, send the whole setup),
+// leaving it, and the five-second poll of the device's identity and input video standard.
+#include "FrmStart.h"
+#include "device/Commands.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+#include "platform/SettingsStore.h"
+
+namespace qm {
+
+namespace {
+
+// The identities the identification reply writes into panel 4 for a device that can run
+// interactive mode.
+bool isAcceptedIdentity(const QString& identity) {
+    return identity == QLatin1String("HD7380") || identity == QLatin1String("DAVE7380") ||
+           identity == QLatin1String("HD7380Q");
+}
+
+void storeInMode(const QString& value) {
+    SaveSetting(WindowSection, QStringLiteral("InMode"), value);
+}
+
+} // namespace
+
+void FrmStart::setChecks(const QString& mode) {
+    if (mode == QLatin1String("inter")) {
+        if (!mnuInter->checked()) {
+            mnuHD7380->setEnabled(false);
+            mnuHD7380Q->setEnabled(false);
+            state().AnimationStep = 0;
+            if (!link.PortOpen()) bOpen->press();
+            bGetID->press();
+            link.ReceivePacket();
+            if (isAcceptedIdentity(panelText(4))) {
+                InterTime->setEnabled(true);
+                mnuInter->setCheckMark(true);
+                mnuOff->setCheckMark(false);
+                bSConfig->press();
+                linkState().setImage1Visible(0, true);
+            } else {
+                // The identification exchange has already said why, in its own words.
+                InterTime->setEnabled(false);
+                mnuInter->setCheckMark(false);
+                mnuOff->setCheckMark(true);
+                linkState().hideActivityImages();
+                mnuHD7380->setEnabled(true);
+                mnuHD7380Q->setEnabled(true);
+            }
+        }
+        storeInMode(QStringLiteral("On"));
+    } else if (mode == QLatin1String("off")) {
+        if (mnuOff->checked()) return;
+        mnuHD7380->setEnabled(true);
+        mnuHD7380Q->setEnabled(true);
+        InterTime->setEnabled(false);
+        mnuInter->setCheckMark(false);
+        chPrev->setValue(CheckBox::Clear);
+        mnuOff->setCheckMark(true);
+        linkState().showOffline(); // "Offline", offline picture, images hidden, indicator red
+    }
+}
+
+void FrmStart::mnuInter_Click() {
+    setChecks(QStringLiteral("inter"));
+}
+
+void FrmStart::mnuOff_Click() {
+    setChecks(QStringLiteral("off"));
+    storeInMode(QStringLiteral("Off"));
+}
+
+// The status request and its wait, shared by the normal poll and the local-mode probe.
+void FrmStart::pollStatusRequest() {
+    SharedState& s = state();
+    s.CommandBytes = VideoStatusRequest();
+    s.DeviceVideoStandard.clear();
+    link.StatusWait();
+}
+
+void FrmStart::InterTime_Timer() {
+    SharedState& s = state();
+    if (!s.IsPollAllowed || link.dPause.Enabled()) return;
+    // A tick that is still inside its waits or its questions lets no second one start: the
+    // second would ask the same question over the first.
+    if (pollTickRunning_) return;
+    pollTickRunning_ = true;
+    const struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{pollTickRunning_};
+
+    s.AnimationStep = s.AnimationStep + 1;
+    if (s.AnimationStep > 4) s.AnimationStep = 0;
+    linkState().hideActivityImages();
+
+    const QString handshake = panelText(1);
+    const bool interactive = mnuInter->checked();
+    const bool finished =
+        handshake == LinkText::AckIn || handshake == LinkText::NackIn || handshake.isEmpty();
+    if (interactive && finished) {
+        bGetID->press();
+        if (!link.PortOpen()) return;
+        pollStatusRequest();
+        if (panelText(2) == comVS->text()) {
+            linkState().setImage1Visible(s.AnimationStep, true);
+            return;
+        }
+        if (!AskYesNo(QStringLiteral(
+                "Video Standard from box changed. Change 7380-Quillomark Video Standard?")))
+            return;
+        const int remembered = comVS->listIndex();
+        if (comVS->listCount() < 1) return;
+        for (int i = 0; i < comVS->listCount(); ++i) {
+            comVS->setListIndex(i);
+            if (comVS->text() == s.DeviceVideoStandard) break;
+        }
+        if (comVS->text() != s.DeviceVideoStandard) {
+            comVS->setListIndex(remembered);
+            MsgBox(s.DeviceVideoStandard +
+                   QStringLiteral(" Input Video Standard not supported. No changes made."));
+        }
+    } else if (interactive && handshake == LinkText::LocalMode) {
+        InterTime->setEnabled(false);
+        setPanelText(1, QString());
+        pollStatusRequest();
+        // Mended: the poll comes back only while still interactive; going offline during
+        // the probe's wait would otherwise restart it and end in a false "Comm Error".
+        if (mnuInter->checked()) InterTime->setEnabled(true);
+    } else if (interactive && handshake == LinkText::Sent) {
+        return; // an acknowledgement is still outstanding
+    } else {
+        InterTime->setEnabled(false);
+        MsgBox(QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue."));
+        mnuInter->setCheckMark(false);
+        mnuOff_Click();
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,90 @@
+// The events of interactive mode, the device option menus, the hover highlight and the
+// video-standard list routed to their handlers.
+#include "FrmStart.h"
+#include "ui/controls/EventTap.h"
+
+namespace qm {
+
+namespace {
+
+// Mouse moves reach only the control under the pointer: a move over a row's control must not
+// also count as a move over the panel or frame around it.
+EventTap* tap(QWidget* control) {
+    control->setAttribute(Qt::WA_NoMousePropagation);
+    return EventTap::of(control);
+}
+
+template <class Handler> void onMouseMove(FrmStart* f, QWidget* control, Handler handler) {
+    QObject::connect(tap(control), &EventTap::mouseMoved, f, handler);
+}
+
+// A spin control's arrows are controls of their own: moves over them are the spin control's.
+template <class Handler> void onSpinMouseMove(FrmStart* f, UpDown* spin, Handler handler) {
+    onMouseMove(f, spin, handler);
+    for (QWidget* part : spin->findChildren<QWidget*>())
+        onMouseMove(f, part, handler);
+}
+
+} // namespace
+
+void FrmStart::connectInteractiveHandlers() {
+    connect(mnuInter, &MenuEntry::chosen, this, &FrmStart::mnuInter_Click);
+    connect(mnuOff, &MenuEntry::chosen, this, &FrmStart::mnuOff_Click);
+    connect(InterTime, &FormTimer::tick, this, &FrmStart::InterTime_Timer);
+
+    connect(mnuAuto, &MenuEntry::chosen, this, &FrmStart::mnuAuto_Click);
+    connect(mnuMan, &MenuEntry::chosen, this, &FrmStart::mnuMan_Click);
+    connect(mnuCharOn, &MenuEntry::chosen, this, &FrmStart::mnuCharOn_Click);
+    connect(mnuCharOff, &MenuEntry::chosen, this, &FrmStart::mnuCharOff_Click);
+    connect(mnuHD7380, &MenuEntry::chosen, this, &FrmStart::mnuHD7380_Click);
+    connect(mnuHD7380Q, &MenuEntry::chosen, this, &FrmStart::mnuHD7380Q_Click);
+
+    connect(comVS, &ComboList::selectionClicked, this, &FrmStart::comVS_Click);
+    connect(comVS, &ComboList::textTyped, this, &FrmStart::comVS_Change);
+    connect(comVS, &ComboList::keyDown, this, &FrmStart::comVS_KeyDown);
+
+    connect(Timer1, &FormTimer::tick, this, &FrmStart::Timer1_Timer);
+    onMouseMove(this, pWinIn, [this] { pWinIn_MouseMove(); });
+    onMouseMove(this, pWinOut, [this] { pWinOut_MouseMove(); });
+    onMouseMove(this, fPosition, [this] { fPosition_MouseMove(); });
+    for (QWidget* outer :
+         std::initializer_list<QWidget*>{bName, bOn, bSlate, bSymbol, bField, bHor, bVer, fWindows,
+                                         fAttribs, fVirtual, fWinMess, fDownConv})
+        onMouseMove(this, outer, [this] { SwitchOffHighlights(); });
+
+    for (int i = 0; i < windowRows.count(); ++i)
+        connectWindowRowHover(i);
+    connect(this, &FrmStart::windowRowCreated, this, &FrmStart::connectWindowRowHover);
+}
+
+void FrmStart::connectWindowRowHover(int index) {
+    const WindowRow& row = windowRows[index];
+    onMouseMove(this, row.lName, [this, index] { lName_MouseMove(index); });
+    const std::pair<QWidget*, void (FrmStart::*)(int)> moves[] = {
+        {row.chOnOff, &FrmStart::chOnOff_MouseMove},
+        {row.chSlate, &FrmStart::chSlate_MouseMove},
+        {row.chSym, &FrmStart::chSym_MouseMove},
+        {row.chField, &FrmStart::chField_MouseMove},
+        {row.chDblSize, &FrmStart::chDblSize_MouseMove},
+        {row.tHor, &FrmStart::tHor_MouseMove},
+        {row.tVert, &FrmStart::tVert_MouseMove}};
+    for (const auto& [control, handler] : moves)
+        onMouseMove(this, control, [this, handler, index] { (this->*handler)(index); });
+    onSpinMouseMove(this, row.udHor, [this, index] { udHor_MouseMove(index); });
+    onSpinMouseMove(this, row.udVer, [this, index] { udVer_MouseMove(index); });
+    const std::pair<QWidget*, void (FrmStart::*)(int)> focusLosses[] = {
+        {row.chOnOff, &FrmStart::chOnOff_LostFocus},
+        {row.chSlate, &FrmStart::chSlate_LostFocus},
+        {row.chSym, &FrmStart::chSym_LostFocus},
+        {row.chField, &FrmStart::chField_LostFocus},
+        {row.chDblSize, &FrmStart::chDblSize_LostFocus},
+        {row.tHor, &FrmStart::tHor_LostFocus},
+        {row.tVert, &FrmStart::tVert_LostFocus},
+        {row.udHor, &FrmStart::udHor_LostFocus},
+        {row.udVer, &FrmStart::udVer_LostFocus}};
+    for (const auto& [control, handler] : focusLosses)
+        connect(EventTap::of(control), &EventTap::focusLost, this,
+                [this, handler, index] { (this->*handler)(index); });
+}
+
+} // namespace qm
