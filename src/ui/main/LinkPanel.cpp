@@ -5,6 +5,9 @@
 #include "FrmStart.h"
 #include "device/SetupSenders.h"
 
+#include <memory>
+#include <utility>
+
 namespace qm {
 
 void FrmStart::connectLink() {
@@ -14,7 +17,19 @@ void FrmStart::connectLink() {
     connect(bSend, &QPushButton::clicked, &link, [this] { link.bSend_Click(); });
     connect(bBroad, &QPushButton::clicked, &link, [this] { link.bBroad_Click(); });
     connect(bSConfig, &QPushButton::clicked, this, &FrmStart::bSConfig_Click);
-    connect(&linkState(), &LinkState::changed, this, &FrmStart::showLinkState);
+    // The link state changes several times per command; the window shows it once per pass
+    // of the event loop (every wait lets that run), not once per change.
+    auto showPending = std::make_shared<bool>(false);
+    connect(&linkState(), &LinkState::changed, this, [this, showPending] {
+        if (std::exchange(*showPending, true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, showPending] {
+                *showPending = false;
+                showLinkState();
+            },
+            Qt::QueuedConnection);
+    });
     showLinkState();
 }
 
@@ -24,13 +39,15 @@ void FrmStart::showLinkState() {
         if (StatBar->panelText(panel) != s.panel(panel))
             StatBar->setPanelText(panel, s.panel(panel));
     const LinkState::Picture picture = s.panel3Picture();
-    StatBar->setPanelPicture(3, picture == LinkState::NoPicture ? QPixmap()
-                                                                : Image2[picture]->pixmap());
+    const QPixmap pixmap = picture == LinkState::NoPicture ? QPixmap() : Image2[picture]->pixmap();
+    if (StatBar->panelPicture(3).cacheKey() != pixmap.cacheKey())
+        StatBar->setPanelPicture(3, pixmap);
 
     const quint32 rgb = LinkState::rgb(s.pComBut());
-    pComBut->setBackColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    const QColor colour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    if (pComBut->backColor() != colour) pComBut->setBackColor(colour);
     for (int i = 0; i < 5; ++i)
-        Image1[i]->setVisible(s.image1Visible(i));
+        if (Image1[i]->isHidden() == s.image1Visible(i)) Image1[i]->setVisible(s.image1Visible(i));
 
     const std::pair<CommandButton*, LinkState::Button> buttons[] = {
         {bOpen, LinkState::bOpen},   {bSend, LinkState::bSend},   {bClose, LinkState::bClose},
@@ -39,7 +56,7 @@ void FrmStart::showLinkState() {
         button->setEnabled(s.buttonEnabled(which));
 
     if (tInput->toPlainText() != s.tInput()) tInput->setPlainText(s.tInput());
-    tInput->setVisible(s.tInputVisible());
+    if (tInput->isHidden() == s.tInputVisible()) tInput->setVisible(s.tInputVisible());
 }
 
 void FrmStart::bSConfig_Click() {
