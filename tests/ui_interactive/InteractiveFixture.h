@@ -1,0 +1,138 @@
+#pragma once
+
+// Test support for interactive mode: the real main window, offscreen, loaded from the shipped
+// reference database, on the real serial path to the simulated 7380 ("Com1" mapped to its
+// pseudo-terminal), with short intervals and scripted message boxes.
+
+#include "Sim7380.h"
+#include "device/Commands.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+#include "platform/SettingsStore.h"
+#include "ui/UiTestSupport.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/UiTimings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace qm::test {
+
+inline QByteArray framed(const CommandList& command) {
+    QByteArray body;
+    for (quint8 b : command)
+        body.append(char(b));
+    return sim::Sim7380::frame(body);
+}
+
+inline const QByteArray IdFrame = framed(IdentificationRequest());
+inline const QByteArray StatusFrame = framed(VideoStatusRequest());
+
+// The short intervals every window of these tests is built with. The poll's own timer stays
+// long: the tests tick it themselves, except where they watch it run.
+inline void useShortTimings() {
+    UiTimings& t = uiTimings();
+    t.InterTime = 60000;
+    t.Timer1 = 60;
+    t.link.dPause = 1000;
+    t.link.dPauseAfterId = 250;
+    t.link.TimerNew = 250;
+    t.link.timeRes = 200;
+    t.link.DrainTimeout = 500;
+}
+
+class InteractiveRig {
+public:
+    sim::Sim7380 sim;
+    QTemporaryDir appDir;
+    std::unique_ptr<FrmStart> w;
+    // Every box and question; questions are answered from `answers` in turn (No when none
+    // is left).
+    QStringList boxes;
+    QList<bool> answers;
+
+    InteractiveRig() {
+        previous_ = setPromptHandler([this](const Prompt& p) {
+            boxes << p.text;
+            if (p.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+            return !answers.isEmpty() && answers.takeFirst() ? PromptAnswer::Yes : PromptAnswer::No;
+        });
+    }
+    ~InteractiveRig() {
+        if (w) w->link.ClosePort(1);
+        w.reset();
+        sim.stop();
+        setPromptHandler(previous_);
+    }
+    InteractiveRig(const InteractiveRig&) = delete;
+    InteractiveRig& operator=(const InteractiveRig&) = delete;
+
+    bool start() {
+        const QString shipped = qEnvironmentVariable("QM_BIN_DIR") + "/nerlsys.mdb";
+        if (!appDir.isValid() || !QFile::copy(shipped, appDir.filePath("nerlsys.mdb")))
+            return false;
+        // A default file that loads nothing: the load asks about it; No keeps the database
+        // defaults.
+        QString error;
+        if (!sim.start(&error)) {
+            qWarning("simulator: %s", qPrintable(error));
+            return false;
+        }
+        return true;
+    }
+
+    // The program's load with "InMode" as given; the default-file question answered No and
+    // "Go Interactive? " with `goInteractive`.
+    void load(const QString& inMode, bool goInteractive) {
+        resetState();
+        setApplicationFolder(appDir.path());
+        QFile::remove(settingsFilePath());
+        SaveSetting(PortsSection, QStringLiteral("Com1"), sim.slavePath());
+        SaveSetting(WindowSection, QStringLiteral("InMode"), inMode);
+        SaveSetting(WindowSection, QStringLiteral("Comm"), QStringLiteral("1"));
+        answers = {false, goInteractive};
+        w = std::make_unique<FrmStart>();
+        w->Form_Load();
+        boxes.clear();
+        answers.clear();
+    }
+
+    // Loaded offline, then interactive through the Mode menu, with the record cleared and the
+    // poll's timer stopped (the test ticks it).
+    void loadInteractive() {
+        load(QStringLiteral("Off"), false);
+        w->mnuInter_Click();
+        w->InterTime->setEnabled(false);
+        settle();
+        sim.clearRecord();
+        boxes.clear();
+    }
+
+    // Lets late answers arrive and be taken, so the next exchange starts clean.
+    void settle(int ms = 30) {
+        QTest::qWait(ms);
+        w->link.ReceivePacket();
+    }
+
+    QList<QByteArray> framesAfter(int ms = 60) {
+        QTest::qWait(ms);
+        return sim.frames();
+    }
+
+    QString stored(const QString& key) {
+        return GetSetting(WindowSection, key, QStringLiteral("-"));
+    }
+
+private:
+    PromptHandler previous_;
+};
+
+// The standard code the simulator reports for a standard name of the list.
+inline quint8 statusFor(const QString& standard) {
+    return quint8(StandardCodeOf(standard));
+}
+
+} // namespace qm::test

@@ -1,0 +1,297 @@
+// Interactive mode against the simulated 7380: entering it from the load and from the Mode
+// menu, the poll's cases, the device's standard changing, the fall-back to offline, and the
+// device option menus.
+#include "InteractiveFixture.h"
+
+using namespace qm;
+using namespace qm::test;
+
+class InteractiveModeTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    FrmStart& w() { return *rig.w; }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60"))); // the list's first
+        rig.sim.clearRecord();
+    }
+
+    // The load with "InMode" "On" and Yes: the identification, then exactly what the Send
+    // Setup button sends, then the poll runs at its interval.
+    void loadGoesInteractiveAndSendsTheSetup() {
+        rig.load(QStringLiteral("On"), true);
+        QVERIFY(w().mnuInter->checked());
+        QVERIFY(!w().mnuOff->checked());
+        QVERIFY(w().InterTime->enabled());
+        QVERIFY(!w().mnuHD7380->isEnabled() && !w().mnuHD7380Q->isEnabled());
+        QVERIFY(w().linkState().image1Visible(0));
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+        const QList<QByteArray> entered = rig.framesAfter();
+        QVERIFY(entered.size() > 10);
+        QCOMPARE(entered.first(), IdFrame);
+
+        w().InterTime->setEnabled(false);
+        rig.settle();
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        QCOMPARE(rig.framesAfter(), entered.mid(1));
+        QCOMPARE(rig.boxes, QStringList());
+
+        // The poll, at a short interval: identification, status request, and again.
+        rig.sim.clearRecord();
+        w().InterTime->setInterval(300);
+        w().InterTime->setEnabled(true);
+        QVERIFY(QTest::qWaitFor([this] { return rig.sim.frameCount() >= 4; }, 3000));
+        w().InterTime->setEnabled(false);
+        QCOMPARE(rig.sim.frames().mid(0, 4),
+                 (QList<QByteArray>{IdFrame, StatusFrame, IdFrame, StatusFrame}));
+    }
+
+    // A refused identity leaves the program offline with the hardware menu usable; "InMode"
+    // still becomes "On".
+    void refusedIdentityStaysOffline() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setIdentity(QByteArray::fromHex("99"));
+        rig.sim.clearRecord();
+        w().mnuInter_Click();
+        QVERIFY(!w().mnuInter->checked());
+        QVERIFY(w().mnuOff->checked());
+        QVERIFY(!w().InterTime->enabled());
+        QVERIFY(w().mnuHD7380->isEnabled() && w().mnuHD7380Q->isEnabled());
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!w().linkState().image1Visible(i));
+        QCOMPARE(rig.sim.frames(), QList<QByteArray>{IdFrame});
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+    }
+
+    void modeMenuWhenAlreadyInThatMode() {
+        rig.loadInteractive();
+        w().mnuInter_Click(); // already interactive: only the key
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>());
+        w().mnuOff_Click();
+        QVERIFY(w().mnuOff->checked());
+        QCOMPARE(w().panelText(2), QStringLiteral("Offline"));
+        QCOMPARE(w().linkState().pComBut(), LinkState::Indicator::Red);
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("Off"));
+        w().setChecks(QStringLiteral("Inter")); // neither "inter" nor "off"
+        SaveSetting(WindowSection, QStringLiteral("InMode"), QStringLiteral("x"));
+        w().mnuOff_Click(); // already offline: only the key
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("Off"));
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>());
+        QVERIFY(w().mnuOff->checked() && !w().mnuInter->checked());
+    }
+
+    // One tick of the poll by what panel 1 shows and by its guards.
+    void pollTick_data() {
+        QTest::addColumn<QString>("handshake");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("ackWaitRunning");
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("stillInteractive");
+        const QList<QByteArray> none;
+        const QStringList quiet;
+        const QString commError =
+            QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
+        QTest::newRow("finished exchange")
+            << "Ack In" << true << false << QList{IdFrame, StatusFrame} << quiet << true;
+        QTest::newRow("refused exchange")
+            << "Nack In" << true << false << QList{IdFrame, StatusFrame} << quiet << true;
+        QTest::newRow("empty") << "" << true << false << QList{IdFrame, StatusFrame} << quiet
+                               << true;
+        QTest::newRow("not allowed") << "Ack In" << false << false << none << quiet << true;
+        QTest::newRow("acknowledgement wait running")
+            << "Ack In" << true << true << none << quiet << true;
+        QTest::newRow("local mode")
+            << "Local Mode" << true << false << QList{StatusFrame} << quiet << true;
+        QTest::newRow("still sent") << "Sent" << true << false << none << quiet << true;
+        QTest::newRow("lost highlight")
+            << "ACK LOST" << true << false << none << QStringList{commError} << false;
+    }
+    void pollTick() {
+        QFETCH(QString, handshake);
+        QFETCH(bool, allowed);
+        QFETCH(bool, ackWaitRunning);
+        rig.loadInteractive();
+        state().IsPollAllowed = allowed;
+        w().setPanelText(1, handshake);
+        if (ackWaitRunning) {
+            w().link.dPause.setInterval(5000);
+            w().link.dPause.setEnabled(true);
+        }
+        const int step = state().AnimationStep;
+        w().InterTime_Timer();
+        QTEST(rig.framesAfter(), "frames");
+        QTEST(rig.boxes, "boxes");
+        QTEST(w().mnuInter->checked(), "stillInteractive");
+        // The guards leave even the animation alone.
+        QCOMPARE(state().AnimationStep, allowed && !ackWaitRunning ? (step + 1) % 5 : step);
+        if (handshake == "Local Mode") {
+            QVERIFY(w().InterTime->enabled()); // the probe gives the poll back
+            QCOMPARE(w().panelText(1), QString());
+        }
+        if (!w().mnuInter->checked()) {
+            QVERIFY(w().mnuOff->checked());
+            QVERIFY(!w().InterTime->enabled());
+            QCOMPARE(rig.stored("InMode"), QStringLiteral("Off"));
+        }
+        w().link.dPause.setEnabled(false);
+        w().InterTime->setEnabled(false);
+    }
+
+    // Answered polls turn the activity images 1, 2, 3, 4, 0, 1.
+    void animationRunsWhileTheStandardMatches() {
+        rig.loadInteractive();
+        QString shown;
+        for (int tick = 0; tick < 6; ++tick) {
+            w().InterTime_Timer();
+            rig.settle();
+            for (int i = 0; i < 5; ++i)
+                if (w().linkState().image1Visible(i)) shown += QString::number(i);
+        }
+        QCOMPARE(shown, QStringLiteral("123401"));
+        QCOMPARE(rig.boxes, QStringList());
+    }
+
+    void deviceStandardChanged_data() {
+        QTest::addColumn<int>("deviceCode");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Yes selects it") << 2 << true << "PAL"
+                                        << "";
+        QTest::newRow("No keeps the configuration's") << 2 << false << "1080i/60"
+                                                      << "";
+        QTest::newRow("not in the list") << 0 << true << "1080i/60"
+                                         << " Input Video Standard not supported. No changes made.";
+    }
+    void deviceStandardChanged() {
+        QFETCH(int, deviceCode);
+        QFETCH(bool, yes);
+        QFETCH(QString, message);
+        rig.loadInteractive();
+        rig.sim.setVideoStatus(quint8(deviceCode));
+        rig.answers = {yes};
+        w().InterTime_Timer();
+        QStringList expected = {QStringLiteral(
+            "Video Standard from box changed. Change 7380-Quillomark Video Standard?")};
+        if (!message.isEmpty()) expected << message;
+        QCOMPARE(rig.boxes, expected);
+        QTEST(w().comVS->text(), "selected");
+        QCOMPARE(state().LastStandardIndex, quint8(w().comVS->listIndex()));
+        // Nothing is sent for the standard itself.
+        QCOMPARE(rig.framesAfter(), (QList<QByteArray>{IdFrame, StatusFrame}));
+        QVERIFY(w().mnuInter->checked());
+    }
+
+    // Going offline while the local-mode probe waits does not bring the poll back.
+    void offlineDuringTheLocalModeProbeStaysOffline() {
+        rig.loadInteractive();
+        rig.sim.setAnswer(VideoStatusCode, sim::Answer::Silent);
+        w().setPanelText(1, LinkText::LocalMode);
+        QTimer::singleShot(50, &w(), [this] { w().mnuOff_Click(); });
+        w().InterTime_Timer();
+        QVERIFY(w().mnuOff->checked());
+        QVERIFY(!w().InterTime->enabled());
+        rig.sim.reset();
+        rig.settle(300); // the unanswered request's repeat is over before the next test
+    }
+
+    void standardSelectMode_data() {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<int>("deviceStatus"); // -1: no reply
+        QTest::addColumn<QList<QByteArray>>("frames");
+        QTest::addColumn<QString>("panel3");
+        QTest::addColumn<QStringList>("boxes");
+        const QByteArray toAuto = framed(StandardSelectModeCommand(0));
+        const QByteArray toManual = framed(StandardSelectModeCommand(1));
+        QTest::newRow("Auto, device in auto")
+            << false << 0x04 << QList{StatusFrame} << "In Auto Mode" << QStringList();
+        QTest::newRow("Manual, device in auto") << true << 0x04 << QList{StatusFrame, toManual}
+                                                << "Changed to Manual Mode" << QStringList();
+        QTest::newRow("Auto, device in manual") << false << 0x84 << QList{StatusFrame, toAuto}
+                                                << "Changed to Auto Mode" << QStringList();
+        QTest::newRow("Manual, device in manual")
+            << true << 0x84 << QList{StatusFrame} << "In Manual Mode" << QStringList();
+        QTest::newRow("no reply") << false << -1 << QList{StatusFrame} << "Video Sense Sent"
+                                  << QStringList{"Mode Set error"};
+    }
+    void standardSelectMode() {
+        QFETCH(bool, manual);
+        QFETCH(int, deviceStatus);
+        rig.load(QStringLiteral("Off"), false); // works offline: opens the port itself
+        if (deviceStatus < 0)
+            rig.sim.setAnswer(VideoStatusCode, sim::Answer::Silent);
+        else
+            rig.sim.setVideoStatus(quint8(deviceStatus));
+        rig.sim.clearRecord();
+        w().mnuAuto->setCheckMark(true);
+        state().IsSaved = true;
+        manual ? w().mnuMan_Click() : w().mnuAuto_Click();
+        QTEST(rig.framesAfter(), "frames");
+        QTEST(w().panelText(3), "panel3");
+        QTEST(rig.boxes, "boxes");
+        QVERIFY(state().IsSaved);
+        if (deviceStatus < 0) {
+            QVERIFY(!w().mnuAuto->checked() && !w().mnuMan->checked());
+            QCOMPARE(w().linkState().pComBut(), LinkState::Indicator::Red);
+        } else {
+            // The marks follow the device's reply, not the choice.
+            QCOMPARE(w().mnuMan->checked(), deviceStatus > 127);
+        }
+    }
+
+    void charInserter_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("marks"); // on, off
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("Char Off acknowledged")
+            << false << int(sim::Answer::Ack) << "01" << QStringList();
+        QTest::newRow("Char On acknowledged")
+            << true << int(sim::Answer::Ack) << "10" << QStringList();
+        QTest::newRow("Char On refused")
+            << true << int(sim::Answer::Nack) << "00" << QStringList{"Char On error"};
+        QTest::newRow("Char Off unanswered")
+            << false << int(sim::Answer::Silent) << "00" << QStringList{"Char Off error"};
+    }
+    void charInserter() {
+        QFETCH(bool, on);
+        QFETCH(int, answer);
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setAnswer(SetCharInserterCode, sim::Answer(answer), 0, CharAddress);
+        rig.sim.clearRecord();
+        state().IsSaved = true;
+        on ? w().mnuCharOn_Click() : w().mnuCharOff_Click();
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>{framed(SetCharInserterCommand(on))});
+        const QString marks = QString::number(int(w().mnuCharOn->checked())) +
+                              QString::number(int(w().mnuCharOff->checked()));
+        QTEST(marks, "marks");
+        QTEST(rig.boxes, "boxes");
+        QVERIFY(!state().IsSaved);
+    }
+
+    void hardwareType() {
+        rig.load(QStringLiteral("Off"), false);
+        w().mnuHD7380Q_Click();
+        QCOMPARE(state().CurrentHardwareType, QStringLiteral("HD7380Q"));
+        QVERIFY(w().mnuHD7380Q->checked() && !w().mnuHD7380->checked());
+        QVERIFY(!w().fSDIProgramOut->isHidden());
+        rig.loadInteractive(); // the simulator says "HD7380"
+        w().mnuHD7380Q_Click();
+        QCOMPARE(state().CurrentHardwareType, QStringLiteral("HD7380"));
+        QVERIFY(w().mnuHD7380->checked() && !w().mnuHD7380Q->checked());
+        QVERIFY(w().fSDIProgramOut->isHidden());
+    }
+};
+
+QM_UI_TEST_MAIN(InteractiveModeTest)
+#include "tst_interactive_mode.moc"
