@@ -95,6 +95,12 @@ private:
     bool open_ = false;
 };
 
+// The window shows the link state once per pass of the event loop; a test that reads the
+// status bar, the indicator, the link buttons or the byte monitor lets that pass run first.
+inline void flushDisplay() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
 } // namespace qm::test
 
 // A test main with its own settings folder for the whole process (QSettings fixes the folder

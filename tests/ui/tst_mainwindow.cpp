@@ -90,6 +90,8 @@ private slots:
         w->tClearStat_Timer();
         QCOMPARE(w->panelText(4), QString("text"));
         w->mnuInter->setCheckMark(false);
+        flushDisplay();
+        QCOMPARE(w->StatBar->panelText(1), QString("text"));
         w->mnu10_Click(); // starts the repeating timer
         QTRY_COMPARE(w->StatBar->panelText(1), QString());
         for (int p = 1; p <= 4; ++p)
@@ -113,7 +115,8 @@ private slots:
         w->SetTimer(4);
         w->bSConfig->press();
         QVERIFY(w->tClearStat->enabled());
-        QVERIFY(w->link.PortOpen());       // Send Setup opens the port itself
+        QVERIFY(w->link.PortOpen()); // Send Setup opens the port itself
+        flushDisplay();
         QVERIFY(w->bSConfig->isEnabled()); // and gives the link buttons back at its end
         w->SetTimer(5);
         w->bSConfig->press();
@@ -227,29 +230,36 @@ private slots:
         state().PortNumber = 2;
         w->bOpen->press();
         QVERIFY(w->link.PortOpen());
+        flushDisplay();
         QCOMPARE(w->StatBar->panelText(2), QString("Port Open "));
         QCOMPARE(w->pComBut->backColor(), QColor(0, 255, 0));
         w->bClose->click();
         QVERIFY(!w->link.PortOpen());
+        flushDisplay();
         QCOMPARE(w->StatBar->panelText(2), QString("Port Closed "));
         QCOMPARE(w->pComBut->backColor(), QColor(255, 0, 0));
         QVERIFY(!w->StatBar->panelPicture(3).isNull());
 
         w->linkState().setLinkButtonsEnabled(false);
+        flushDisplay();
         QVERIFY(!w->bOpen->isEnabled() && !w->bSConfig->isEnabled());
         w->linkState().enableLinkButtons();
+        flushDisplay();
         QVERIFY(w->bGetID->isEnabled());
         w->linkState().setImage1Visible(3, true);
+        flushDisplay();
         QVERIFY(isShown(w->Image1[3]));
     }
 
     void commPanelToggles() {
         const bool before = w->mnuCommD->checked();
         w->mnuCommD_Click();
+        flushDisplay();
         QCOMPARE(w->mnuCommD->checked(), !before);
         QCOMPARE(isShown(w->tInput), !before);
         QCOMPARE(isShown(w->bBroad), !before);
         w->mnuCommD_Click();
+        flushDisplay();
         QCOMPARE(w->mnuCommD->checked(), before);
         QCOMPARE(isShown(w->bGetID), before);
     }

@@ -99,6 +99,7 @@ private slots:
         const QString shipped = qEnvironmentVariable("QM_BIN_DIR") + "/nerlsys.mdb";
         QVERIFY2(QFile::copy(shipped, appDir.filePath("nerlsys.mdb")), qPrintable(shipped));
         uiTimings().ClearPeriods = {400, 500, 600, 700};
+        uiTimings().link.dPause = 40; // an identification wait with no device behind the line
     }
 
     void init() {
@@ -195,7 +196,12 @@ private slots:
         ScriptedPrompts prompts;
         auto w = makeWindow();
         prompts.expect(defaultQuestion(), PromptAnswer::No);
-        if (asked) prompts.expect("Go Interactive? ", PromptAnswer::Yes);
+        if (asked) {
+            prompts.expect("Go Interactive? ", PromptAnswer::Yes);
+            // Yes really asks the device for its identity; nothing answers on this line.
+            prompts.expect("Ensure that the PC is properly connected and the proper Com Port "
+                           "is selected from the Options Menu.");
+        }
         w->Form_Load();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(state().IsPollAllowed);
@@ -292,6 +298,7 @@ private slots:
         QCOMPARE(w->frameGeometry().width(), 800);
         QCOMPARE(w->frameGeometry().topLeft(), QPoint(10, 0)); // a top below 0 becomes 0
         QVERIFY(w->mnuCommD->checked());
+        flushDisplay();
         QVERIFY(isShown(w->tInput) && isShown(w->bGetID));
         QVERIFY(isShown(w->fWindows) && !isShown(w->fCodes));
         QVERIFY(w->mnu30->checked() && !w->mnu10->checked());

@@ -74,7 +74,10 @@ private slots:
             "ComWin(0)=0",
             // row 1 (the text window) copies row 0 before row 0 is filled: nothing changes
             "chOnOff(0)=1", "chField(0)=1", "chSym(0)=1", "udVer(0)=20", "udHor(0)=2",
-            "udVal(1)=-1", "udVal(0)=5", "comVS=0",
+            "udVal(1)=-1", "udVal(0)=5",
+            // selecting the standard fills its process modes, whose first entry is selected
+            // inside the standard's own click
+            "ComDownConv(0)=0", "comVS=0",
             // the database defaults
             "comTB(0)=0", "ComUB(0)=0", "ComWin(2)=0", "ComWin(3)=0", "ComWin(1)=0", "ComWin(0)=0",
             "bClass"};

@@ -219,9 +219,9 @@ private slots:
         FillControls(); // "A", Small: lines 10 to 20
         s.VideoStandards << standard("D", 8, 22, 9, 12) << standard("D", 1, 30, 2, 3);
         s.CharMaxPositions = positions;
-        s.MaxPositionIndex = 2;
-        choose(f->comVS, standardName);
+        choose(f->comVS, standardName); // its click applies the limits already
         choose(f->ComWin[3], size);
+        s.MaxPositionIndex = 2; // the row in force before this call
 
         ApplyStandardLimits();
         QTEST(int(s.MaxPositionIndex), "index");
