@@ -149,6 +149,13 @@ private slots:
         QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         w->highlight(SetupControl::chVITC, 0, false);
         QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        // A disabled option still draws greyed after its highlight is taken off.
+        QWidget* option = (*w->oVITC)[1];
+        option->setEnabled(false);
+        const QColor greyed = option->palette().color(QPalette::Disabled, QPalette::WindowText);
+        w->highlight(SetupControl::oVITC, 1, true);
+        w->highlight(SetupControl::oVITC, 1, false);
+        QCOMPARE(option->palette().color(QPalette::Disabled, QPalette::WindowText), greyed);
         w->highlight(SetupControl::lDesc, 99, true); // no such row: nothing happens
     }
 

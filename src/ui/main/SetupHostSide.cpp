@@ -15,10 +15,13 @@ namespace {
 const QColor Yellow(255, 255, 0);
 
 // Lists, text boxes and labels: the highlight colours the background.
+// Only the enabled looks are painted: a disabled control keeps drawing greyed, whatever
+// colour it was given.
 void paintBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-        p.setColor(role, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            p.setColor(group, role, colour);
     w->setAutoFillBackground(true);
     w->setPalette(p);
 }
@@ -26,7 +29,8 @@ void paintBackground(QWidget* w, const QColor& colour) {
 // Check boxes and option buttons: the highlight colours the caption.
 void paintCaption(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText, colour);
     w->setPalette(p);
 }
 
