@@ -2,12 +2,13 @@
 // It prints the slave path; map "Com1" to it in the settings file (section [Ports],
 // Com1=<path>; the file is named in the output) and use the link buttons. Ctrl+C ends it.
 //
-//   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS]
+//   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS] [--log]
 
 #include "Sim7380.h"
 #include "platform/SettingsStore.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     qm::sim::Sim7380 sim;
     qm::sim::Answer commands = qm::sim::Answer::Ack;
     int delay = 0;
+    bool logFrames = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -33,10 +35,12 @@ int main(int argc, char* argv[]) {
             commands = qm::sim::Answer::Nack;
         } else if (!std::strcmp(a, "--local")) {
             commands = qm::sim::Answer::LocalMode;
+        } else if (!std::strcmp(a, "--log")) {
+            logFrames = true;
         } else {
             std::fprintf(stderr,
                          "usage: sim7380 [--identity HEX] [--status HEX] [--nack] [--local] "
-                         "[--delay MS]\n");
+                         "[--delay MS] [--log]\n");
             return 2;
         }
     }
@@ -58,8 +62,24 @@ int main(int argc, char* argv[]) {
                 "  [Ports]\n  Com1=%s\nCtrl+C ends the simulator.\n",
                 qPrintable(qm::settingsFilePath()), qPrintable(sim.slavePath()));
     std::fflush(stdout);
-    int sig = 0;
-    sigwait(&set, &sig);
+    if (logFrames) {
+        // Every frame received, with the seconds since the start, as it arrives. The
+        // simulator's own thread does the work; this one looks ten times a second.
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype shown = 0;
+        const timespec tick{0, 100 * 1000 * 1000};
+        while (sigtimedwait(&set, nullptr, &tick) < 0) {
+            const QList<QByteArray> frames = sim.frames();
+            for (; shown < frames.size(); ++shown)
+                std::printf("%9.3f  %s\n", clock.elapsed() / 1000.0,
+                            frames[shown].toHex(' ').constData());
+            std::fflush(stdout);
+        }
+    } else {
+        int sig = 0;
+        sigwait(&set, &sig);
+    }
     const int received = sim.frameCount();
     sim.stop();
     std::printf("sim7380: %d frames received\n", received);
