@@ -574,12 +574,9 @@ void DeviceLink::GetFirmwareVersion() {
 // ---- going offline, port probe, hardware type
 // ----------------------------------------------------------------------
 
-void DeviceLink::ClosePort(qint16 reason) {
-    (void)reason; // the callers pass 1 or 9; it is not read
-    if (line_->isOpen() || linkOpen_) {
-        host_->setChecks(QStringLiteral("off"));
-        line_->close();
-    }
+// What every closing of the port leaves behind: no frame half-assembled, the indicator red,
+// the activity images hidden, the offline picture and the given text in panel 2.
+void DeviceLink::showPortClosed(const QString& panel2) {
     linkOpen_ = false;
     partialCount_ = -1;
     gapExpired_ = false;
@@ -587,7 +584,16 @@ void DeviceLink::ClosePort(qint16 reason) {
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
     status_.setPanel3Picture(LinkState::OfflinePicture);
-    status_.setPanel(2, QStringLiteral("Offline"));
+    status_.setPanel(2, panel2);
+}
+
+void DeviceLink::ClosePort(qint16 reason) {
+    (void)reason; // the callers pass 1 or 9; it is not read
+    if (line_->isOpen() || linkOpen_) {
+        host_->setChecks(QStringLiteral("off"));
+        line_->close();
+    }
+    showPortClosed(QStringLiteral("Offline"));
     host_->stopPoll();
     host_->setModeMenuOffline();
     status_.enableLinkButtons();
@@ -651,14 +657,7 @@ void DeviceLink::bClose_Click() {
     }
     host_->setChecks(QStringLiteral("off"));
     line_->close();
-    linkOpen_ = false;
-    partialCount_ = -1;
-    gapExpired_ = false;
-    frameGap_.stop();
-    status_.setPComBut(LinkState::Indicator::Red);
-    status_.hideActivityImages();
-    status_.setPanel3Picture(LinkState::OfflinePicture);
-    status_.setPanel(2, QStringLiteral("Port Closed "));
+    showPortClosed(QStringLiteral("Port Closed "));
 }
 
 void DeviceLink::bGetID_Click() {

@@ -171,6 +171,7 @@ private:
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showCtsTimeout();
+    void showPortClosed(const QString& panel2);
     void onFrameGap();
 
     LinkTimings timings_;
