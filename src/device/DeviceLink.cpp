@@ -202,10 +202,17 @@ void DeviceLink::ReceivePacket() {
     frameGap_.stop();
     state().IsAwaitingFirmware = false;
 
-    // A whole frame is taken by its length; anything else takes every waiting byte (the
-    // old receiver: only byte 0 is classified, the rest of the pass is dropped).
+    // A whole frame is taken by its length. Anything else is classified by its first byte
+    // and the rest of the pass is dropped (04 04 05 is one "Ack In"), up to the start of a
+    // frame: a reply that follows an answer byte in the same read is kept, since the
+    // device sends them one after the other and a read may hold both.
     qint64 take = bytes.size();
-    if (!partial && quint8(bytes[0]) == Stx) take = quint8(bytes[1]) + 3;
+    if (!partial && quint8(bytes[0]) == Stx) {
+        take = quint8(bytes[1]) + 3;
+    } else if (!partial) {
+        const qint64 nextFrame = bytes.indexOf(char(Stx), 1);
+        if (nextFrame > 0) take = nextFrame;
+    }
     const QByteArray message = line_->Input(take);
     if (message.isEmpty()) return;
 

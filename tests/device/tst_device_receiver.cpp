@@ -119,6 +119,17 @@ private slots:
         QCOMPARE(state().VideoStatus, 0);
     }
 
+    // An answer byte and a reply frame in one read: the byte is classified, the frame kept.
+    void ackThenFrameInOneRead() {
+        LinkRig rig;
+        rig.open();
+        rig.line->arrive(hex("0404") + hex("02040F003405B4"));
+        QCOMPARE(rig.panel(1), QString("Ack In"));
+        QCOMPARE(state().VideoStatus, 5);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
     // Mend: a frame is taken by its length; what follows waits for the next pass.
     void frameThenAckInOneRead() {
         LinkRig rig;
