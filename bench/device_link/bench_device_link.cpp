@@ -17,22 +17,16 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
+#include "support/CpuTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
-double threadCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
@@ -97,9 +91,10 @@ int main(int argc, char* argv[]) {
                 bytesOnWire, wireMs);
     std::printf("  commands %d, not acknowledged %d, frames at the simulator %d\n", commands,
                 failures, sim.frameCount());
-    std::printf("  round trip beyond wire time: median %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                median, percentile(roundTrips, 0.9), percentile(roundTrips, 0.99),
-                percentile(roundTrips, 1.0));
+    std::printf(
+        "  round trip beyond wire time: median %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        median, percentile(roundTrips, 0.9), percentile(roundTrips, 0.99),
+        percentile(roundTrips, 1.0));
     std::printf("  program CPU per command: %.3f ms\n", cpuPerCommand);
     std::printf("  target median <= 1 ms: %s\n", median <= 1.0 ? "met" : "NOT MET");
 

@@ -10,6 +10,7 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
+#include "support/CpuTime.h"
 #include "ui/main/FrmStart.h"
 
 #include <QApplication>
@@ -17,18 +18,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
-namespace {
-
-double threadCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -20,6 +20,7 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
+#include "support/CpuTime.h"
 #include "ui/main/FrmStart.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -38,13 +38,6 @@ constexpr int AnswerDelayMs = 2;
 constexpr double BitsPerByte = 10.0; // start, 8 data, stop
 constexpr double Baud = 57600.0;
 constexpr int StatusReplyBytes = 7; // 02 04 0F 00 34 status checksum
-
-double threadCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -1,7 +1,7 @@
 // Exchange patterns, going offline, probe, hardware type, link buttons and serial event,
 // on an in-process line.
 
-#include "CpuTime.h"
+#include "support/CpuTime.h"
 #include "LinkFixture.h"
 #include "device/Commands.h"
 

@@ -1,7 +1,7 @@
 // Integration: the program's real QSerialPort path against the simulated 7380 on a
 // pseudo-terminal, "Com1" mapped to it through the settings store's section "Ports".
 
-#include "CpuTime.h"
+#include "support/CpuTime.h"
 #include "LinkFixture.h"
 #include "Sim7380.h"
 #include "device/Commands.h"
