@@ -128,9 +128,9 @@ private slots:
         w->comVS->addEntry("PAL");
         w->comVS->setListIndex(0);
         w->oVITC->setValue(2, true);
-        w->chDups->setValue(CheckBox::Set);
-        w->upVitc1[6]->setValue(-21); // vertical spin values are read as they stand
-        w->tWinMess->setText("abc");
+        w->outputs.chDups->setValue(CheckBox::Set);
+        w->outputs.upVitc1[6]->setValue(-21); // vertical spin values are read as they stand
+        w->windows.tWinMess->setText("abc");
         w->mnuCharOn->setCheckMark(true);
         const SetupConfiguration c = w->gatherSetup();
         QCOMPARE(c.comVS, QString("PAL"));
@@ -146,9 +146,9 @@ private slots:
         w->highlight(SetupControl::comVS, 0, false);
         QCOMPARE(w->comVS->palette().color(QPalette::Base), background);
         w->highlight(SetupControl::chVITC, 0, true);
-        QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         w->highlight(SetupControl::chVITC, 0, false);
-        QCOMPARE(w->chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
         // A disabled option still draws greyed after its highlight is taken off.
         QWidget* option = (*w->oVITC)[1];
         option->setEnabled(false);
@@ -189,8 +189,9 @@ private slots:
     }
 
     void scrollBarsMoveTheirPanels() {
-        for (auto [bar, panel] : {std::pair{w->VScroll1, static_cast<QWidget*>(w->pWinIn)},
-                                  std::pair{w->VScroll2, static_cast<QWidget*>(w->pParIn)}}) {
+        for (auto [bar, panel] :
+             {std::pair{w->windows.VScroll1, static_cast<QWidget*>(w->windows.pWinIn)},
+              std::pair{w->parameters.VScroll2, static_cast<QWidget*>(w->parameters.pParIn)}}) {
             bar->setRange(0, 3000);
             bar->setValue(3000);
             QCOMPARE(panel->y(), px(255 - 3000));

@@ -217,7 +217,7 @@ private slots:
             notes << QStringLiteral("%1 port=%2 page=%3 saved=%4 poll=%5")
                          .arg(p.text.left(12))
                          .arg(state().PortNumber)
-                         .arg(isShown(w->fOutputs))
+                         .arg(isShown(w->outputs.fOutputs))
                          .arg(state().IsSaved)
                          .arg(state().IsPollAllowed);
             return PromptAnswer::No;
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(w->mnuCommD->checked());
         flushDisplay();
         QVERIFY(isShown(w->tInput) && isShown(w->bGetID));
-        QVERIFY(isShown(w->fWindows) && !isShown(w->fCodes));
+        QVERIFY(isShown(w->windows.fWindows) && !isShown(w->inputs.fCodes));
         QVERIFY(w->mnu30->checked() && !w->mnu10->checked());
         QVERIFY(w->tClearStat->enabled());
         QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[2]);
@@ -328,15 +328,15 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         const QRect frame = w->frameGeometry();
-        QCOMPARE(frame.width(), px(twips(w->fWindows->width()) + 550));
+        QCOMPARE(frame.width(), px(twips(w->windows.fWindows->width()) + 550));
         // Tool band, Windows page, the status bar as designed (330) and 1500.
-        QCOMPARE(frame.height(),
-                 px(twips(w->CoolBar1->height()) + twips(w->fWindows->height()) + 330 + 1500));
+        QCOMPARE(frame.height(), px(twips(w->CoolBar1->height()) +
+                                    twips(w->windows.fWindows->height()) + 330 + 1500));
         QVERIFY(qAbs(frame.y() - (screen.height() - frame.height()) / 2) <= 1);
         QVERIFY(qAbs(frame.x() - (screen.width() - frame.width()) / 2) <= 1);
         QVERIFY(!w->mnuCommD->checked());
         QVERIFY(!isShown(w->tInput) && !isShown(w->bGetID) && !isShown(w->bSend));
-        QVERIFY(isShown(w->fCodes) && !isShown(w->fWindows));
+        QVERIFY(isShown(w->inputs.fCodes) && !isShown(w->windows.fWindows));
         QVERIFY(w->mnu10->checked() && !w->mnuNever->checked());
         QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[0]);
         QVERIFY(w->tClearStat->enabled());

@@ -69,8 +69,8 @@ private slots:
         rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
         rig.loadInteractive();
         rows.clear();
-        for (int i = 0; i < w().windowRows.count(); ++i)
-            if (isShown(w().lName(i))) rows << i;
+        for (int i = 0; i < w().windows.windowRows.count(); ++i)
+            if (isShown(w().windows.lName(i))) rows << i;
         QVERIFY(rows.size() >= 4);
         for (WindowRecord& r : state().CharWindows)
             QVERIFY(!r.Highlighted); // Send Setup leaves every shown window plain
@@ -80,26 +80,27 @@ private slots:
     // highlighted row sends nothing; the names highlight after the pointer rested.
     void pointerAcrossTheRows() {
         const int a = rows[0], b = rows[1], c = rows[2], d = rows[3];
-        moveOver(w().chSlate(a));
-        moveOver(w().chSlate(a));
-        moveOver(w().tHor(a));
+        moveOver(w().windows.chSlate(a));
+        moveOver(w().windows.chSlate(a));
+        moveOver(w().windows.tHor(a));
         QCOMPARE(traffic(), QStringList{"+" + number(a)});
 
         clear();
-        moveOver(w().udVer(b)->findChildren<QWidget*>().value(0, w().udVer(b))); // its arrow
+        moveOver(w().windows.udVer(b)->findChildren<QWidget*>().value(
+            0, w().windows.udVer(b))); // its arrow
         QCOMPARE(traffic(), (QStringList{"-" + number(a), "+" + number(b)}));
 
         clear();
-        moveOver(w().lName(c));
-        moveOver(w().lName(d));             // within the hover delay: only d
+        moveOver(w().windows.lName(c));
+        moveOver(w().windows.lName(d));     // within the hover delay: only d
         QCOMPARE(traffic(), QStringList()); // not yet
         QVERIFY(QTest::qWaitFor([this] { return rig.sim.frameCount() >= 2; }, 1000));
         QCOMPARE(traffic(), (QStringList{"-" + number(b), "+" + number(d)}));
         QVERIFY(!w().Timer1->enabled());
 
         clear();
-        moveOver(w().pWinOut);
-        moveOver(w().bName);
+        moveOver(w().windows.pWinOut);
+        moveOver(w().windows.bName);
         QCOMPARE(traffic(), QStringList{"-" + number(d)});
         QVERIFY(!state().CharWindows[d].Highlighted);
     }
@@ -107,47 +108,47 @@ private slots:
     // The inner panel's free area drops a pending hover; the "Position" frame does so offline
     // too.
     void panelsDropAPendingHover() {
-        moveOver(w().lName(rows[0]));
-        moveOver(w().pWinIn);
+        moveOver(w().windows.lName(rows[0]));
+        moveOver(w().windows.pWinIn);
         QVERIFY(!w().Timer1->enabled());
         QTest::qWait(2 * uiTimings().Timer1);
         QCOMPARE(traffic(), QStringList());
 
         w().mnuOff_Click();
         clear();
-        moveOver(w().lName(rows[0]));
+        moveOver(w().windows.lName(rows[0]));
         QVERIFY(w().Timer1->enabled());
-        moveOver(w().fPosition);
+        moveOver(w().windows.fPosition);
         QVERIFY(!w().Timer1->enabled());
-        moveOver(w().chOnOff(rows[1]));
-        loseFocus(w().chOnOff(rows[1]));
+        moveOver(w().windows.chOnOff(rows[1]));
+        loseFocus(w().windows.chOnOff(rows[1]));
         QCOMPARE(traffic(), QStringList()); // offline nothing is sent
     }
 
     // Leaving a row control puts its window back to plain, unless it is the highlighted one.
     void focusLossRestoresThePlainWindow() {
         const int a = rows[0], b = rows[1];
-        moveOver(w().chField(a));
+        moveOver(w().windows.chField(a));
         clear();
-        loseFocus(w().chField(a)); // highlighted: left alone
-        loseFocus(w().udHor(b));
+        loseFocus(w().windows.chField(a)); // highlighted: left alone
+        loseFocus(w().windows.udHor(b));
         QCOMPARE(traffic(), QStringList{"-" + number(b)});
     }
 
     // A hidden row takes no part, and local mode holds every highlight back.
     void hiddenRowsAndLocalMode() {
         const int a = rows[0], b = rows[1];
-        moveOver(w().chSym(a));
-        setShown(w().lName(a), false);
+        moveOver(w().windows.chSym(a));
+        setShown(w().windows.lName(a), false);
         clear();
-        moveOver(w().chSym(b));
+        moveOver(w().windows.chSym(b));
         QCOMPARE(traffic(), QStringList{"+" + number(b)});
         QVERIFY(state().CharWindows[a].Highlighted); // kept: the switch-off skipped it
-        setShown(w().lName(a), true);
+        setShown(w().windows.lName(a), true);
 
         state().IsSendBlocked = true;
         clear();
-        moveOver(w().chSym(a));
+        moveOver(w().windows.chSym(a));
         QCOMPARE(traffic(), QStringList());
         QVERIFY(state().CharWindows[b].Highlighted);
         state().IsSendBlocked = false;
@@ -166,7 +167,7 @@ private slots:
         w().activateWindow();
         if (!QTest::qWaitForWindowActive(&w())) QSKIP("no window activation on this platform");
         const int a = rows[0];
-        moveOver(w().chOnOff(a));
+        moveOver(w().windows.chOnOff(a));
         clear();
         QTimer::singleShot(100, &w(), [] {
             if (QWidget* box = QApplication::activeModalWidget())
@@ -195,11 +196,12 @@ private slots:
         state().IsSaved = true;
         w().comVS->setListIndex(1);
         QCOMPARE(state().LastStandardIndex, quint8(1));
-        QCOMPARE(w().ComDownConv[0]->entry(0).isEmpty(), w().ComDownConv[0]->listCount() == 0);
-        for (int i = 0; i < w().ComDownConv[0]->listCount(); ++i) {
+        QCOMPARE(w().downConverter.ComDownConv[0]->entry(0).isEmpty(),
+                 w().downConverter.ComDownConv[0]->listCount() == 0);
+        for (int i = 0; i < w().downConverter.ComDownConv[0]->listCount(); ++i) {
             bool forStandard = false;
             for (const ProcessModeRecord& m : state().ProcessModes)
-                forStandard |= m.Description == w().ComDownConv[0]->entry(i) &&
+                forStandard |= m.Description == w().downConverter.ComDownConv[0]->entry(i) &&
                                m.VideoStandard == w().comVS->text();
             QVERIFY(forStandard);
         }

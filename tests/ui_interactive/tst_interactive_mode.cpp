@@ -284,12 +284,12 @@ private slots:
         w().mnuHD7380Q_Click();
         QCOMPARE(state().CurrentHardwareType, QStringLiteral("HD7380Q"));
         QVERIFY(w().mnuHD7380Q->checked() && !w().mnuHD7380->checked());
-        QVERIFY(!w().fSDIProgramOut->isHidden());
+        QVERIFY(!w().downConverter.fSDIProgramOut->isHidden());
         rig.loadInteractive(); // the simulator says "HD7380"
         w().mnuHD7380Q_Click();
         QCOMPARE(state().CurrentHardwareType, QStringLiteral("HD7380"));
         QVERIFY(w().mnuHD7380->checked() && !w().mnuHD7380Q->checked());
-        QVERIFY(w().fSDIProgramOut->isHidden());
+        QVERIFY(w().downConverter.fSDIProgramOut->isHidden());
     }
 };
 

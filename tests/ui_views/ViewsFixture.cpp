@@ -28,34 +28,34 @@ EventLog::EventLog(FrmStart& f) : f_(f) {
     };
     list(f.comVS, QStringLiteral("comVS"));
     for (int k = 0; k <= 4; ++k) {
-        list(f.comTB[k], named("comTB", k));
-        list(f.ComUB[k], named("ComUB", k));
-        list(f.ComWin[k], named("ComWin", k));
+        list(f.outputs.comTB[k], named("comTB", k));
+        list(f.outputs.ComUB[k], named("ComUB", k));
+        list(f.windows.ComWin[k], named("ComWin", k));
     }
     for (int k = 0; k <= 2; ++k)
-        list(f.ComDownConv[k], named("ComDownConv", k));
-    for (const auto& [c, name] : {std::pair{f.chVITC, "chVITC"},
-                                  {f.chDups, "chDups"},
-                                  {f.chSync, "chSync"},
-                                  {f.chEnable, "chEnable"},
-                                  {f.chPrev, "chPrev"}})
+        list(f.downConverter.ComDownConv[k], named("ComDownConv", k));
+    for (const auto& [c, name] : {std::pair{f.outputs.chVITC, "chVITC"},
+                                  {f.outputs.chDups, "chDups"},
+                                  {f.outputs.chSync, "chSync"},
+                                  {f.outputs.chEnable, "chEnable"},
+                                  {f.windows.chPrev, "chPrev"}})
         box(c, QString::fromLatin1(name));
     for (const int k : {1, 2, 3, 5, 6, 7})
-        spin(f.upVitc1[k], named("upVitc1", k));
-    spin(f.UpDown1, QStringLiteral("UpDown1"));
-    spin(f.UDDur, QStringLiteral("UDDur"));
+        spin(f.outputs.upVitc1[k], named("upVitc1", k));
+    spin(f.outputs.UpDown1, QStringLiteral("UpDown1"));
+    spin(f.windows.UDDur, QStringLiteral("UDDur"));
     QObject::connect(f.oVITC, &OptionGroup::optionClicked, f.oVITC, [this](int i) {
         entries << named("oVITC", i) + ((*f_.oVITC)[i]->isEnabled() ? "" : " disabled");
     });
     QObject::connect(f.oView, &OptionGroup::optionClicked, f.oView,
                      [this](int i) { entries << named("oView", i); });
-    QObject::connect(f.tWinMess, &QLineEdit::textChanged, f.tWinMess,
+    QObject::connect(f.windows.tWinMess, &QLineEdit::textChanged, f.windows.tWinMess,
                      [this] { entries << QStringLiteral("tWinMess"); });
-    QObject::connect(f.bClass, &QPushButton::clicked, f.bClass,
+    QObject::connect(f.parameters.bClass, &QPushButton::clicked, f.parameters.bClass,
                      [this] { entries << QStringLiteral("bClass"); });
-    for (int i = 0; i < f.windowRows.count(); ++i)
+    for (int i = 0; i < f.windows.windowRows.count(); ++i)
         followWindowRow(i);
-    for (int i = 0; i < f.parameterRows.count(); ++i)
+    for (int i = 0; i < f.parameters.parameterRows.count(); ++i)
         followParameterRow(i);
     QObject::connect(&f, &FrmStart::windowRowCreated, &f, [this](int i) { followWindowRow(i); });
     QObject::connect(&f, &FrmStart::parameterRowCreated, &f,
@@ -63,7 +63,7 @@ EventLog::EventLog(FrmStart& f) : f_(f) {
 }
 
 void EventLog::followWindowRow(int i) {
-    const WindowRow& row = f_.windowRows[i];
+    const WindowRow& row = f_.windows.windowRows[i];
     for (const auto& [c, array] : {std::pair{row.chSlate, "chSlate"},
                                    {row.chOnOff, "chOnOff"},
                                    {row.chField, "chField"},
@@ -85,7 +85,7 @@ void EventLog::followWindowRow(int i) {
 }
 
 void EventLog::followParameterRow(int i) {
-    UpDown* spin = f_.parameterRows[i].udVal;
+    UpDown* spin = f_.parameters.parameterRows[i].udVal;
     const QString name = named("udVal", i);
     QObject::connect(spin, &UpDown::valueChanged, spin, [this, spin, name] {
         entries << name + QLatin1Char('=') + QString::number(spin->value());

@@ -37,7 +37,7 @@ bool selectedAt(const OptionGroup* o, int i) {
 
 QString shownFrames(FrmStart& f) {
     QString text;
-    for (const QWidget* frame : {f.fVITC1, f.fVITC2, f.fVITC3})
+    for (const QWidget* frame : {f.outputs.fVITC1, f.outputs.fVITC2, f.outputs.fVITC3})
         text += isShown(frame) ? QLatin1Char('1') : QLatin1Char('0');
     return text;
 }
@@ -45,8 +45,8 @@ QString shownFrames(FrmStart& f) {
 // The names of the window rows shown, in row order.
 QStringList shownRows(FrmStart& f) {
     QStringList names;
-    for (int i = 0; i < f.windowRows.count(); ++i)
-        if (isShown(f.lName(i))) names << f.lName(i)->caption();
+    for (int i = 0; i < f.windows.windowRows.count(); ++i)
+        if (isShown(f.windows.lName(i))) names << f.windows.lName(i)->caption();
     return names;
 }
 
@@ -64,7 +64,7 @@ private slots:
         useSmallReference();
         auto f = makeWindow();
         EventLog log(*f);
-        FillControls();
+        FillControls(*f);
         const QStringList expected = {
             "upVitc1(1)=10", "upVitc1(2)=10", "upVitc1(3)=10",
             "oVITC(1) disabled", // selected before it is enabled
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(log.entries, expected);
         QCOMPARE(f->windowTitle(), QStringLiteral("7380 Quillomark"));
         QVERIFY(!isShown((*f->oView)[4]));
-        QVERIFY(isShown(f->fCodes));
+        QVERIFY(isShown(f->inputs.fCodes));
     }
 
     void timeCodeRule_data() {
@@ -135,16 +135,16 @@ private slots:
                                CodeSourceRecord{"TB-1", "b", 2, ""}};
         state().TimeCodeAssignments = rows;
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
 
         QTEST(flags(f->oVITC, enabledAt), "enabled");
         QTEST(flags(f->oVITC, selectedAt), "selected");
         QTEST(shownFrames(*f), "frames");
-        QTEST(entries(f->comTB[0]), "inputTime");
-        QTEST(entries(f->comTB[3]), "secondLineTime");
-        QTEST(entries(f->ComUB[3]), "secondLineUser");
+        QTEST(entries(f->outputs.comTB[0]), "inputTime");
+        QTEST(entries(f->outputs.comTB[3]), "secondLineTime");
+        QTEST(entries(f->outputs.ComUB[3]), "secondLineUser");
         for (int k = 0; k <= 4; ++k) {
-            for (const ComboList* list : {f->comTB[k], f->ComUB[k]})
+            for (const ComboList* list : {f->outputs.comTB[k], f->outputs.ComUB[k]})
                 QCOMPARE(list->listIndex(), list->listCount() > 0 ? 0 : -1);
         }
     }
@@ -154,14 +154,14 @@ private slots:
     void defaultsWithoutAssignmentsKeepTheOption() {
         useSmallReference();
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
         f->oVITC->setValue(2, true);
         state().OperatingModeName = QStringLiteral("Unknown");
-        LoadDefaults();
+        LoadDefaults(*f);
         QCOMPARE(flags(f->oVITC, enabledAt), QStringLiteral("000"));
         QCOMPARE(flags(f->oVITC, selectedAt), QStringLiteral("001"));
         QCOMPARE(shownFrames(*f), QStringLiteral("111"));
-        QCOMPARE(f->comTB[0]->listCount(), 0);
+        QCOMPARE(f->outputs.comTB[0]->listCount(), 0);
     }
 
     void filterLists_data() {
@@ -185,8 +185,9 @@ private slots:
         state().DownConverterFilters = rows;
         auto f = makeWindow();
         EventLog log(*f);
-        FillControls();
-        for (const ComboList* list : {f->ComDownConv[1], f->ComDownConv[2]}) {
+        FillControls(*f);
+        for (const ComboList* list :
+             {f->downConverter.ComDownConv[1], f->downConverter.ComDownConv[2]}) {
             QCOMPARE(list->listCount(), usable);
             QTEST(list->listIndex(), "selected");
             QTEST(list->text(), "text");
@@ -206,12 +207,12 @@ private slots:
         s.SdiOutputs << SdiOutputRecord{2, "HD", 2, true};
         s.DownConverterModes << DownConverterModeRecord{"Crop", 2, true};
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
         QCOMPARE(entries(f->comVS), (QStringList{"A", "B"}));
-        QCOMPARE(entries(f->ComWin[2]), QStringList{"White"});
-        QCOMPARE(entries(f->ComWin[1]), QStringList{"Off"});
-        QCOMPARE(entries(f->ComWin[4]), QStringList{"SD"});
-        QCOMPARE(entries(f->ComWin[0]), QStringList{"Letterbox"});
+        QCOMPARE(entries(f->windows.ComWin[2]), QStringList{"White"});
+        QCOMPARE(entries(f->windows.ComWin[1]), QStringList{"Off"});
+        QCOMPARE(entries(f->windows.ComWin[4]), QStringList{"SD"});
+        QCOMPARE(entries(f->windows.ComWin[0]), QStringList{"Letterbox"});
     }
 
     // The start-up preset of the VITC lines comes from the table's first row even when that
@@ -221,15 +222,15 @@ private slots:
         state().VideoStandards.prepend(standard("Hidden", 5, 40, 7, 20, true));
         auto f = makeWindow();
         EventLog log(*f);
-        FillControls();
+        FillControls(*f);
         const qsizetype line = log.entries.indexOf("upVitc1(1)=20");
         QVERIFY(line >= 0);
         QCOMPARE(log.entries.at(line + 1), QStringLiteral("upVitc1(5)=21"));
         QVERIFY(line < log.entries.indexOf("comVS=0"));
         QCOMPARE(f->comVS->text(), QStringLiteral("A"));
-        QCOMPARE(f->upVitc1[1]->value(), 14); // the defaults of "A"
-        QCOMPARE(f->upVitc1[1]->min(), 20);
-        QCOMPARE(f->upVitc1[1]->max(), 10);
+        QCOMPARE(f->outputs.upVitc1[1]->value(), 14); // the defaults of "A"
+        QCOMPARE(f->outputs.upVitc1[1]->min(), 20);
+        QCOMPARE(f->outputs.upVitc1[1]->max(), 10);
     }
 
     void duplicateLineOverflowStopsTheFill() {
@@ -237,13 +238,13 @@ private slots:
         state().VideoStandards[0].VITC1Line1NumDefault2 = 32767;
         auto f = makeWindow();
         try {
-            FillControls();
+            FillControls(*f);
             QFAIL("the fill went on past the overflow");
         } catch (const RunTimeError& e) {
             QCOMPARE(e.number(), int(RunTimeError::Overflow));
         }
-        QCOMPARE(f->upVitc1[1]->value(), 32767);
-        QCOMPARE(f->ComWin[2]->listCount(), 0); // later steps not done
+        QCOMPARE(f->outputs.upVitc1[1]->value(), 32767);
+        QCOMPARE(f->windows.ComWin[2]->listCount(), 0); // later steps not done
     }
 
     void processModes_data() {
@@ -264,14 +265,14 @@ private slots:
         auto f = makeWindow();
         for (const char* name : {"A", "B", "C"})
             f->comVS->addEntry(QString::fromLatin1(name));
-        f->ComDownConv[0]->addEntry("stale");
-        f->ComDownConv[0]->setListIndex(0);
+        f->downConverter.ComDownConv[0]->addEntry("stale");
+        f->downConverter.ComDownConv[0]->setListIndex(0);
         f->comVS->setListIndex(standard);
         EventLog log(*f);
-        FillProcessModes();
-        QTEST(entries(f->ComDownConv[0]), "modes");
-        const bool any = f->ComDownConv[0]->listCount() > 0;
-        QCOMPARE(f->ComDownConv[0]->listIndex(), any ? 0 : -1);
+        FillProcessModes(*f);
+        QTEST(entries(f->downConverter.ComDownConv[0]), "modes");
+        const bool any = f->downConverter.ComDownConv[0]->listCount() > 0;
+        QCOMPARE(f->downConverter.ComDownConv[0]->listIndex(), any ? 0 : -1);
         QCOMPARE(log.entries, any ? QStringList{"ComDownConv(0)=0"} : QStringList{});
     }
 
@@ -285,25 +286,27 @@ private slots:
                                  {3, 1, "Three", -1, 0},
                                  {250, 1, "Big", 4, 0}};
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
         // the class sort comes later with the grid's Class button; here the rows stand as built
-        QVERIFY(isShown(f->lClass(0)));
+        QVERIFY(isShown(f->parameters.lClass(0)));
         for (const int hidden : {1, 2})
-            QVERIFY(!isShown(f->lClass(hidden)) && !isShown(f->udVal(hidden)));
-        const int pitch = f->tVal(0)->height() + 14;
-        QCOMPARE(f->lClass(3)->y(), f->lPara2(0)->y1() + 7);
-        QCOMPARE(f->lPara2(3)->y1(), f->tVal(3)->y() + f->tVal(3)->height() + 7);
-        QCOMPARE(f->lClass(4)->y(), f->lClass(3)->y() + pitch);
-        QCOMPARE(f->pParIn->height(), f->lPara2(4)->y1() + 20);
-        QCOMPARE(f->udVal(3)->value(), -1);
-        QCOMPARE(f->udVal(3)->min(), -32768);
-        QCOMPARE(f->udVal(3)->max(), 32767);
-        QCOMPARE(f->udVal(0)->size(), f->udVal(1)->size());
-        QCOMPARE(f->lPara1.count(), 3);
-        QCOMPARE(f->lPara1[1]->x1(), f->bDesc->x());
-        QCOMPARE(f->lPara1[2]->x1(), f->bValue->x());
-        QCOMPARE(f->Line1.count(), 7);
-        QCOMPARE(f->Line2.count(), 3); // one per window and one under the last
+            QVERIFY(!isShown(f->parameters.lClass(hidden)) &&
+                    !isShown(f->parameters.udVal(hidden)));
+        const int pitch = f->parameters.tVal(0)->height() + 14;
+        QCOMPARE(f->parameters.lClass(3)->y(), f->parameters.lPara2(0)->y1() + 7);
+        QCOMPARE(f->parameters.lPara2(3)->y1(),
+                 f->parameters.tVal(3)->y() + f->parameters.tVal(3)->height() + 7);
+        QCOMPARE(f->parameters.lClass(4)->y(), f->parameters.lClass(3)->y() + pitch);
+        QCOMPARE(f->parameters.pParIn->height(), f->parameters.lPara2(4)->y1() + 20);
+        QCOMPARE(f->parameters.udVal(3)->value(), -1);
+        QCOMPARE(f->parameters.udVal(3)->min(), -32768);
+        QCOMPARE(f->parameters.udVal(3)->max(), 32767);
+        QCOMPARE(f->parameters.udVal(0)->size(), f->parameters.udVal(1)->size());
+        QCOMPARE(f->parameters.lPara1.count(), 3);
+        QCOMPARE(f->parameters.lPara1[1]->x1(), f->parameters.bDesc->x());
+        QCOMPARE(f->parameters.lPara1[2]->x1(), f->parameters.bValue->x());
+        QCOMPARE(f->windows.Line1.count(), 7);
+        QCOMPARE(f->windows.Line2.count(), 3); // one per window and one under the last
     }
 
     // The shipped database for every operating mode, started by name.
@@ -343,40 +346,40 @@ private slots:
         LoadArrays();
         state().OperatingModeName = mode;
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
 
         QTEST(flags(f->oVITC, enabledAt), "enabled");
         QTEST(flags(f->oVITC, selectedAt), "selected");
-        QTEST(entries(f->comTB[3]), "secondLineTime");
+        QTEST(entries(f->outputs.comTB[3]), "secondLineTime");
         QTEST(int(shownRows(*f).size()), "rows");
         QCOMPARE(f->comVS->text(), QStringLiteral("1080i/60"));
-        QCOMPARE(f->ComWin[3]->text(), QStringLiteral("Small (16 lines/field)"));
+        QCOMPARE(f->windows.ComWin[3]->text(), QStringLiteral("Small (16 lines/field)"));
         QCOMPARE(state().MaxPositionIndex, qint16(0));
-        QCOMPARE(f->ComWin[2]->text(), QStringLiteral("White on Black"));
-        QCOMPARE(f->ComWin[1]->text(), QStringLiteral("Off"));
-        QCOMPARE(f->ComWin[0]->text(), QStringLiteral("Letterbox"));
-        QCOMPARE(f->ComWin[4]->text(), QStringLiteral("SD Down-Converted"));
-        QCOMPARE(f->ComDownConv[1]->text(), QStringLiteral("Normal"));
-        QCOMPARE(f->ComDownConv[2]->text(), QStringLiteral("Normal"));
-        QCOMPARE(f->comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
-        QCOMPARE(f->ComUB[0]->text(), QStringLiteral("Video LTC Reader User Bits"));
-        QCOMPARE(f->UpDown1->value(), 12);
-        QCOMPARE(f->upVitc1[1]->value(), 14);
-        QCOMPARE(f->upVitc1[1]->min(), 20);
-        QCOMPARE(f->upVitc1[1]->max(), 10);
-        QCOMPARE(f->lName(13)->caption(), QStringLiteral("Text"));
-        QCOMPARE(f->udHor(13)->max(), 32);
-        QCOMPARE(f->udVer(0)->min(), 28);
-        QCOMPARE(f->udVer(0)->increment(), 2);
-        QVERIFY(isShown(f->fCodes));
+        QCOMPARE(f->windows.ComWin[2]->text(), QStringLiteral("White on Black"));
+        QCOMPARE(f->windows.ComWin[1]->text(), QStringLiteral("Off"));
+        QCOMPARE(f->windows.ComWin[0]->text(), QStringLiteral("Letterbox"));
+        QCOMPARE(f->windows.ComWin[4]->text(), QStringLiteral("SD Down-Converted"));
+        QCOMPARE(f->downConverter.ComDownConv[1]->text(), QStringLiteral("Normal"));
+        QCOMPARE(f->downConverter.ComDownConv[2]->text(), QStringLiteral("Normal"));
+        QCOMPARE(f->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
+        QCOMPARE(f->outputs.ComUB[0]->text(), QStringLiteral("Video LTC Reader User Bits"));
+        QCOMPARE(f->outputs.UpDown1->value(), 12);
+        QCOMPARE(f->outputs.upVitc1[1]->value(), 14);
+        QCOMPARE(f->outputs.upVitc1[1]->min(), 20);
+        QCOMPARE(f->outputs.upVitc1[1]->max(), 10);
+        QCOMPARE(f->windows.lName(13)->caption(), QStringLiteral("Text"));
+        QCOMPARE(f->windows.udHor(13)->max(), 32);
+        QCOMPARE(f->windows.udVer(0)->min(), 28);
+        QCOMPARE(f->windows.udVer(0)->increment(), 2);
+        QVERIFY(isShown(f->inputs.fCodes));
         if (mode == QLatin1String("HD Video Downconvert")) {
             QCOMPARE(shownRows(*f), (QStringList{"Video Timecode", "Video User Bits", "PullDown",
                                                  "Text", "Debug", "Debug2", "Debug3"}));
-            QCOMPARE(f->comTB[1]->text(), QStringLiteral("Video Recorder Time"));
-            QCOMPARE(f->ComUB[1]->text(), QStringLiteral("Video Recorder User Bits"));
-            QCOMPARE(f->comTB[2]->text(), QStringLiteral("Output Video Recorder Time"));
-            QCOMPARE(f->ComUB[2]->text(), QStringLiteral("Input Video Recorder Time"));
-            QCOMPARE(f->upVitc1[5]->value(), 15);
+            QCOMPARE(f->outputs.comTB[1]->text(), QStringLiteral("Video Recorder Time"));
+            QCOMPARE(f->outputs.ComUB[1]->text(), QStringLiteral("Video Recorder User Bits"));
+            QCOMPARE(f->outputs.comTB[2]->text(), QStringLiteral("Output Video Recorder Time"));
+            QCOMPARE(f->outputs.ComUB[2]->text(), QStringLiteral("Input Video Recorder Time"));
+            QCOMPARE(f->outputs.upVitc1[5]->value(), 15);
         }
     }
 };

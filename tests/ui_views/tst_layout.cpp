@@ -27,9 +27,11 @@ QList<WindowRecord> windowsNamed(const QStringList& names) {
 // "name@top" for every shown row, in row order.
 QStringList shownRowTops(FrmStart& f) {
     QStringList rows;
-    for (int i = 0; i < f.windowRows.count(); ++i)
-        if (isShown(f.lName(i)))
-            rows << QStringLiteral("%1@%2").arg(f.lName(i)->caption()).arg(f.lName(i)->y());
+    for (int i = 0; i < f.windows.windowRows.count(); ++i)
+        if (isShown(f.windows.lName(i)))
+            rows << QStringLiteral("%1@%2")
+                        .arg(f.windows.lName(i)->caption())
+                        .arg(f.windows.lName(i)->y());
     return rows;
 }
 
@@ -52,21 +54,21 @@ private slots:
     void defaultsWriteInOrder() {
         useSmallReference();
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
         f->oVITC->setValue(0, true);
         f->comVS->setListIndex(1); // "B"
-        f->chVITC->setValue(0);
-        f->chDups->setValue(1);
-        f->chPrev->setValue(1);
-        f->UDDur->setValue(50);
-        f->tWinMess->setText("abc");
-        f->chSlate(1)->setValue(1);
-        f->udHor(0)->setValue(30);
-        f->ComDownConv[1]->setListIndex(3);
+        f->outputs.chVITC->setValue(0);
+        f->outputs.chDups->setValue(1);
+        f->windows.chPrev->setValue(1);
+        f->windows.UDDur->setValue(50);
+        f->windows.tWinMess->setText("abc");
+        f->windows.chSlate(1)->setValue(1);
+        f->windows.udHor(0)->setValue(30);
+        f->downConverter.ComDownConv[1]->setListIndex(3);
         f->oView->setValue(2, true);
 
         EventLog log(*f);
-        LoadDefaults();
+        LoadDefaults(*f);
         const QStringList expected = {
             "oVITC(1)", // enabled before it is selected
             "comTB(0)=0",    "ComUB(0)=0",    "chVITC=1",    "chDups=0",    "UpDown1=8",
@@ -77,11 +79,11 @@ private slots:
             "bClass"};
         QCOMPARE(log.entries, expected);
         QCOMPARE(f->comVS->text(), QStringLiteral("B"));
-        QCOMPARE(f->ComDownConv[1]->listIndex(), 3);
-        QVERIFY(isShown(f->fWindows));
+        QCOMPARE(f->downConverter.ComDownConv[1]->listIndex(), 3);
+        QVERIFY(isShown(f->windows.fWindows));
         QCOMPARE(state().MaxPositionIndex, qint16(2)); // ("Small", "B"), hardware 200
-        QCOMPARE(f->udVer(0)->min(), 18);
-        QCOMPARE(f->udHor(0)->max(), 32 - 11 - 1 - 1);
+        QCOMPARE(f->windows.udVer(0)->min(), 18);
+        QCOMPARE(f->windows.udHor(0)->max(), 32 - 11 - 1 - 1);
         QCOMPARE(f->windowTitle(), QStringLiteral("7380 Quillomark"));
     }
 
@@ -130,15 +132,15 @@ private slots:
             s.CharWindows << window(QStringLiteral("W%1").arg(i));
         s.CharWindows[row] = w;
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
 
-        QTEST(f->chField(row)->isEnabled(), "fieldEnabled");
-        QTEST(f->chSym(row)->isEnabled(), "symbolEnabled");
-        QTEST(f->udHor(row)->max(), "rightmost");
-        QTEST(f->udHor(row)->value(), "hor");
-        QTEST(f->udVer(row)->value(), "vert");
-        QCOMPARE(f->udVer(row)->min(), 20);
-        QCOMPARE(f->udVer(row)->max(), 0);
+        QTEST(f->windows.chField(row)->isEnabled(), "fieldEnabled");
+        QTEST(f->windows.chSym(row)->isEnabled(), "symbolEnabled");
+        QTEST(f->windows.udHor(row)->max(), "rightmost");
+        QTEST(f->windows.udHor(row)->value(), "hor");
+        QTEST(f->windows.udVer(row)->value(), "vert");
+        QCOMPARE(f->windows.udVer(row)->min(), 20);
+        QCOMPARE(f->windows.udVer(row)->max(), 0);
     }
 
     void verticalStep_data() {
@@ -158,9 +160,9 @@ private slots:
         for (const QString& size : sizes)
             s.CharMaxPositions << maxPositions(size, "A", 1000, 28, 32);
         auto f = makeWindow();
-        FillControls();
-        for (int i = 0; i < f->windowRows.count(); ++i)
-            QTEST(f->udVer(i)->increment(), "step");
+        FillControls(*f);
+        for (int i = 0; i < f->windows.windowRows.count(); ++i)
+            QTEST(f->windows.udVer(i)->increment(), "step");
     }
 
     // The size list after the defaults comes from the positions of the selected standard
@@ -171,11 +173,11 @@ private slots:
                                     maxPositions("Tiny", "A", 100, 29, 32),
                                     maxPositions("Small", "A", 200, 26, 32)};
         auto f = makeWindow();
-        FillControls();
-        QCOMPARE(f->ComWin[3]->listCount(), 2);
-        QCOMPARE(f->ComWin[3]->entry(1), QStringLiteral("Small"));
+        FillControls(*f);
+        QCOMPARE(f->windows.ComWin[3]->listCount(), 2);
+        QCOMPARE(f->windows.ComWin[3]->entry(1), QStringLiteral("Small"));
         QCOMPARE(state().MaxPositionIndex, qint16(2));
-        QCOMPARE(f->udVer(0)->min(), 26);
+        QCOMPARE(f->windows.udVer(0)->min(), 26);
     }
 
     void standardLimits_data() {
@@ -216,24 +218,25 @@ private slots:
         SharedState& s = state();
         s.CharWindows = {window("One", 12), window("Two", 40)};
         auto f = makeWindow();
-        FillControls(); // "A", Small: lines 10 to 20
+        FillControls(*f); // "A", Small: lines 10 to 20
         s.VideoStandards << standard("D", 8, 22, 9, 12) << standard("D", 1, 30, 2, 3);
         s.CharMaxPositions = positions;
         choose(f->comVS, standardName); // its click applies the limits already
-        choose(f->ComWin[3], size);
+        choose(f->windows.ComWin[3], size);
         s.MaxPositionIndex = 2; // the row in force before this call
 
-        ApplyStandardLimits();
+        ApplyStandardLimits(*f);
         QTEST(int(s.MaxPositionIndex), "index");
         for (int i = 0; i < 2; ++i) {
-            QTEST(f->udVer(i)->min(), "lowest");
-            QCOMPARE(f->udVer(i)->max(), 0);
-            QCOMPARE(f->udHor(i)->min(), 0);
+            QTEST(f->windows.udVer(i)->min(), "lowest");
+            QCOMPARE(f->windows.udVer(i)->max(), 0);
+            QCOMPARE(f->windows.udHor(i)->min(), 0);
         }
-        QTEST(f->udHor(0)->max(), "rightmost");
-        QTEST(f->udHor(1)->max(), "rightmost2");
-        for (UpDown* line : {f->UpDown1, f->upVitc1[1], f->upVitc1[2], f->upVitc1[3], f->upVitc1[5],
-                             f->upVitc1[6], f->upVitc1[7]})
+        QTEST(f->windows.udHor(0)->max(), "rightmost");
+        QTEST(f->windows.udHor(1)->max(), "rightmost2");
+        for (UpDown* line : {f->outputs.UpDown1, f->outputs.upVitc1[1], f->outputs.upVitc1[2],
+                             f->outputs.upVitc1[3], f->outputs.upVitc1[5], f->outputs.upVitc1[6],
+                             f->outputs.upVitc1[7]})
             QTEST(line->min(), "lastLine");
     }
 
@@ -267,28 +270,32 @@ private slots:
         s.OperatingModeName = mode;
         s.CharWindows = windowsNamed(names);
         auto f = makeWindow();
-        FillControls();
+        FillControls(*f);
 
         QCOMPARE(shownRowTops(*f), shown);
-        for (int i = 0; i < f->windowRows.count(); ++i) {
-            const bool rowShown = isShown(f->lName(i));
+        for (int i = 0; i < f->windows.windowRows.count(); ++i) {
+            const bool rowShown = isShown(f->windows.lName(i));
             for (QWidget* w : std::initializer_list<QWidget*>{
-                     f->chSlate(i), f->chOnOff(i), f->chField(i), f->chSym(i), f->chDblSize(i),
-                     f->tVert(i), f->udVer(i), f->tHor(i), f->udHor(i)})
+                     f->windows.chSlate(i), f->windows.chOnOff(i), f->windows.chField(i),
+                     f->windows.chSym(i), f->windows.chDblSize(i), f->windows.tVert(i),
+                     f->windows.udVer(i), f->windows.tHor(i), f->windows.udHor(i)})
                 QCOMPARE(isShown(w), rowShown);
-            QCOMPARE(f->chOnOff(i)->value(), rowShown ? 1 : 0); // a hidden window is off
-            QCOMPARE(f->chSlate(i)->value(), rowShown ? 1 : 0);
-            QCOMPARE(f->udVer(i)->x(), f->tVert(i)->x() + f->tVert(i)->width());
-            QCOMPARE(f->tVert(i)->x(), f->bVer->x() + 5);
+            QCOMPARE(f->windows.chOnOff(i)->value(), rowShown ? 1 : 0); // a hidden window is off
+            QCOMPARE(f->windows.chSlate(i)->value(), rowShown ? 1 : 0);
+            QCOMPARE(f->windows.udVer(i)->x(),
+                     f->windows.tVert(i)->x() + f->windows.tVert(i)->width());
+            QCOMPARE(f->windows.tVert(i)->x(), f->windows.bVer->x() + 5);
         }
         const int lastSeparator = shown.isEmpty() ? 0 : 26 * int(shown.size());
-        QCOMPARE(f->pWinIn->height(), px(twips(lastSeparator) + 20));
-        QCOMPARE(f->Line2.count(), int(names.size()) + 1);
-        const double overhang = twips(f->pWinIn->height()) - twips(f->pWinOut->height()) + 350;
-        QCOMPARE(f->VScroll1->isEnabled(), overhang >= 350);
-        if (f->VScroll1->isEnabled()) QCOMPARE(f->VScroll1->maximum(), qRound(overhang));
-        QCOMPARE(f->VScroll1->value(), 0);
-        QCOMPARE(f->pWinIn->y(), px(255));
+        QCOMPARE(f->windows.pWinIn->height(), px(twips(lastSeparator) + 20));
+        QCOMPARE(f->windows.Line2.count(), int(names.size()) + 1);
+        const double overhang =
+            twips(f->windows.pWinIn->height()) - twips(f->windows.pWinOut->height()) + 350;
+        QCOMPARE(f->windows.VScroll1->isEnabled(), overhang >= 350);
+        if (f->windows.VScroll1->isEnabled())
+            QCOMPARE(f->windows.VScroll1->maximum(), qRound(overhang));
+        QCOMPARE(f->windows.VScroll1->value(), 0);
+        QCOMPARE(f->windows.pWinIn->y(), px(255));
     }
 
     void reloadWindowRows_data() {
@@ -308,28 +315,28 @@ private slots:
             names << QStringLiteral("Old%1").arg(i);
         s.CharWindows = windowsNamed(names);
         auto f = makeWindow();
-        FillControls();
-        const QPointer<Label> oldRow1 = f->lName(1);
+        FillControls(*f);
+        const QPointer<Label> oldRow1 = f->windows.lName(1);
 
         s.CharWindows.clear();
         for (int i = 0; i < after; ++i)
             s.CharWindows << window(QStringLiteral("New%1").arg(i), 0, 3, 4);
-        ReloadWindowRows();
+        ReloadWindowRows(*f);
 
         QVERIFY(oldRow1.isNull()); // every row from 1 up is made anew
-        QCOMPARE(f->windowRows.count(), after);
-        QCOMPARE(f->Line2.count(), after);
-        QCOMPARE(f->lName(0)->caption(), QStringLiteral("New0"));
+        QCOMPARE(f->windows.windowRows.count(), after);
+        QCOMPARE(f->windows.Line2.count(), after);
+        QCOMPARE(f->windows.lName(0)->caption(), QStringLiteral("New0"));
         for (int i = 0; i < after; ++i) {
-            QCOMPARE(f->chSlate(i)->value(), 0);
-            QCOMPARE(f->chOnOff(i)->value(), 0);
-            QCOMPARE(f->udVer(i)->value(), 4);
-            QCOMPARE(f->udVer(i)->min(), 30);
-            QCOMPARE(f->udHor(i)->max(), 32);
-            if (i > 0) QVERIFY(!isShown(f->lName(i)));
+            QCOMPARE(f->windows.chSlate(i)->value(), 0);
+            QCOMPARE(f->windows.chOnOff(i)->value(), 0);
+            QCOMPARE(f->windows.udVer(i)->value(), 4);
+            QCOMPARE(f->windows.udVer(i)->min(), 30);
+            QCOMPARE(f->windows.udHor(i)->max(), 32);
+            if (i > 0) QVERIFY(!isShown(f->windows.lName(i)));
         }
-        ArrangeWindowGrid();
-        QCOMPARE(f->Line2.count(), after + 1);
+        ArrangeWindowGrid(*f);
+        QCOMPARE(f->windows.Line2.count(), after + 1);
         QCOMPARE(shownRowTops(*f).size(), after);
     }
 };

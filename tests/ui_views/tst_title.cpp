@@ -47,7 +47,7 @@ private slots:
         auto f = makeWindow();
         SaveSetting(WindowSection, "Load", "/previous/");
         state().ConfigFileName = path;
-        SetFileTitle();
+        SetFileTitle(*f);
         QCOMPARE(state().ConfigFileName, name);
         QCOMPARE(f->windowTitle(), "7380 Quillomark - " + name);
         QTEST(GetSetting(WindowSection, "Load", "?"), "folder"); // the file commands' key

@@ -97,29 +97,29 @@ private slots:
         auto f = makeWindow();
         f->oVITC->setValue(0, false);
         if (lines > 0) f->oVITC->setValue(lines - 1, true);
-        f->chDups->setValue(dups ? 1 : 0);
-        f->chSync->setValue(sync ? 1 : 0);
+        f->outputs.chDups->setValue(dups ? 1 : 0);
+        f->outputs.chSync->setValue(sync ? 1 : 0);
         for (int k = 0; k < 6; ++k) {
-            UpDown* u = f->upVitc1[Lines[k]];
+            UpDown* u = f->outputs.upVitc1[Lines[k]];
             u->setMax(10);
             u->setMin(largest);
             u->setValue(before[k]);
-            f->tLineNumber[Lines[k]]->setText("x");
+            f->outputs.tLineNumber[Lines[k]]->setText("x");
         }
         QFETCH(QString, shownFirst);
-        f->tLineNumber[1]->setText(shownFirst);
+        f->outputs.tLineNumber[1]->setText(shownFirst);
 
         qint16 changed = static_cast<qint16>(index);
         if (sync)
-            ApplySyncRules(changed);
+            ApplySyncRules(*f, changed);
         else
-            ApplyUnsyncRules(changed);
+            ApplyUnsyncRules(*f, changed);
 
         Numbers values;
         QStringList texts;
         for (const int k : Lines) {
-            values << f->upVitc1[k]->value();
-            texts << f->tLineNumber[k]->text();
+            values << f->outputs.upVitc1[k]->value();
+            texts << f->outputs.tLineNumber[k]->text();
         }
         QTEST(values, "after");
         QTEST(texts, "texts");
@@ -132,13 +132,13 @@ private slots:
         EventLog log(*f);
         f->oVITC->setValue(2, true);
         for (const int k : Lines) {
-            f->upVitc1[k]->setMax(10);
-            f->upVitc1[k]->setMin(20);
+            f->outputs.upVitc1[k]->setMax(10);
+            f->outputs.upVitc1[k]->setMin(20);
         }
-        f->upVitc1[1]->setValue(20);
+        f->outputs.upVitc1[1]->setValue(20);
         log.entries.clear();
         qint16 first = 1;
-        ApplyUnsyncRules(first);
+        ApplyUnsyncRules(*f, first);
         QCOMPARE(log.entries,
                  (QStringList{"upVitc1(1)=19", "upVitc1(1)=18", "upVitc1(3)=20", "upVitc1(2)=19"}));
     }

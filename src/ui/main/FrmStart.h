@@ -1,9 +1,14 @@
 #pragma once
 
-#include "Rows.h"
 #include "device/DeviceLink.h"
 #include "device/LinkHost.h"
 #include "device/SetupHost.h"
+#include "pages/DownConverterPage.h"
+#include "pages/InputsPage.h"
+#include "pages/OptionsPage.h"
+#include "pages/OutputsPage.h"
+#include "pages/ParametersPage.h"
+#include "pages/WindowsPage.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
@@ -26,12 +31,13 @@
 #include <QScrollBar>
 #include <array>
 
-// The main window `frmStart`: every page, editor, row array, menu, link button, the byte
-// monitor, the status bar and the timers, under the names the handlers use. Its procedures
-// live in the files of this folder, one concern each (start-up and shut-down, settings,
-// port menu, status-bar clearing, pages, layout and focus, link panel). The controls are
-// public: the views, the file commands and the link reach them by name, as handlers of one
-// window would.
+// The main window `frmStart`: its pages, each a struct of its editors and row arrays (pages/,
+// where each page is also built and its handlers live), the menus, the tool band with the
+// link panel, the byte monitor, the status bar and the timers, under the names the handlers
+// use. Its other procedures live in the files of this folder, one concern each (start-up and
+// shut-down, settings, port menu, status-bar clearing, page selection, layout and focus, link
+// panel). The controls are public: the views take the window as a parameter and reach them by
+// page and name, e.g. `f.outputs.chVITC`.
 
 namespace qm {
 
@@ -226,76 +232,13 @@ public:
     std::array<QLabel*, 5> Image1{}; // activity animation
     std::array<QLabel*, 3> Image2{}; // video present, no video, offline (neutral)
 
-    // ---- pages ---------------------------------------------------------------------------------
-    Frame* fCodes = nullptr;         // "Inputs"
-    Frame* fOutputs = nullptr;       // "Outputs"
-    Frame* fWindows = nullptr;       // "Windows"
-    Frame* fParameters = nullptr;    // "Parameters"
-    Frame* fOptions = nullptr;       // "Options"
-    Frame* fDownConverter = nullptr; // "DownConverter"
-
-    // Time-bits and user-bits sources: 0 input, 1 LTC, 2, 3, 4 the 1st, 2nd, 3rd VITC line.
-    std::array<ComboList*, 5> comTB{};
-    std::array<ComboList*, 5> ComUB{};
-
-    // Outputs page.
-    Frame* fLTCOut = nullptr;
-    Frame* fVITC1 = nullptr;
-    Frame* fVITC2 = nullptr;
-    Frame* fVITC3 = nullptr;
-    std::array<UpDown*, 8> upVitc1{};        // 1, 2, 3 lines; 5, 6, 7 their duplicates
-    std::array<QLineEdit*, 8> tLineNumber{}; // 0 white flag, 1-3 and 5-7 lines, 4 duration
-    CheckBox* chVITC = nullptr;
-    CheckBox* chDups = nullptr;
-    CheckBox* chSync = nullptr;
-    Frame* fWhite = nullptr;
-    CheckBox* chEnable = nullptr;
-    UpDown* UpDown1 = nullptr; // white flag line
-
-    // Windows page.
-    Frame* fPosition = nullptr;
-    Panel* pWinOut = nullptr;
-    Panel* pWinTools = nullptr;
-    Panel* pWinIn = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    CommandButton* bName = nullptr;
-    CommandButton* bSlate = nullptr;
-    CommandButton* bOn = nullptr;
-    CommandButton* bField = nullptr;
-    CommandButton* bSymbol = nullptr;
-    CommandButton* bDblHeight = nullptr;
-    CommandButton* bVer = nullptr;
-    CommandButton* bHor = nullptr;
-    ControlArray<WindowRow> windowRows{WindowRow{}};
-    ControlArray<LineControl*> Line1{nullptr}; // column lines
-    ControlArray<LineControl*> Line2{nullptr}; // row separators
-    Frame* fAttribs = nullptr;
-    Frame* fVirtual = nullptr;
-    CheckBox* chPrev = nullptr;
-    UpDown* UDDur = nullptr;
-    Frame* fWinMess = nullptr;
-    QLineEdit* tWinMess = nullptr;
-    // 0 aspect ratio, 1 slate mode, 2 character style, 3 character size, 4 SDI program out.
-    std::array<ComboList*, 5> ComWin{};
-
-    // Parameters page.
-    Panel* pParOut = nullptr;
-    Panel* pParTools = nullptr;
-    Panel* pParIn = nullptr;
-    QScrollBar* VScroll2 = nullptr;
-    CommandButton* bClass = nullptr;
-    CommandButton* bParam = nullptr;
-    CommandButton* bDesc = nullptr;
-    CommandButton* bValue = nullptr;
-    ControlArray<ParameterRow> parameterRows{ParameterRow{}};
-    ControlArray<LineControl*> lPara1{nullptr}; // column lines
-
-    // DownConverter page.
-    Frame* fDownConv = nullptr;              // "Aspect Ratio:"
-    Frame* fProcessingMode = nullptr;        // "Processing Mode:"
-    Frame* fFilters = nullptr;               // "Filters:"
-    Frame* fSDIProgramOut = nullptr;         // "SDI Program Out"
-    std::array<ComboList*, 3> ComDownConv{}; // processing mode, horizontal, vertical filter
+    // ---- pages, each with its editors ------------------------------------------------------
+    InputsPage inputs;
+    OutputsPage outputs;
+    WindowsPage windows;
+    ParametersPage parameters;
+    OptionsPage options;
+    DownConverterPage downConverter;
 
     // Byte monitor and status bar.
     QPlainTextEdit* tInput = nullptr;
@@ -308,30 +251,12 @@ public:
 
     CommonDialog CD1;
 
-    // Row controls by array name and index, as the handlers name them.
-    Label* lName(int i) { return windowRows[i].lName; }
-    CheckBox* chSlate(int i) { return windowRows[i].chSlate; }
-    CheckBox* chOnOff(int i) { return windowRows[i].chOnOff; }
-    CheckBox* chField(int i) { return windowRows[i].chField; }
-    CheckBox* chSym(int i) { return windowRows[i].chSym; }
-    CheckBox* chDblSize(int i) { return windowRows[i].chDblSize; }
-    QLineEdit* tVert(int i) { return windowRows[i].tVert; }
-    UpDown* udVer(int i) { return windowRows[i].udVer; }
-    QLineEdit* tHor(int i) { return windowRows[i].tHor; }
-    UpDown* udHor(int i) { return windowRows[i].udHor; }
-    Label* lClass(int i) { return parameterRows[i].lClass; }
-    Label* lParam(int i) { return parameterRows[i].lParam; }
-    Label* lDesc(int i) { return parameterRows[i].lDesc; }
-    QLineEdit* tVal(int i) { return parameterRows[i].tVal; }
-    UpDown* udVal(int i) { return parameterRows[i].udVal; }
-    LineControl* lPara2(int i) { return parameterRows[i].lPara2; }
-
     // Creates the next window or parameter row (a hidden copy of row 0) with its events
     // connected, or removes rows from the top down to `n`.
     WindowRow& createWindowRow();
-    void truncateWindowRows(int n) { windowRows.truncate(n); }
+    void truncateWindowRows(int n) { windows.windowRows.truncate(n); }
     ParameterRow& createParameterRow();
-    void truncateParameterRows(int n) { parameterRows.truncate(n); }
+    void truncateParameterRows(int n) { parameters.parameterRows.truncate(n); }
 
 signals:
     // The rows' events, for the handlers of the row editors (index = row).
@@ -371,8 +296,5 @@ private:
     bool pollTickRunning_ = false;
     bool closing_ = false;
 };
-
-// The main window of the run, once built (the handlers of other windows reach it here).
-FrmStart* frmStart();
 
 } // namespace qm

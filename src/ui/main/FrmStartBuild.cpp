@@ -1,5 +1,5 @@
 // The main window's design: menus, tool band, status area and timers. The pages are built
-// in PagesBuild.cpp.
+// in pages/, one file per page beside its controls.
 #include "Design.h"
 #include "FrmStart.h"
 #include "Pictures.h"
@@ -12,8 +12,6 @@
 namespace qm {
 
 namespace {
-
-FrmStart* theWindow = nullptr;
 
 MenuEntry* entry(QMenu* menu, const QString& name, const QString& caption,
                  const QKeySequence& shortcut = {}) {
@@ -40,13 +38,8 @@ CommandButton* button(QWidget* parent, const QString& name, const QString& capti
 
 } // namespace
 
-FrmStart* frmStart() {
-    return theWindow;
-}
-
 FrmStart::FrmStart(QWidget* parent)
     : QMainWindow(parent), link(uiTimings().link), client_(new QWidget(this)) {
-    theWindow = this;
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QStringLiteral("7380 Quillomark"));
     // The design's geometry in twips is drawn for a small dialog font.
@@ -64,7 +57,8 @@ FrmStart::FrmStart(QWidget* parent)
     buildStatusArea();
     buildTimers();
     oView->setValue(0, true); // the Inputs page, as designed: only its frame shows
-    for (Frame* page : {fOutputs, fWindows, fParameters, fOptions, fDownConverter})
+    for (Frame* page : {outputs.fOutputs, windows.fWindows, parameters.fParameters,
+                        options.fOptions, downConverter.fDownConverter})
         page->hide();
     resize(px(PageWidth + 550), px(PageHeight + 3600));
     link.setHost(this);
@@ -74,7 +68,6 @@ FrmStart::FrmStart(QWidget* parent)
 
 FrmStart::~FrmStart() {
     link.setHost(nullptr);
-    if (theWindow == this) theWindow = nullptr;
 }
 
 void FrmStart::buildMenus() {

@@ -25,14 +25,15 @@ bool highlighted(int i) {
 void FrmStart::SwitchOffHighlights() {
     if (!mnuInter->checked()) return;
     for (int i = 0; i < state().CharWindows.size(); ++i)
-        if (highlighted(i) && i < windowRows.count() && isShown(lName(i)))
+        if (highlighted(i) && i < windows.windowRows.count() && isShown(windows.lName(i)))
             SetWindowHighlight(link, *this, qint16(i), 0);
 }
 
 void FrmStart::HighlightHoveredWindow(int index) {
     if (!mnuInter->checked()) return;
     for (int i = 0; i < state().CharWindows.size(); ++i)
-        if (i != index && highlighted(i) && i < windowRows.count() && isShown(lName(i)))
+        if (i != index && highlighted(i) && i < windows.windowRows.count() &&
+            isShown(windows.lName(i)))
             SetWindowHighlight(link, *this, qint16(i), 0);
     if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
         SetWindowHighlight(link, *this, qint16(index), HighlightBit);

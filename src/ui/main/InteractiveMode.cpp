@@ -55,7 +55,7 @@ void FrmStart::setChecks(const QString& mode) {
         mnuHD7380Q->setEnabled(true);
         InterTime->setEnabled(false);
         mnuInter->setCheckMark(false);
-        chPrev->setValue(CheckBox::Clear);
+        windows.chPrev->setValue(CheckBox::Clear);
         mnuOff->setCheckMark(true);
         linkState().showOffline(); // "Offline", offline picture, images hidden, indicator red
     }

@@ -44,21 +44,22 @@ void FrmStart::connectInteractiveHandlers() {
     connect(comVS, &ComboList::keyDown, this, &FrmStart::comVS_KeyDown);
 
     connect(Timer1, &FormTimer::tick, this, &FrmStart::Timer1_Timer);
-    onMouseMove(this, pWinIn, [this] { pWinIn_MouseMove(); });
-    onMouseMove(this, pWinOut, [this] { pWinOut_MouseMove(); });
-    onMouseMove(this, fPosition, [this] { fPosition_MouseMove(); });
-    for (QWidget* outer :
-         std::initializer_list<QWidget*>{bName, bOn, bSlate, bSymbol, bField, bHor, bVer, fWindows,
-                                         fAttribs, fVirtual, fWinMess, fDownConv})
+    onMouseMove(this, windows.pWinIn, [this] { pWinIn_MouseMove(); });
+    onMouseMove(this, windows.pWinOut, [this] { pWinOut_MouseMove(); });
+    onMouseMove(this, windows.fPosition, [this] { fPosition_MouseMove(); });
+    for (QWidget* outer : std::initializer_list<QWidget*>{
+             windows.bName, windows.bOn, windows.bSlate, windows.bSymbol, windows.bField,
+             windows.bHor, windows.bVer, windows.fWindows, windows.fAttribs, windows.fVirtual,
+             windows.fWinMess, downConverter.fDownConv})
         onMouseMove(this, outer, [this] { SwitchOffHighlights(); });
 
-    for (int i = 0; i < windowRows.count(); ++i)
+    for (int i = 0; i < windows.windowRows.count(); ++i)
         connectWindowRowHover(i);
     connect(this, &FrmStart::windowRowCreated, this, &FrmStart::connectWindowRowHover);
 }
 
 void FrmStart::connectWindowRowHover(int index) {
-    const WindowRow& row = windowRows[index];
+    const WindowRow& row = windows.windowRows[index];
     onMouseMove(this, row.lName, [this, index] { lName_MouseMove(index); });
     const std::pair<QWidget*, void (FrmStart::*)(int)> moves[] = {
         {row.chOnOff, &FrmStart::chOnOff_MouseMove},

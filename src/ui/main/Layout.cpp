@@ -50,11 +50,12 @@ double monitorTop(double windowHeight, const QWidget* statusBar, const QWidget* 
 void FrmStart::Form_Resize() {
     CoolBar1->resize(px(windowWidthTwips() - 100), CoolBar1->height());
     const int pagesTop = CoolBar1->y() + CoolBar1->height();
-    for (Frame* page : {fCodes, fOutputs, fWindows, fParameters, fOptions})
+    for (Frame* page : {inputs.fCodes, outputs.fOutputs, windows.fWindows, parameters.fParameters,
+                        options.fOptions})
         page->move(page->x(), pagesTop);
     tInput->move(tInput->x(), px(monitorTop(windowHeightTwips(), StatBar, tInput)));
     tInput->resize(px(twips(CoolBar1->width()) - 100), tInput->height());
-    fDownConverter->move(fDownConverter->x(), pagesTop);
+    downConverter.fDownConverter->move(downConverter.fDownConverter->x(), pagesTop);
 }
 
 void FrmStart::CoolBar1_HeightChanged(float newHeightTwips) {

@@ -79,7 +79,8 @@ void FrmStart::setModeMenuOffline() {
 }
 
 void FrmStart::showHD7380QFrames(bool shown) {
-    for (Frame* f : {fSDIProgramOut, fProcessingMode, fFilters})
+    for (Frame* f :
+         {downConverter.fSDIProgramOut, downConverter.fProcessingMode, downConverter.fFilters})
         f->setVisible(shown);
 }
 

@@ -39,11 +39,11 @@ QString appVersion() {
 } // namespace
 
 void FrmStart::SetFromReg() {
-    const double defaultHeight =
-        twips(CoolBar1->height()) + twips(fWindows->height()) + twips(StatBar->height()) + 1500;
+    const double defaultHeight = twips(CoolBar1->height()) + twips(windows.fWindows->height()) +
+                                 twips(StatBar->height()) + 1500;
     setWindowHeightTwips(Val(setting("Height", SingleText(defaultHeight))));
 
-    const double defaultWidth = twips(fWindows->width()) + 550;
+    const double defaultWidth = twips(windows.fWindows->width()) + 550;
     setWindowWidthTwips(Val(setting("Width", SingleText(defaultWidth))));
 
     const QSize screen = screenTwips();

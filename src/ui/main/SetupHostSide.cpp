@@ -41,26 +41,26 @@ SetupConfiguration FrmStart::gatherSetup() {
     c.comVS = comVS->text();
     c.oVITC = oVITC->selectedIndex();
     for (int i = 0; i < 5; ++i) {
-        c.comTB[i] = comTB[i]->text();
-        c.ComUB[i] = ComUB[i]->text();
-        c.ComWin[i] = ComWin[i]->text();
+        c.comTB[i] = outputs.comTB[i]->text();
+        c.ComUB[i] = outputs.ComUB[i]->text();
+        c.ComWin[i] = windows.ComWin[i]->text();
     }
     for (int i = 0; i < 3; ++i)
-        c.ComDownConv[i] = ComDownConv[i]->text();
-    c.chVITC = chVITC->value();
-    c.chEnable = chEnable->value();
-    c.chDups = chDups->value();
-    c.UpDown1 = UpDown1->value();
+        c.ComDownConv[i] = downConverter.ComDownConv[i]->text();
+    c.chVITC = outputs.chVITC->value();
+    c.chEnable = outputs.chEnable->value();
+    c.chDups = outputs.chDups->value();
+    c.UpDown1 = outputs.UpDown1->value();
     for (int n : {1, 2, 3, 5, 6, 7})
-        c.upVitc1[n] = upVitc1[n]->value();
-    c.UDDur = UDDur->value();
-    c.chPrev = chPrev->value();
+        c.upVitc1[n] = outputs.upVitc1[n]->value();
+    c.UDDur = windows.UDDur->value();
+    c.chPrev = windows.chPrev->value();
     c.mnuCharOn = mnuCharOn->checked();
     c.mnuCharOff = mnuCharOff->checked();
-    c.tWinMess = tWinMess->text();
-    const int rows = std::min<int>(state().CharWindows.size(), windowRows.count());
+    c.tWinMess = windows.tWinMess->text();
+    const int rows = std::min<int>(state().CharWindows.size(), windows.windowRows.count());
     for (int i = 0; i < rows; ++i) {
-        const WindowRow& r = windowRows[i];
+        const WindowRow& r = windows.windowRows[i];
         c.windowRows << WindowRowState{r.chField->value(), r.chSym->value(),   r.chDblSize->value(),
                                        r.chSlate->value(), r.chOnOff->value(), isShown(r.chSlate),
                                        isShown(r.lName)};
@@ -90,34 +90,34 @@ void FrmStart::highlight(SetupControl control, int index, bool on) {
         paintBackground(comVS, on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
         break;
     case SetupControl::lDesc:
-        if (inRange(parameterRows.count())) backed(lDesc(index));
+        if (inRange(parameters.parameterRows.count())) backed(parameters.lDesc(index));
         break;
     case SetupControl::lName:
-        if (inRange(windowRows.count())) backed(lName(index));
+        if (inRange(windows.windowRows.count())) backed(windows.lName(index));
         break;
     case SetupControl::oVITC:
         if (inRange(oVITC->count())) captioned((*oVITC)[index]);
         break;
     case SetupControl::chVITC:
-        captioned(chVITC);
+        captioned(outputs.chVITC);
         break;
     case SetupControl::chEnable:
-        captioned(chEnable);
+        captioned(outputs.chEnable);
         break;
     case SetupControl::comTB:
-        if (inRange(5)) backed(comTB[index]);
+        if (inRange(5)) backed(outputs.comTB[index]);
         break;
     case SetupControl::ComUB:
-        if (inRange(5)) backed(ComUB[index]);
+        if (inRange(5)) backed(outputs.ComUB[index]);
         break;
     case SetupControl::tLineNumber:
-        if (inRange(8)) backed(tLineNumber[index]);
+        if (inRange(8)) backed(outputs.tLineNumber[index]);
         break;
     case SetupControl::ComWin:
-        if (inRange(5)) backed(ComWin[index]);
+        if (inRange(5)) backed(windows.ComWin[index]);
         break;
     case SetupControl::ComDownConv:
-        if (inRange(3)) backed(ComDownConv[index]);
+        if (inRange(3)) backed(downConverter.ComDownConv[index]);
         break;
     }
 }
@@ -128,7 +128,7 @@ void FrmStart::setCharMenus(bool on, bool off) {
 }
 
 void FrmStart::setWindowMessage(const QString& text) {
-    tWinMess->setText(text);
+    windows.tWinMess->setText(text);
 }
 
 } // namespace qm

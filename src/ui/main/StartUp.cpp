@@ -74,7 +74,8 @@ void FrmStart::Form_Load() {
 
         SetControls();
 
-        for (Frame* page : {fOptions, fParameters, fWindows, fCodes, fOutputs, fDownConverter})
+        for (Frame* page : {options.fOptions, parameters.fParameters, windows.fWindows,
+                            inputs.fCodes, outputs.fOutputs, downConverter.fDownConverter})
             page->move(px(10), page->y());
 
         linkState().setPanel3Picture(LinkState::OfflinePicture);
@@ -89,7 +90,7 @@ void FrmStart::Form_Load() {
                 CD1.FileName = defaultFile;
                 s.ConfigFileName = CD1.FileName;
                 ReadConfigFile();
-                SetFileTitle();
+                SetFileTitle(*this);
                 setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
                                     QStringLiteral(" Loaded "));
             } else {
@@ -141,10 +142,10 @@ void FrmStart::checkDatabase() {
 
 void FrmStart::SetControls() {
     LoadArrays();
-    FillControls();
+    FillControls(*this);
     SetUpCom();
     SetFromReg();
-    for (Frame* page : {fParameters, fCodes, fOutputs, fWindows})
+    for (Frame* page : {parameters.fParameters, inputs.fCodes, outputs.fOutputs, windows.fWindows})
         page->setForeColor(QColor(0xC0, 0x00, 0xC0));
 }
 

@@ -11,8 +11,8 @@ void FrmStart::comVS_Click() {
     // that does not fit (no selection) leaves the remembered one as it was.
     const int selected = comVS->listIndex();
     if (selected >= 0 && selected <= 255) state().LastStandardIndex = quint8(selected);
-    FillProcessModes();
-    ApplyStandardLimits();
+    FillProcessModes(*this);
+    ApplyStandardLimits(*this);
 }
 
 void FrmStart::comVS_Change() {

@@ -5,8 +5,8 @@ namespace qm {
 
 void FrmStart::connectHandlers() {
     connect(oView, &OptionGroup::optionClicked, this, &FrmStart::oView_Click);
-    connect(VScroll1, &QScrollBar::valueChanged, this, &FrmStart::VScroll1_Change);
-    connect(VScroll2, &QScrollBar::valueChanged, this, &FrmStart::VScroll2_Change);
+    connect(windows.VScroll1, &QScrollBar::valueChanged, this, &FrmStart::VScroll1_Change);
+    connect(parameters.VScroll2, &QScrollBar::valueChanged, this, &FrmStart::VScroll2_Change);
     connect(CoolBar1, &ToolBand::heightChanged, this, &FrmStart::CoolBar1_HeightChanged);
 
     connect(mnuExit, &MenuEntry::chosen, this, &FrmStart::mnuExit_Click);
@@ -26,14 +26,14 @@ void FrmStart::connectHandlers() {
 }
 
 WindowRow& FrmStart::createWindowRow() {
-    WindowRow& row = windowRows.create();
-    emit windowRowCreated(windowRows.ubound());
+    WindowRow& row = windows.windowRows.create();
+    emit windowRowCreated(windows.windowRows.ubound());
     return row;
 }
 
 ParameterRow& FrmStart::createParameterRow() {
-    ParameterRow& row = parameterRows.create();
-    emit parameterRowCreated(parameterRows.ubound());
+    ParameterRow& row = parameters.parameterRows.create();
+    emit parameterRowCreated(parameters.parameterRows.ubound());
     return row;
 }
 

@@ -18,7 +18,7 @@ bool isSeparator(QChar c) {
 
 } // namespace
 
-void SetFileTitle() {
+void SetFileTitle(FrmStart& f) {
     SharedState& s = state();
     const QString path = s.ConfigFileName;
     QString folder;
@@ -36,7 +36,7 @@ void SetFileTitle() {
         }
     }
     SaveSetting(WindowSection, QStringLiteral("load"), folder);
-    form().setWindowTitle(QStringLiteral("7380 Quillomark - ") + s.ConfigFileName);
+    f.setWindowTitle(QStringLiteral("7380 Quillomark - ") + s.ConfigFileName);
 }
 
 } // namespace qm

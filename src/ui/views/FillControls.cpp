@@ -27,13 +27,13 @@ void presetVitcLines(FrmStart& f, const VideoStandardRecord& v) {
         int below; // 1 for a duplicate line
     };
     const Line lines[] = {
-        {f.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault1, 0},
-        {f.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault2, 0},
-        {f.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault2, 1},
-        {f.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax, v.VITC2Line2NumDefault1, 0},
-        {f.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax, v.VITC2Line2NumDefault1, 1},
-        {f.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax, v.VITC3Line1NumDefault1, 0},
-        {f.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax, v.VITC3Line1NumDefault1, 1},
+        {f.outputs.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault1, 0},
+        {f.outputs.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault2, 0},
+        {f.outputs.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax, v.VITC1Line1NumDefault2, 1},
+        {f.outputs.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax, v.VITC2Line2NumDefault1, 0},
+        {f.outputs.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax, v.VITC2Line2NumDefault1, 1},
+        {f.outputs.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax, v.VITC3Line1NumDefault1, 0},
+        {f.outputs.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax, v.VITC3Line1NumDefault1, 1},
     };
     for (const Line& line : lines) {
         setVerticalRange(line.control, line.smallest, line.largest);
@@ -47,19 +47,18 @@ void fillFilters(FrmStart& f) {
     constexpr int DefaultFilter = 9;
     for (const DownConverterFilterRecord& row : state().DownConverterFilters) {
         if (row.Ignore1) continue;
-        f.ComDownConv[1]->addEntry(row.Description);
-        f.ComDownConv[2]->addEntry(row.Description);
+        f.downConverter.ComDownConv[1]->addEntry(row.Description);
+        f.downConverter.ComDownConv[2]->addEntry(row.Description);
     }
-    if (f.ComDownConv[1]->listCount() > DefaultFilter) {
-        f.ComDownConv[1]->setListIndex(DefaultFilter);
-        f.ComDownConv[2]->setListIndex(DefaultFilter);
+    if (f.downConverter.ComDownConv[1]->listCount() > DefaultFilter) {
+        f.downConverter.ComDownConv[1]->setListIndex(DefaultFilter);
+        f.downConverter.ComDownConv[2]->setListIndex(DefaultFilter);
     }
 }
 
 } // namespace
 
-void FillControls() {
-    FrmStart& f = form();
+void FillControls(FrmStart& f) {
     const SharedState& s = state();
 
     for (int i = 0; i < 3; ++i)
@@ -68,27 +67,27 @@ void FillControls() {
     f.comVS->clearList();
     addChoices(f.comVS, s.VideoStandards);
 
-    f.comTB[0]->clearList();
-    f.ComUB[0]->clearList();
-    f.comTB[1]->clearList();
-    f.ComUB[1]->clearList();
-    f.comTB[2]->clearList();
-    f.ComUB[2]->clearList();
-    f.upVitc1[1]->setValue(PresetLine);
-    f.comTB[3]->clearList();
-    f.ComUB[3]->clearList();
-    f.upVitc1[2]->setValue(PresetLine);
-    f.comTB[4]->clearList();
-    f.ComUB[4]->clearList();
-    f.upVitc1[3]->setValue(PresetLine);
+    f.outputs.comTB[0]->clearList();
+    f.outputs.ComUB[0]->clearList();
+    f.outputs.comTB[1]->clearList();
+    f.outputs.ComUB[1]->clearList();
+    f.outputs.comTB[2]->clearList();
+    f.outputs.ComUB[2]->clearList();
+    f.outputs.upVitc1[1]->setValue(PresetLine);
+    f.outputs.comTB[3]->clearList();
+    f.outputs.ComUB[3]->clearList();
+    f.outputs.upVitc1[2]->setValue(PresetLine);
+    f.outputs.comTB[4]->clearList();
+    f.outputs.ComUB[4]->clearList();
+    f.outputs.upVitc1[3]->setValue(PresetLine);
 
-    AssignTimeCodeSources(OptionWrite::SelectThenEnable);
-    SelectTimeCodeDefaults();
+    AssignTimeCodeSources(f, OptionWrite::SelectThenEnable);
+    SelectTimeCodeDefaults(f);
 
-    f.chVITC->setValue(CheckBox::Set);
-    f.chDups->setValue(CheckBox::Clear);
-    f.chSync->setValue(CheckBox::Clear);
-    f.chEnable->setValue(CheckBox::Clear);
+    f.outputs.chVITC->setValue(CheckBox::Set);
+    f.outputs.chDups->setValue(CheckBox::Clear);
+    f.outputs.chSync->setValue(CheckBox::Clear);
+    f.outputs.chEnable->setValue(CheckBox::Clear);
 
     // From the table's first row, offered or not; the selected standard's own ranges follow
     // with its selection at the end.
@@ -98,32 +97,32 @@ void FillControls() {
             if (v.Description == first) presetVitcLines(f, v);
     }
 
-    refillChoices(f.ComWin[2], s.CharStyles);
-    refillChoices(f.ComWin[3], s.CharSizes);
-    refillChoices(f.ComWin[1], s.SlateModes);
-    addChoices(f.ComWin[4], s.SdiOutputs); // designed empty
-    selectFirst(f.ComWin[4]);
+    refillChoices(f.windows.ComWin[2], s.CharStyles);
+    refillChoices(f.windows.ComWin[3], s.CharSizes);
+    refillChoices(f.windows.ComWin[1], s.SlateModes);
+    addChoices(f.windows.ComWin[4], s.SdiOutputs); // designed empty
+    selectFirst(f.windows.ComWin[4]);
 
-    FillProcessModes(); // no standard selected yet: normally leaves the list empty
+    FillProcessModes(f); // no standard selected yet: normally leaves the list empty
     fillFilters(f);
 
-    f.chPrev->setValue(CheckBox::Clear);
-    f.UDDur->setMax(200);
-    f.UDDur->setMin(0);
-    f.UDDur->setValue(0);
-    f.tWinMess->setText(QString());
+    f.windows.chPrev->setValue(CheckBox::Clear);
+    f.windows.UDDur->setMax(200);
+    f.windows.UDDur->setMin(0);
+    f.windows.UDDur->setValue(0);
+    f.windows.tWinMess->setText(QString());
 
-    refillChoices(f.ComWin[0], s.DownConverterModes); // replaces the designed entries
+    refillChoices(f.windows.ComWin[0], s.DownConverterModes); // replaces the designed entries
 
-    CreateStartupRows();
+    CreateStartupRows(f);
     setShown((*f.oView)[4], false); // the Options page cannot be chosen
-    CreateWindowGridLines();
-    ArrangeWindowGrid();
+    CreateWindowGridLines(f);
+    ArrangeWindowGrid(f);
 
     f.oView->setValue(0, true);
     selectFirst(f.comVS);
 
-    LoadDefaults();
+    LoadDefaults(f);
 }
 
 } // namespace qm

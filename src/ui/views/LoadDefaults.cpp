@@ -29,24 +29,24 @@ bool isOfferedHardware(qint16 id) {
 
 void emptySourceLists(FrmStart& f) {
     for (int k = 0; k <= 4; ++k) {
-        f.comTB[k]->clearList();
-        f.ComUB[k]->clearList();
+        f.outputs.comTB[k]->clearList();
+        f.outputs.ComUB[k]->clearList();
     }
 }
 
 // The selected standard's line ranges; the 2nd and 3rd lines and the duplicates follow from
 // the value writes of the 1st line and its duplicate through the VITC line rules.
 void applyStandardLines(FrmStart& f, const VideoStandardRecord& v) {
-    setVerticalRange(f.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-    f.UpDown1->setValue(v.VITC1Line1NumDefault1);
-    setVerticalRange(f.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-    setVerticalRange(f.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-    f.upVitc1[5]->setValue(toInteger(qint64(v.VITC1Line1NumDefault2) + 1));
-    setVerticalRange(f.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
-    setVerticalRange(f.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
-    setVerticalRange(f.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
-    setVerticalRange(f.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
-    f.upVitc1[1]->setValue(v.VITC1Line1NumDefault2);
+    setVerticalRange(f.outputs.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+    f.outputs.UpDown1->setValue(v.VITC1Line1NumDefault1);
+    setVerticalRange(f.outputs.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+    setVerticalRange(f.outputs.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+    f.outputs.upVitc1[5]->setValue(toInteger(qint64(v.VITC1Line1NumDefault2) + 1));
+    setVerticalRange(f.outputs.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
+    setVerticalRange(f.outputs.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
+    setVerticalRange(f.outputs.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
+    setVerticalRange(f.outputs.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
+    f.outputs.upVitc1[1]->setValue(v.VITC1Line1NumDefault2);
 }
 
 // A default position above its limit is replaced by the limit, or by 0 when it is negative.
@@ -68,43 +68,43 @@ qint16 reserveLength(CheckBox* box, qint16 length, qint16 maximum) {
 
 void applyWindowDefaults(FrmStart& f, int i, const WindowRecord& w,
                          const std::optional<CharMaxPositionRecord>& limits) {
-    f.lName(i)->setCaption(w.Name);
+    f.windows.lName(i)->setCaption(w.Name);
     // Row 0 takes its vertical range after its boxes.
     const auto setVerticalRangeOfRow = [&] {
         if (limits) {
-            f.udVer(i)->setMin(limits->MaxVertPosn);
-            f.udVer(i)->setMax(limits->MinVertPosn);
+            f.windows.udVer(i)->setMin(limits->MaxVertPosn);
+            f.windows.udVer(i)->setMax(limits->MinVertPosn);
         }
     };
     qint16 rightmost = 0;
     if (limits) {
         if (i != 0) setVerticalRangeOfRow();
         rightmost = toInteger(qint64(limits->MaxHorPosn) - w.Length);
-        f.udHor(i)->setMin(limits->MinHorPosn);
-        f.udHor(i)->setMax(rightmost);
+        f.windows.udHor(i)->setMin(limits->MinHorPosn);
+        f.windows.udHor(i)->setMax(rightmost);
     }
-    f.chSlate(i)->setValue(boxValue(w.DefaultSlateOnOff));
-    f.chOnOff(i)->setValue(boxValue(w.DefaultOnOff));
-    f.chField(i)->setValue(boxValue(w.DefaultFieldOnOff));
-    f.chSym(i)->setValue(boxValue(w.DefaultSymbolOnOff));
-    f.chDblSize(i)->setValue(boxValue(w.DoubleHeight));
+    f.windows.chSlate(i)->setValue(boxValue(w.DefaultSlateOnOff));
+    f.windows.chOnOff(i)->setValue(boxValue(w.DefaultOnOff));
+    f.windows.chField(i)->setValue(boxValue(w.DefaultFieldOnOff));
+    f.windows.chSym(i)->setValue(boxValue(w.DefaultSymbolOnOff));
+    f.windows.chDblSize(i)->setValue(boxValue(w.DoubleHeight));
 
     // The lowering starts from the maximum computed above, not from whatever a raised field
     // or symbol handler wrote in between.
-    rightmost = reserveLength(f.chField(i), w.FieldLength, rightmost);
-    if (limits) f.udHor(i)->setMax(rightmost);
-    rightmost = reserveLength(f.chSym(i), w.SymbolLength, rightmost);
-    if (limits) f.udHor(i)->setMax(rightmost);
+    rightmost = reserveLength(f.windows.chField(i), w.FieldLength, rightmost);
+    if (limits) f.windows.udHor(i)->setMax(rightmost);
+    rightmost = reserveLength(f.windows.chSym(i), w.SymbolLength, rightmost);
+    if (limits) f.windows.udHor(i)->setMax(rightmost);
     if (i == 0) setVerticalRangeOfRow();
 
     if (!limits) { // no position limits at all: the defaults are taken as they are
-        f.udVer(i)->setValue(w.DefaultVertPosn);
-        f.udHor(i)->setValue(w.DefaultHorPosn);
+        f.windows.udVer(i)->setValue(w.DefaultVertPosn);
+        f.windows.udHor(i)->setValue(w.DefaultHorPosn);
         return;
     }
-    f.udVer(i)->setValue(limitedPosition(w.DefaultVertPosn, limits->MaxVertPosn));
-    if (i == TextWindowRow) f.udHor(i)->setMax(limits->MaxHorPosn);
-    f.udHor(i)->setValue(limitedPosition(w.DefaultHorPosn, f.udHor(i)->max()));
+    f.windows.udVer(i)->setValue(limitedPosition(w.DefaultVertPosn, limits->MaxVertPosn));
+    if (i == TextWindowRow) f.windows.udHor(i)->setMax(limits->MaxHorPosn);
+    f.windows.udHor(i)->setValue(limitedPosition(w.DefaultHorPosn, f.windows.udHor(i)->max()));
 }
 
 // The vertical step follows the character size: 4 lines for a large size, 2 for a small one.
@@ -116,67 +116,67 @@ qint32 verticalStep(const QString& size) {
 
 } // namespace
 
-void LoadDefaults() {
-    FrmStart& f = form();
+void LoadDefaults(FrmStart& f) {
     SharedState& s = state();
 
     for (int i = 0; i < 3; ++i)
         (*f.oVITC)[i]->setEnabled(false);
     emptySourceLists(f);
-    AssignTimeCodeSources(OptionWrite::EnableThenSelect);
-    SelectTimeCodeDefaults();
+    AssignTimeCodeSources(f, OptionWrite::EnableThenSelect);
+    SelectTimeCodeDefaults(f);
 
-    f.chVITC->setValue(CheckBox::Set);
-    f.chDups->setValue(CheckBox::Clear);
-    f.chSync->setValue(CheckBox::Clear);
-    f.chEnable->setValue(CheckBox::Clear);
+    f.outputs.chVITC->setValue(CheckBox::Set);
+    f.outputs.chDups->setValue(CheckBox::Clear);
+    f.outputs.chSync->setValue(CheckBox::Clear);
+    f.outputs.chEnable->setValue(CheckBox::Clear);
 
     for (const VideoStandardRecord& v : s.VideoStandards) // the last matching row wins
         if (v.Description == f.comVS->text()) applyStandardLines(f, v);
 
-    refillChoices(f.ComWin[2], s.CharStyles);
+    refillChoices(f.windows.ComWin[2], s.CharStyles);
 
-    f.ComWin[3]->clearList();
+    f.windows.ComWin[3]->clearList();
     for (int i = 0; i < s.CharMaxPositions.size(); ++i) {
         const CharMaxPositionRecord& row = s.CharMaxPositions[i];
         if (row.VideoStandard == f.comVS->text() && isOfferedHardware(row.HardwareID)) {
-            f.ComWin[3]->addEntry(row.Description);
+            f.windows.ComWin[3]->addEntry(row.Description);
             s.MaxPositionIndex = static_cast<qint16>(i);
         }
     }
-    selectFirst(f.ComWin[3]);
+    selectFirst(f.windows.ComWin[3]);
 
-    refillChoices(f.ComWin[1], s.SlateModes);
+    refillChoices(f.windows.ComWin[1], s.SlateModes);
 
-    f.chPrev->setValue(CheckBox::Clear);
-    f.UDDur->setMax(200);
-    f.UDDur->setMin(0);
-    f.UDDur->setValue(0);
-    f.tWinMess->setText(QString());
+    f.windows.chPrev->setValue(CheckBox::Clear);
+    f.windows.UDDur->setMax(200);
+    f.windows.UDDur->setMin(0);
+    f.windows.UDDur->setValue(0);
+    f.windows.tWinMess->setText(QString());
 
-    refillChoices(f.ComWin[0], s.DownConverterModes);
+    refillChoices(f.windows.ComWin[0], s.DownConverterModes);
 
     for (int i = 0; i < s.CharMaxPositions.size(); ++i) {
         const CharMaxPositionRecord& row = s.CharMaxPositions[i];
-        if (row.Description == f.ComWin[3]->text() && row.VideoStandard == f.comVS->text())
+        if (row.Description == f.windows.ComWin[3]->text() && row.VideoStandard == f.comVS->text())
             s.MaxPositionIndex = static_cast<qint16>(i);
     }
 
     std::optional<CharMaxPositionRecord> limits;
     if (s.MaxPositionIndex >= 0 && s.MaxPositionIndex < s.CharMaxPositions.size())
         limits = s.CharMaxPositions[s.MaxPositionIndex];
-    const int rows = std::min<int>(static_cast<int>(s.CharWindows.size()), f.windowRows.count());
+    const int rows =
+        std::min<int>(static_cast<int>(s.CharWindows.size()), f.windows.windowRows.count());
     for (int i = 1; i < rows; ++i)
         applyWindowDefaults(f, i, s.CharWindows[i], limits);
     if (rows > 0) applyWindowDefaults(f, 0, s.CharWindows[0], limits);
 
     setShown((*f.oView)[4], false);
-    ArrangeWindowGrid();
-    f.bClass->press();
+    ArrangeWindowGrid(f);
+    f.parameters.bClass->press();
 
-    const qint32 step = verticalStep(f.ComWin[3]->text());
+    const qint32 step = verticalStep(f.windows.ComWin[3]->text());
     for (int i = 0; i < rows; ++i)
-        f.udVer(i)->setIncrement(step);
+        f.windows.udVer(i)->setIncrement(step);
 
     f.setWindowTitle(QStringLiteral("7380 Quillomark"));
 }

@@ -9,14 +9,16 @@
 
 namespace qm {
 
-void FillControls();
-void LoadDefaults();
-void FillProcessModes();
-void ApplyStandardLimits();
-void ArrangeWindowGrid();
-void ReloadWindowRows();
-void ApplySyncRules(qint16& lineIndex);
-void ApplyUnsyncRules(qint16& lineIndex);
-void SetFileTitle();
+class FrmStart;
+
+void FillControls(FrmStart& f);
+void LoadDefaults(FrmStart& f);
+void FillProcessModes(FrmStart& f);
+void ApplyStandardLimits(FrmStart& f);
+void ArrangeWindowGrid(FrmStart& f);
+void ReloadWindowRows(FrmStart& f);
+void ApplySyncRules(FrmStart& f, qint16& lineIndex);
+void ApplyUnsyncRules(FrmStart& f, qint16& lineIndex);
+void SetFileTitle(FrmStart& f);
 
 } // namespace qm

@@ -6,9 +6,8 @@
 
 namespace qm {
 
-void FillProcessModes() {
-    FrmStart& f = form();
-    ComboList* modes = f.ComDownConv[0];
+void FillProcessModes(FrmStart& f) {
+    ComboList* modes = f.downConverter.ComDownConv[0];
     modes->clearList();
     for (const ProcessModeRecord& row : state().ProcessModes)
         if (f.comVS->text() == row.VideoStandard && !row.Ignore1) modes->addEntry(row.Description);

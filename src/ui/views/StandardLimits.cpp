@@ -8,39 +8,38 @@
 
 namespace qm {
 
-void ApplyStandardLimits() {
-    FrmStart& f = form();
+void ApplyStandardLimits(FrmStart& f) {
     SharedState& s = state();
 
     // The last row of the standard and size wins; without one the row in force stays.
     for (int i = 0; i < s.CharMaxPositions.size(); ++i) {
         const CharMaxPositionRecord& row = s.CharMaxPositions[i];
-        if (row.VideoStandard == f.comVS->text() && row.Description == f.ComWin[3]->text())
+        if (row.VideoStandard == f.comVS->text() && row.Description == f.windows.ComWin[3]->text())
             s.MaxPositionIndex = static_cast<qint16>(i);
     }
 
     if (s.MaxPositionIndex >= 0 && s.MaxPositionIndex < s.CharMaxPositions.size()) {
         const CharMaxPositionRecord& r = s.CharMaxPositions[s.MaxPositionIndex];
         const int rows =
-            std::min<int>(static_cast<int>(s.CharWindows.size()), f.windowRows.count());
+            std::min<int>(static_cast<int>(s.CharWindows.size()), f.windows.windowRows.count());
         for (int i = 0; i < rows; ++i) {
-            f.udVer(i)->setMin(r.MaxVertPosn);
-            f.udVer(i)->setMax(r.MinVertPosn);
-            f.udHor(i)->setMin(r.MinHorPosn);
+            f.windows.udVer(i)->setMin(r.MaxVertPosn);
+            f.windows.udVer(i)->setMax(r.MinVertPosn);
+            f.windows.udHor(i)->setMin(r.MinHorPosn);
             // The last column at which the window's text still fits.
-            f.udHor(i)->setMax(toInteger(qint64(r.MaxHorPosn) - s.CharWindows[i].Length));
+            f.windows.udHor(i)->setMax(toInteger(qint64(r.MaxHorPosn) - s.CharWindows[i].Length));
         }
     }
 
     for (const VideoStandardRecord& v : s.VideoStandards) { // the first matching row counts
         if (v.Description != f.comVS->text()) continue;
-        setVerticalRange(f.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-        setVerticalRange(f.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-        setVerticalRange(f.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-        setVerticalRange(f.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
-        setVerticalRange(f.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
-        setVerticalRange(f.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
-        setVerticalRange(f.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
+        setVerticalRange(f.outputs.UpDown1, v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+        setVerticalRange(f.outputs.upVitc1[1], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+        setVerticalRange(f.outputs.upVitc1[5], v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+        setVerticalRange(f.outputs.upVitc1[2], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
+        setVerticalRange(f.outputs.upVitc1[6], v.VITC2Line2NumMin, v.VITC2Line2NumMax);
+        setVerticalRange(f.outputs.upVitc1[3], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
+        setVerticalRange(f.outputs.upVitc1[7], v.VITC3Line1NumMin, v.VITC3Line1NumMax);
         break;
     }
 }

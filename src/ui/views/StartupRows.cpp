@@ -34,19 +34,19 @@ void createWindowRows(FrmStart& f, const QList<WindowRecord>& windows) {
     const int n = static_cast<int>(windows.size());
     for (int i = 1; i < n; ++i) {
         f.createWindowRow();
-        FillWindowRow(i, windows[i]);
+        FillWindowRow(f, i, windows[i]);
     }
-    if (n > 0) FillWindowRow(0, windows[0]);
+    if (n > 0) FillWindowRow(f, 0, windows[0]);
 }
 
 // The left edges of the "Description" and "Value (Dec)" columns.
 void createParameterColumnLines(FrmStart& f) {
-    LineControl* description = f.lPara1.create();
-    LineControl* value = f.lPara1.create();
-    description->setX1(f.bDesc->x());
-    description->setX2(f.bDesc->x());
-    value->setX1(f.bValue->x());
-    value->setX2(f.bValue->x());
+    LineControl* description = f.parameters.lPara1.create();
+    LineControl* value = f.parameters.lPara1.create();
+    description->setX1(f.parameters.bDesc->x());
+    description->setX2(f.parameters.bDesc->x());
+    value->setX1(f.parameters.bValue->x());
+    value->setX2(f.parameters.bValue->x());
     setShown(description, true);
     setShown(value, true);
 }
@@ -57,26 +57,26 @@ int createParameterRows(FrmStart& f, const QList<ParameterRecord>& parameters) {
     for (int i = 1; i < parameters.size(); ++i) {
         const ParameterRecord& p = parameters[i];
         f.createParameterRow();
-        f.lClass(i)->setCaption(QString::number(p.Class));
-        if (isHiddenClass(f.lClass(i)->caption())) continue;
-        const int top = f.lPara2(lastShown)->y1() + RowGap;
-        setTop(f.lClass(i), top);
-        setShown(f.lClass(i), true);
-        f.lParam(i)->setCaption(QString::number(p.Parameter));
-        setTop(f.lParam(i), top);
-        setShown(f.lParam(i), true);
-        f.lDesc(i)->setCaption(p.Description);
-        setTop(f.lDesc(i), top);
-        setShown(f.lDesc(i), true);
-        setValueRange(f.udVal(i), p.Value);
-        setTop(f.udVal(i), top);
-        setShown(f.udVal(i), true);
-        setTop(f.tVal(i), top);
-        setShown(f.tVal(i), true);
-        const int separator = f.tVal(i)->y() + f.tVal(i)->height() + RowGap;
-        f.lPara2(i)->setY1(separator);
-        f.lPara2(i)->setY2(separator);
-        setShown(f.lPara2(i), true);
+        f.parameters.lClass(i)->setCaption(QString::number(p.Class));
+        if (isHiddenClass(f.parameters.lClass(i)->caption())) continue;
+        const int top = f.parameters.lPara2(lastShown)->y1() + RowGap;
+        setTop(f.parameters.lClass(i), top);
+        setShown(f.parameters.lClass(i), true);
+        f.parameters.lParam(i)->setCaption(QString::number(p.Parameter));
+        setTop(f.parameters.lParam(i), top);
+        setShown(f.parameters.lParam(i), true);
+        f.parameters.lDesc(i)->setCaption(p.Description);
+        setTop(f.parameters.lDesc(i), top);
+        setShown(f.parameters.lDesc(i), true);
+        setValueRange(f.parameters.udVal(i), p.Value);
+        setTop(f.parameters.udVal(i), top);
+        setShown(f.parameters.udVal(i), true);
+        setTop(f.parameters.tVal(i), top);
+        setShown(f.parameters.tVal(i), true);
+        const int separator = f.parameters.tVal(i)->y() + f.parameters.tVal(i)->height() + RowGap;
+        f.parameters.lPara2(i)->setY1(separator);
+        f.parameters.lPara2(i)->setY2(separator);
+        setShown(f.parameters.lPara2(i), true);
         lastShown = i;
     }
     return lastShown;
@@ -86,29 +86,28 @@ int createParameterRows(FrmStart& f, const QList<ParameterRecord>& parameters) {
 void fillParameterRowZero(FrmStart& f, const QList<ParameterRecord>& parameters) {
     if (parameters.isEmpty()) return;
     const ParameterRecord& p = parameters.front();
-    f.lClass(0)->setCaption(QString::number(p.Class));
-    f.lParam(0)->setCaption(QString::number(p.Parameter));
-    f.lDesc(0)->setCaption(p.Description);
-    setValueRange(f.udVal(0), p.Value);
-    if (f.parameterRows.count() > 1) { // the spin control takes the size its copies have
-        setWidth(f.udVal(0), f.udVal(1)->width());
-        setHeight(f.udVal(0), f.udVal(1)->height());
+    f.parameters.lClass(0)->setCaption(QString::number(p.Class));
+    f.parameters.lParam(0)->setCaption(QString::number(p.Parameter));
+    f.parameters.lDesc(0)->setCaption(p.Description);
+    setValueRange(f.parameters.udVal(0), p.Value);
+    if (f.parameters.parameterRows.count() > 1) { // the spin control takes the size its copies have
+        setWidth(f.parameters.udVal(0), f.parameters.udVal(1)->width());
+        setHeight(f.parameters.udVal(0), f.parameters.udVal(1)->height());
     }
 }
 
 // The inner panel ends below the last shown row; the column lines reach at least its bottom
 // (their end is its height counted in twips, so they run on far below it, clipped).
 void sizeParameterPanel(FrmStart& f, int lastShown) {
-    setHeight(f.pParIn, f.lPara2(lastShown)->y1() + PanelFoot);
-    const int lineEnd = static_cast<int>(twips(f.pParIn->height()));
-    for (int k = 0; k <= 2 && k < f.lPara1.count(); ++k)
-        f.lPara1[k]->setY2(lineEnd);
+    setHeight(f.parameters.pParIn, f.parameters.lPara2(lastShown)->y1() + PanelFoot);
+    const int lineEnd = static_cast<int>(twips(f.parameters.pParIn->height()));
+    for (int k = 0; k <= 2 && k < f.parameters.lPara1.count(); ++k)
+        f.parameters.lPara1[k]->setY2(lineEnd);
 }
 
 } // namespace
 
-void CreateStartupRows() {
-    FrmStart& f = form();
+void CreateStartupRows(FrmStart& f) {
     const SharedState& s = state();
     createWindowRows(f, s.CharWindows);
     createParameterColumnLines(f);
@@ -117,12 +116,11 @@ void CreateStartupRows() {
     sizeParameterPanel(f, lastShown);
 }
 
-void CreateWindowGridLines() {
-    FrmStart& f = form();
+void CreateWindowGridLines(FrmStart& f) {
     for (int k = 1; k <= 6; ++k)
-        f.Line1.create();
+        f.windows.Line1.create();
     for (int j = 1; j < state().CharWindows.size(); ++j)
-        f.Line2.create();
+        f.windows.Line2.create();
 }
 
 } // namespace qm

@@ -6,13 +6,15 @@
 
 namespace qm {
 
+class FrmStart;
+
 // Window rows (created and filled, left for the grid layout to place and show), the
 // parameter column lines, the parameter rows (filled, placed and shown; classes 1 and 25
 // hidden) and the parameter panel's height.
-void CreateStartupRows();
+void CreateStartupRows(FrmStart& f);
 
 // The window grid's column lines 1 to 6 and a row separator per window beyond the first,
 // all hidden until the grid layout places them.
-void CreateWindowGridLines();
+void CreateWindowGridLines(FrmStart& f);
 
 } // namespace qm

@@ -20,9 +20,11 @@ ComboList* sourceListFor(FrmStart& f, const QString& fieldName) {
         ComboList* list;
     };
     const Target targets[] = {
-        {"VTRT", f.comTB[0]},   {"VTRU", f.ComUB[0]},   {"LTC1GT", f.comTB[1]},
-        {"LTC1GU", f.ComUB[1]}, {"VITC1T", f.comTB[2]}, {"VITC1U", f.ComUB[2]},
-        {"VITC2", f.comTB[3]},  {"VITC3T", f.comTB[4]}, {"VITC3U", f.ComUB[4]},
+        {"VTRT", f.outputs.comTB[0]},   {"VTRU", f.outputs.ComUB[0]},
+        {"LTC1GT", f.outputs.comTB[1]}, {"LTC1GU", f.outputs.ComUB[1]},
+        {"VITC1T", f.outputs.comTB[2]}, {"VITC1U", f.outputs.ComUB[2]},
+        {"VITC2", f.outputs.comTB[3]},  {"VITC3T", f.outputs.comTB[4]},
+        {"VITC3U", f.outputs.ComUB[4]},
     };
     for (const Target& t : targets)
         if (fieldName == QLatin1String(t.field)) return t.list;
@@ -41,8 +43,7 @@ void chooseVitcMode(FrmStart& f, int mode, OptionWrite order) {
 
 } // namespace
 
-void AssignTimeCodeSources(OptionWrite order) {
-    FrmStart& f = form();
+void AssignTimeCodeSources(FrmStart& f, OptionWrite order) {
     const SharedState& s = state();
     for (const TimeCodeAssignmentRecord& row : s.TimeCodeAssignments) {
         if (row.Name != s.OperatingModeName || row.Ignore1) continue;
@@ -54,18 +55,17 @@ void AssignTimeCodeSources(OptionWrite order) {
     }
 }
 
-void SelectTimeCodeDefaults() {
-    FrmStart& f = form();
+void SelectTimeCodeDefaults(FrmStart& f) {
     // Three separate tests; only the selected option passes.
     for (int n = 0; n < 3; ++n) {
         if (!f.oVITC->value(n)) continue;
         for (int k = 0; k <= 4; ++k) {
-            selectFirst(f.comTB[k]);
-            selectFirst(f.ComUB[k]);
+            selectFirst(f.outputs.comTB[k]);
+            selectFirst(f.outputs.ComUB[k]);
         }
-        f.fVITC1->setVisible(true);
-        f.fVITC2->setVisible(n >= 1);
-        f.fVITC3->setVisible(n == 2);
+        f.outputs.fVITC1->setVisible(true);
+        f.outputs.fVITC2->setVisible(n >= 1);
+        f.outputs.fVITC3->setVisible(n == 2);
     }
 }
 

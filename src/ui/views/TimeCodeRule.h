@@ -7,6 +7,8 @@
 
 namespace qm {
 
+class FrmStart;
+
 // How an applying row's VITC-mode option is written: the start-up fill selects it before it
 // enables it, the database defaults enable it first.
 enum class OptionWrite { SelectThenEnable, EnableThenSelect };
@@ -14,10 +16,10 @@ enum class OptionWrite { SelectThenEnable, EnableThenSelect };
 // For every "Time Code Assignments" row of OperatingModeName not marked "Ignore1", in table
 // order: enables and selects its VITC-mode option and appends the sources of its
 // "Field Value" to the list its "Field Name" names.
-void AssignTimeCodeSources(OptionWrite order);
+void AssignTimeCodeSources(FrmStart& f, OptionWrite order);
 
 // For the selected VITC mode: selects the first entry of every source list that has one and
 // shows the line frames for that many lines.
-void SelectTimeCodeDefaults();
+void SelectTimeCodeDefaults(FrmStart& f);
 
 } // namespace qm

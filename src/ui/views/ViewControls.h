@@ -7,15 +7,10 @@
 
 #include <QWidget>
 
-// Small helpers the view procedures share: the main window, check-box values from Booleans,
+// Small helpers the view procedures share: check-box values from Booleans,
 // placing a control in pixels, and filling a list from a reference table.
 
 namespace qm {
-
-// The main window the views fill; it exists whenever a view procedure runs.
-inline FrmStart& form() {
-    return *frmStart();
-}
 
 inline int boxValue(bool flag) {
     return flag ? CheckBox::Set : CheckBox::Clear;

@@ -25,45 +25,43 @@ int vitcMode(FrmStart& f) {
 }
 
 qint32 line(FrmStart& f, int k) {
-    return f.upVitc1[k]->value();
+    return f.outputs.upVitc1[k]->value();
 }
 void setLine(FrmStart& f, int k, qint32 value) {
-    f.upVitc1[k]->setValue(value);
+    f.outputs.upVitc1[k]->setValue(value);
 }
 qint32 largestAllowed(FrmStart& f, int k) {
-    return f.upVitc1[k]->min();
+    return f.outputs.upVitc1[k]->min();
 }
 qint32 smallestAllowed(FrmStart& f, int k) {
-    return f.upVitc1[k]->max();
+    return f.outputs.upVitc1[k]->max();
 }
 
 void showLine(FrmStart& f, int k, qint32 shown) {
-    f.tLineNumber[k]->setText(QString::number(shown));
+    f.outputs.tLineNumber[k]->setText(QString::number(shown));
 }
 
 } // namespace
 
-void ApplySyncRules(qint16& lineIndex) {
-    FrmStart& f = form();
+void ApplySyncRules(FrmStart& f, qint16& lineIndex) {
     switch (vitcMode(f)) {
     case 0:
-        SyncDupLine(lineIndex);
+        SyncDupLine(f, lineIndex);
         break;
     case 1:
     case 2:
-        SyncMultiLines();
+        SyncMultiLines(f);
         break;
     default:
         break;
     }
 }
 
-void SyncDupLine(qint16& lineIndex) {
-    FrmStart& f = form();
-    if (f.chDups->value() == CheckBox::Set && lineIndex == FirstLine) {
+void SyncDupLine(FrmStart& f, qint16& lineIndex) {
+    if (f.outputs.chDups->value() == CheckBox::Set && lineIndex == FirstLine) {
         const qint32 largest = largestAllowed(f, FirstDuplicate);
         // Which way the 1st line moved, against the number last shown for it.
-        const double old = Val(f.tLineNumber[FirstLine]->text());
+        const double old = Val(f.outputs.tLineNumber[FirstLine]->text());
         const qint32 now = line(f, FirstLine);
         if (old > now) {
             setLine(f, FirstDuplicate, line(f, FirstDuplicate) - 1);
@@ -94,10 +92,9 @@ void SyncDupLine(qint16& lineIndex) {
     showLine(f, FirstDuplicate, std::abs(line(f, FirstDuplicate)));
 }
 
-void SyncMultiLines() {}
+void SyncMultiLines(FrmStart&) {}
 
-void ApplyUnsyncRules(qint16& lineIndex) {
-    FrmStart& f = form();
+void ApplyUnsyncRules(FrmStart& f, qint16& lineIndex) {
     if (lineIndex != FirstLine && lineIndex != FirstDuplicate) return;
     const int lead = lineIndex;
     switch (vitcMode(f)) {

@@ -7,10 +7,12 @@
 
 namespace qm {
 
+class FrmStart;
+
 // Synchronised, one line: the 1st line's duplicate follows the 1st line and stays below it.
-void SyncDupLine(qint16& lineIndex);
+void SyncDupLine(FrmStart& f, qint16& lineIndex);
 
 // Synchronised, two or three lines: nothing to keep in step.
-void SyncMultiLines();
+void SyncMultiLines(FrmStart& f);
 
 } // namespace qm

@@ -47,25 +47,26 @@ bool isShownInMode(const QString& mode, const QString& windowName) {
 
 void placeShownRow(FrmStart& f, int i, LineControl* above, LineControl* below) {
     const int top = above->y1() + RowTopGap;
-    setTop(f.lName(i), top);
-    setShown(f.lName(i), true);
-    for (CheckBox* box : {f.chSlate(i), f.chOnOff(i), f.chField(i), f.chSym(i), f.chDblSize(i)}) {
+    setTop(f.windows.lName(i), top);
+    setShown(f.windows.lName(i), true);
+    for (CheckBox* box : {f.windows.chSlate(i), f.windows.chOnOff(i), f.windows.chField(i),
+                          f.windows.chSym(i), f.windows.chDblSize(i)}) {
         setTop(box, top);
         setShown(box, true);
     }
-    setTop(f.tVert(i), top);
-    setTop(f.udVer(i), top);
-    setWidth(f.tVert(i), PositionBoxWidth);
-    setWidth(f.udVer(i), VerticalSpinWidth);
-    setShown(f.udVer(i), true);
-    setShown(f.tVert(i), true);
-    setTop(f.tHor(i), top);
-    setTop(f.udHor(i), top);
-    setWidth(f.tHor(i), PositionBoxWidth);
-    setWidth(f.udHor(i), HorizontalSpinWidth);
-    setShown(f.udHor(i), true);
-    setShown(f.tHor(i), true);
-    const int separator = f.tVert(i)->y() + f.tVert(i)->height() + SeparatorGap;
+    setTop(f.windows.tVert(i), top);
+    setTop(f.windows.udVer(i), top);
+    setWidth(f.windows.tVert(i), PositionBoxWidth);
+    setWidth(f.windows.udVer(i), VerticalSpinWidth);
+    setShown(f.windows.udVer(i), true);
+    setShown(f.windows.tVert(i), true);
+    setTop(f.windows.tHor(i), top);
+    setTop(f.windows.udHor(i), top);
+    setWidth(f.windows.tHor(i), PositionBoxWidth);
+    setWidth(f.windows.udHor(i), HorizontalSpinWidth);
+    setShown(f.windows.udHor(i), true);
+    setShown(f.windows.tHor(i), true);
+    const int separator = f.windows.tVert(i)->y() + f.windows.tVert(i)->height() + SeparatorGap;
     below->setY1(separator);
     below->setY2(separator);
     setShown(below, true);
@@ -73,40 +74,41 @@ void placeShownRow(FrmStart& f, int i, LineControl* above, LineControl* below) {
 
 // A window without a row in this mode is switched off as well.
 void hideRow(FrmStart& f, int i) {
-    f.chOnOff(i)->setValue(CheckBox::Clear);
-    setShown(f.lName(i), false);
-    setShown(f.chSlate(i), false);
-    f.chSlate(i)->setValue(CheckBox::Clear);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.chOnOff(i), f.chField(i), f.chSym(i), f.chDblSize(i),
-                                         f.udVer(i), f.tVert(i), f.udHor(i), f.tHor(i)})
+    f.windows.chOnOff(i)->setValue(CheckBox::Clear);
+    setShown(f.windows.lName(i), false);
+    setShown(f.windows.chSlate(i), false);
+    f.windows.chSlate(i)->setValue(CheckBox::Clear);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.windows.chOnOff(i), f.windows.chField(i), f.windows.chSym(i), f.windows.chDblSize(i),
+             f.windows.udVer(i), f.windows.tVert(i), f.windows.udHor(i), f.windows.tHor(i)})
         setShown(w, false);
 }
 
 void placeColumns(FrmStart& f, int i) {
-    setLeft(f.tVert(i), f.bVer->x() + BoxIndent);
-    setLeft(f.udVer(i), f.tVert(i)->x() + f.tVert(i)->width());
-    setLeft(f.tHor(i), f.bHor->x() + BoxIndent);
-    setLeft(f.udHor(i), f.tHor(i)->x() + f.tHor(i)->width());
+    setLeft(f.windows.tVert(i), f.windows.bVer->x() + BoxIndent);
+    setLeft(f.windows.udVer(i), f.windows.tVert(i)->x() + f.windows.tVert(i)->width());
+    setLeft(f.windows.tHor(i), f.windows.bHor->x() + BoxIndent);
+    setLeft(f.windows.udHor(i), f.windows.tHor(i)->x() + f.windows.tHor(i)->width());
 }
 
 // A line after every column but the last, as long as the page frame is high counted in
 // twips (the inner panel clips it).
 void placeColumnLines(FrmStart& f) {
-    const int lineEnd = static_cast<int>(twips(f.fWindows->height()));
-    LineControl* first = f.Line1[0];
-    first->setX1(f.bName->width() - 1);
+    const int lineEnd = static_cast<int>(twips(f.windows.fWindows->height()));
+    LineControl* first = f.windows.Line1[0];
+    first->setX1(f.windows.bName->width() - 1);
     first->setX2(first->x1());
     first->setY2(lineEnd);
-    const CommandButton* columns[] = {f.bSlate, f.bOn, f.bField, f.bSymbol, f.bVer, f.bDblHeight};
-    const int last = std::min(6, f.Line1.ubound());
+    const CommandButton* columns[] = {f.windows.bSlate,  f.windows.bOn,  f.windows.bField,
+                                      f.windows.bSymbol, f.windows.bVer, f.windows.bDblHeight};
+    const int last = std::min(6, f.windows.Line1.ubound());
     for (int k = 1; k <= last; ++k)
-        f.Line1[k]->setY2(lineEnd);
+        f.windows.Line1[k]->setY2(lineEnd);
     for (int k = 1; k <= last; ++k) {
         const CommandButton* b = columns[k - 1];
-        f.Line1[k]->setX1(b->x() + b->width() - 1);
-        f.Line1[k]->setX2(f.Line1[k]->x1());
-        setShown(f.Line1[k], true);
+        f.windows.Line1[k]->setX1(b->x() + b->width() - 1);
+        f.windows.Line1[k]->setX2(f.windows.Line1[k]->x1());
+        setShown(f.windows.Line1[k], true);
     }
 }
 
@@ -115,12 +117,12 @@ int heightTwips(const QWidget* w) {
 }
 
 void setUpWindowScrollBar(FrmStart& f) {
-    QScrollBar* bar = f.VScroll1;
+    QScrollBar* bar = f.windows.VScroll1;
     setTop(bar, 0);
-    setHeight(bar, f.pWinOut->height() - ScrollBarShortfall);
+    setHeight(bar, f.windows.pWinOut->height() - ScrollBarShortfall);
     bar->setMinimum(0);
-    const float overhang =
-        float(heightTwips(f.pWinIn) - heightTwips(f.pWinOut)) + WindowScrollAllowance;
+    const float overhang = float(heightTwips(f.windows.pWinIn) - heightTwips(f.windows.pWinOut)) +
+                           WindowScrollAllowance;
     if (overhang < WindowScrollAllowance) { // the rows fit
         bar->setEnabled(false);
     } else {
@@ -130,62 +132,64 @@ void setUpWindowScrollBar(FrmStart& f) {
     bar->setSingleStep(50);
     bar->setPageStep(350);
     bar->setValue(0);
-    setLeft(bar, f.pWinTools->width());
+    setLeft(bar, f.windows.pWinTools->width());
 }
 
 // The parameter rows' panel scrolls by what it is taller than its outer panel; when the rows
 // are shorter there is nothing to scroll (the range stays at 0 rather than turning negative,
 // which would move the rows down on the first scroll).
 void setUpParameterScrollBar(FrmStart& f) {
-    QScrollBar* bar = f.VScroll2;
-    setWidth(f.pParOut, bar->x() + bar->width() + OuterPanelMargin);
-    if (f.parameterRows.count() > 1) setLeft(f.lClass(0), f.lClass(1)->x());
+    QScrollBar* bar = f.parameters.VScroll2;
+    setWidth(f.parameters.pParOut, bar->x() + bar->width() + OuterPanelMargin);
+    if (f.parameters.parameterRows.count() > 1)
+        setLeft(f.parameters.lClass(0), f.parameters.lClass(1)->x());
     setTop(bar, 0);
-    setHeight(bar, f.pParOut->height() - ScrollBarShortfall);
+    setHeight(bar, f.parameters.pParOut->height() - ScrollBarShortfall);
     bar->setMinimum(0);
-    const qint64 overhang =
-        heightTwips(f.pParIn) - heightTwips(f.pParOut) + ParameterScrollAllowance;
+    const qint64 overhang = heightTwips(f.parameters.pParIn) - heightTwips(f.parameters.pParOut) +
+                            ParameterScrollAllowance;
     bar->setMaximum(static_cast<int>(std::max<qint64>(0, overhang)));
     bar->setSingleStep(50);
     bar->setPageStep(350);
     bar->setValue(0);
-    setLeft(bar, f.pParTools->width());
+    setLeft(bar, f.parameters.pParTools->width());
 }
 
 } // namespace
 
-void ArrangeWindowGrid() {
-    FrmStart& f = form();
+void ArrangeWindowGrid(FrmStart& f) {
     const SharedState& s = state();
-    const int n = std::min<int>(static_cast<int>(s.CharWindows.size()), f.windowRows.count());
+    const int n =
+        std::min<int>(static_cast<int>(s.CharWindows.size()), f.windows.windowRows.count());
 
-    setWidth(f.pParTools, f.bValue->x() + f.bValue->width());
+    setWidth(f.parameters.pParTools, f.parameters.bValue->x() + f.parameters.bValue->width());
 
-    f.Line2[0]->setY1(0);
-    f.Line2[0]->setY2(0);
-    while (f.Line2.ubound() < n) // the separator under a last row
-        f.Line2.create();
+    f.windows.Line2[0]->setY1(0);
+    f.windows.Line2[0]->setY2(0);
+    while (f.windows.Line2.ubound() < n) // the separator under a last row
+        f.windows.Line2.create();
     int k = 1;
     for (int i = 0; i < n; ++i) {
-        if (isShownInMode(s.OperatingModeName, f.lName(i)->caption())) {
-            placeShownRow(f, i, f.Line2[k - 1], f.Line2[k]);
+        if (isShownInMode(s.OperatingModeName, f.windows.lName(i)->caption())) {
+            placeShownRow(f, i, f.windows.Line2[k - 1], f.windows.Line2[k]);
             ++k;
         } else {
             hideRow(f, i);
         }
     }
-    setHeight(f.pWinIn, px(twips(f.Line2[k - 1]->y1()) + PanelFootTwips));
+    setHeight(f.windows.pWinIn, px(twips(f.windows.Line2[k - 1]->y1()) + PanelFootTwips));
 
-    setWidth(f.tVert(0), PositionBoxWidth);
-    setWidth(f.udVer(0), VerticalSpinWidth);
-    setWidth(f.tHor(0), PositionBoxWidth);
-    setWidth(f.udHor(0), HorizontalSpinWidth);
+    setWidth(f.windows.tVert(0), PositionBoxWidth);
+    setWidth(f.windows.udVer(0), VerticalSpinWidth);
+    setWidth(f.windows.tHor(0), PositionBoxWidth);
+    setWidth(f.windows.udHor(0), HorizontalSpinWidth);
     for (int i = 0; i < n; ++i)
         placeColumns(f, i);
     placeColumnLines(f);
 
-    setWidth(f.pWinOut, f.VScroll1->x() + f.VScroll1->width() + OuterPanelMargin);
-    if (f.windowRows.count() > 1) setLeft(f.lName(0), f.lName(1)->x());
+    setWidth(f.windows.pWinOut,
+             f.windows.VScroll1->x() + f.windows.VScroll1->width() + OuterPanelMargin);
+    if (f.windows.windowRows.count() > 1) setLeft(f.windows.lName(0), f.windows.lName(1)->x());
     setUpWindowScrollBar(f);
 
     setUpParameterScrollBar(f);

@@ -9,6 +9,8 @@
 
 namespace qm {
 
-void FillWindowRow(int row, const WindowRecord& window);
+class FrmStart;
+
+void FillWindowRow(FrmStart& f, int row, const WindowRecord& window);
 
 } // namespace qm
