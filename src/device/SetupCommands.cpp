@@ -1,6 +1,6 @@
 #include "SetupCommands.h"
 
-#include "files/Windows1252.h"
+#include "text/Windows1252.h"
 #include "model/SharedState.h"
 
 namespace qm {

@@ -2,7 +2,7 @@
 
 #include "files/ByteCursor.h"
 #include "files/ConfigFileFormat.h"
-#include "files/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace qm {
 

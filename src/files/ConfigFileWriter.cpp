@@ -1,6 +1,6 @@
 #include "files/ConfigFileWriter.h"
 
-#include "files/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include "files/ConfigFileFormat.h"
 #include "files/ConfigFileReader.h"
 #include "files/ConfigFileWriter.h"
-#include "files/Windows1252.h"
+#include "text/Windows1252.h"
 
 #include <QTest>
 

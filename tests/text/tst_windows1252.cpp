@@ -1,4 +1,4 @@
-#include "files/Windows1252.h"
+#include "text/Windows1252.h"
 
 #include <QTest>
 

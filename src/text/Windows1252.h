@@ -6,8 +6,8 @@
 #include <QStringView>
 #include <optional>
 
-// Texts in configuration files are single-byte Windows-1252 codes. Qt 6 without ICU has no
-// such codec, so this is our own 256-entry table.
+// Texts in configuration files and the texts sent to the device are single-byte Windows-1252
+// codes. Qt 6 without ICU has no such codec, so this is our own 256-entry table.
 
 namespace qm {
 
