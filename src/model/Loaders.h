@@ -4,7 +4,7 @@
 
 // The reference table loaders. Each opens the database at DatabasePath, reads its table,
 // fills its list anew and closes the database. A loader whose table cannot be opened throws
-// DatabaseError and changes nothing; a cell that cannot be converted leaves its field at
+// RunTimeError and changes nothing; a cell that cannot be converted leaves its field at
 // the initial value and the rest of the row is read.
 
 namespace qm {

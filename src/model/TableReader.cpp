@@ -1,6 +1,6 @@
 #include "TableReader.h"
 
-#include "DatabaseError.h"
+#include "platform/RunTimeError.h"
 
 #include <QFileInfo>
 #include <cstring>
@@ -21,19 +21,19 @@ public:
         // empty element there, so a missing file never reaches it.
         const QFileInfo info(dbPath);
         if (!info.isFile())
-            throw DatabaseError(DatabaseError::FileNotFound,
-                                QStringLiteral("Could not find file '%1'.").arg(dbPath));
+            throw RunTimeError(RunTimeError::FileNotFound,
+                               QStringLiteral("Could not find file '%1'.").arg(dbPath));
         mdb_.reset(mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS));
         // Reading the table by name reads the catalog itself; reading it twice would free
         // what the first read handed out.
         QByteArray name = table.toUtf8();
         if (mdb_) def_.reset(mdb_read_table_by_name(mdb_.get(), name.data(), MDB_TABLE));
         if (!mdb_ || (!def_ && mdb_->num_catalog == 0))
-            throw DatabaseError(DatabaseError::UnrecognizedFormat,
-                                QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
+            throw RunTimeError(RunTimeError::UnrecognizedFormat,
+                               QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
         if (!def_ || !mdb_read_columns(def_.get()))
-            throw DatabaseError(
-                DatabaseError::TableNotFound,
+            throw RunTimeError(
+                RunTimeError::TableNotFound,
                 QStringLiteral("The database engine cannot find the input table or query '%1'.")
                     .arg(table));
     }

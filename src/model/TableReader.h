@@ -26,12 +26,12 @@ struct TableContents {
 };
 
 // Opens the database at dbPath and the table by name and reads every row, taking the
-// requested columns by name (a name may repeat). Throws DatabaseError when the file or the
+// requested columns by name (a name may repeat). Throws RunTimeError when the file or the
 // table cannot be opened; a missing column only marks its cells.
 TableContents readTable(const QString& dbPath, const QString& table, const QStringList& columns);
 
 // Opens the database and the table without reading a row, then closes both.
-// Throws DatabaseError on any failure.
+// Throws RunTimeError on any failure.
 void openTableOnly(const QString& dbPath, const QString& table);
 
 } // namespace qm

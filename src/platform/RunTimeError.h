@@ -4,7 +4,8 @@
 #include <stdexcept>
 
 // A run-time failure of a procedure, with the number and description that the nearest
-// procedure trapping errors reports ("6  Overflow").
+// handler entry reports ("6  Overflow"): a calculation or a control array out of its range,
+// or the reference database, one of its tables or its query failing to open.
 
 namespace qm {
 
@@ -22,6 +23,10 @@ public:
     static constexpr int SubscriptOutOfRange = 9;
     static constexpr int TypeMismatch = 13;
     static constexpr int InternalError = 51;
+    // The database engine's numbers, so database messages read as operators know them.
+    static constexpr int FileNotFound = 3024;
+    static constexpr int UnrecognizedFormat = 3343;
+    static constexpr int TableNotFound = 3078;
 
 private:
     int number_;

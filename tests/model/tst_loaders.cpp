@@ -1,8 +1,8 @@
 #include "support/JetFixture.h"
 
-#include "model/DatabaseError.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
+#include "platform/RunTimeError.h"
 
 #include <QFile>
 #include <QTest>
@@ -240,8 +240,8 @@ private slots:
         try {
             LoadArrays();
             QFAIL("LoadArrays went on past the missing table");
-        } catch (const DatabaseError& e) {
-            QCOMPARE(e.number(), int(DatabaseError::TableNotFound));
+        } catch (const RunTimeError& e) {
+            QCOMPARE(e.number(), int(RunTimeError::TableNotFound));
         }
         const SharedState& s = state();
         QVERIFY(!s.VideoStandards.isEmpty());
@@ -270,11 +270,11 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<int>("number");
-        QTest::newRow("missing file") << QByteArray() << false << int(DatabaseError::FileNotFound);
+        QTest::newRow("missing file") << QByteArray() << false << int(RunTimeError::FileNotFound);
         QTest::newRow("empty file")
-            << QByteArray() << true << int(DatabaseError::UnrecognizedFormat);
+            << QByteArray() << true << int(RunTimeError::UnrecognizedFormat);
         QTest::newRow("garbage") << QByteArray(8192, 'x') << true
-                                 << int(DatabaseError::UnrecognizedFormat);
+                                 << int(RunTimeError::UnrecognizedFormat);
     }
     void unreadableDatabaseIsAnError() {
         QFETCH(QByteArray, content);
@@ -290,7 +290,7 @@ private slots:
         try {
             LoadOperatingModes();
             QFAIL("no error");
-        } catch (const DatabaseError& e) {
+        } catch (const RunTimeError& e) {
             QCOMPARE(e.number(), number);
         }
         QVERIFY(state().OperatingModes.isEmpty());

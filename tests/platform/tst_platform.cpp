@@ -1,10 +1,14 @@
-// The platform layers: numbers kept as texts, and the settings store's file and keys.
+// The platform layers: numbers kept as texts, the settings store's file and keys, and the
+// guard at handler entries.
+#include "platform/HandlerGuard.h"
 #include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <stdexcept>
 
 using namespace qm;
 
@@ -60,6 +64,50 @@ private slots:
         QVERIFY(text.startsWith("[Window]"));
         QCOMPARE(text.count("load=", Qt::CaseInsensitive), 1); // one entry, first spelling
         QVERIFY(text.contains("load=/other/"));
+    }
+
+    // A failure inside a guarded handler ends the handler and is shown once as "number, two
+    // blanks, description"; nothing passes to the caller (the event loop).
+    void guardReportsAndStops_data() {
+        QTest::addColumn<std::function<void()>>("failure");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("no failure") << std::function<void()>([] {}) << QStringList{};
+        QTest::newRow("run-time error") << std::function<void()>([] {
+            throw RunTimeError(RunTimeError::Overflow, QStringLiteral("Overflow"));
+        }) << QStringList{"6  Overflow"};
+        QTest::newRow("database error") << std::function<void()>([] {
+            throw RunTimeError(RunTimeError::TableNotFound, QStringLiteral("no table"));
+        }) << QStringList{"3078  no table"};
+        QTest::newRow("other standard exception")
+            << std::function<void()>([] { throw std::out_of_range("index 7"); })
+            << QStringList{"51  index 7"};
+    }
+    void guardReportsAndStops() {
+        QFETCH(std::function<void()>, failure);
+        QStringList shown;
+        const PromptHandler previous = setPromptHandler([&shown](const Prompt& p) {
+            shown << p.text;
+            return PromptAnswer::Ok;
+        });
+        bool finished = false;
+        runGuarded([&] {
+            failure();
+            finished = true;
+        });
+        // Connected to a signal that carries more than the handler reads.
+        QObject sender;
+        bool connectedRan = false;
+        QObject::connect(&sender, &QObject::objectNameChanged, &sender, guarded([&] {
+            connectedRan = true;
+            failure();
+        }));
+        sender.setObjectName(QStringLiteral("changed"));
+        setPromptHandler(previous);
+
+        QFETCH(QStringList, boxes);
+        QCOMPARE(shown, boxes + boxes);
+        QCOMPARE(finished, boxes.isEmpty());
+        QVERIFY(connectedRan);
     }
 };
 

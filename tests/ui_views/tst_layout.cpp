@@ -240,6 +240,22 @@ private slots:
             QTEST(line->min(), "lastLine");
     }
 
+    // The standard list's handler reports a limit that leaves the 16-bit range, as the load
+    // does, and the window goes on: no exception reaches the event loop.
+    void standardLimitOverflowIsReported() {
+        useSmallReference();
+        SharedState& s = state();
+        auto f = makeWindow();
+        FillControls(*f); // "A", Small
+        s.CharMaxPositions << maxPositions("Small", "B", 1000, 18, -32768);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("6  Overflow"));
+        f->comVS->setListIndex(1); // "B": the last column is -32768 less the window's length
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(f->comVS->text(), QStringLiteral("B"));
+        QCOMPARE(int(s.LastStandardIndex), 1);
+    }
+
     void windowGrid_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("names");

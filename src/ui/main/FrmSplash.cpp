@@ -3,6 +3,7 @@
 #include "FrmStart.h"
 #include "Pictures.h"
 #include "UiTimings.h"
+#include "platform/HandlerGuard.h"
 #include "ui/controls/FormTimer.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ FrmSplash::FrmSplash(std::unique_ptr<FrmStart>& mainWindow)
     Image1->adjustSize();
     Pause = new FormTimer(uiTimings().Pause, this);
     Pause->setObjectName(QStringLiteral("Pause"));
-    connect(Pause, &FormTimer::tick, this, &FrmSplash::Pause_Timer);
+    connect(Pause, &FormTimer::tick, this, guarded([this] { Pause_Timer(); }));
 }
 
 void FrmSplash::Form_Load() {

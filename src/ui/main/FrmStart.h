@@ -9,6 +9,7 @@
 #include "pages/OutputsPage.h"
 #include "pages/ParametersPage.h"
 #include "pages/WindowsPage.h"
+#include "platform/HandlerGuard.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
@@ -269,6 +270,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Connects an event to a handler of this window through the handler guard.
+    template <class Sender, class Signal, class... Args>
+    void on(Sender* sender, Signal signal, void (FrmStart::*handler)(Args...)) {
+        connect(sender, signal, this,
+                guarded([this, handler](Args... args) { (this->*handler)(args...); }));
+    }
+
     void buildMenus();
     void buildToolBand();
     void buildInputsPage();

@@ -15,7 +15,7 @@ EventTap* tap(QWidget* control) {
 }
 
 template <class Handler> void onMouseMove(FrmStart* f, QWidget* control, Handler handler) {
-    QObject::connect(tap(control), &EventTap::mouseMoved, f, handler);
+    QObject::connect(tap(control), &EventTap::mouseMoved, f, guarded(std::move(handler)));
 }
 
 // A spin control's arrows are controls of their own: moves over them are the spin control's.
@@ -28,22 +28,22 @@ template <class Handler> void onSpinMouseMove(FrmStart* f, UpDown* spin, Handler
 } // namespace
 
 void FrmStart::connectInteractiveHandlers() {
-    connect(mnuInter, &MenuEntry::chosen, this, &FrmStart::mnuInter_Click);
-    connect(mnuOff, &MenuEntry::chosen, this, &FrmStart::mnuOff_Click);
-    connect(InterTime, &FormTimer::tick, this, &FrmStart::InterTime_Timer);
+    on(mnuInter, &MenuEntry::chosen, &FrmStart::mnuInter_Click);
+    on(mnuOff, &MenuEntry::chosen, &FrmStart::mnuOff_Click);
+    on(InterTime, &FormTimer::tick, &FrmStart::InterTime_Timer);
 
-    connect(mnuAuto, &MenuEntry::chosen, this, &FrmStart::mnuAuto_Click);
-    connect(mnuMan, &MenuEntry::chosen, this, &FrmStart::mnuMan_Click);
-    connect(mnuCharOn, &MenuEntry::chosen, this, &FrmStart::mnuCharOn_Click);
-    connect(mnuCharOff, &MenuEntry::chosen, this, &FrmStart::mnuCharOff_Click);
-    connect(mnuHD7380, &MenuEntry::chosen, this, &FrmStart::mnuHD7380_Click);
-    connect(mnuHD7380Q, &MenuEntry::chosen, this, &FrmStart::mnuHD7380Q_Click);
+    on(mnuAuto, &MenuEntry::chosen, &FrmStart::mnuAuto_Click);
+    on(mnuMan, &MenuEntry::chosen, &FrmStart::mnuMan_Click);
+    on(mnuCharOn, &MenuEntry::chosen, &FrmStart::mnuCharOn_Click);
+    on(mnuCharOff, &MenuEntry::chosen, &FrmStart::mnuCharOff_Click);
+    on(mnuHD7380, &MenuEntry::chosen, &FrmStart::mnuHD7380_Click);
+    on(mnuHD7380Q, &MenuEntry::chosen, &FrmStart::mnuHD7380Q_Click);
 
-    connect(comVS, &ComboList::selectionClicked, this, &FrmStart::comVS_Click);
-    connect(comVS, &ComboList::textTyped, this, &FrmStart::comVS_Change);
-    connect(comVS, &ComboList::keyDown, this, &FrmStart::comVS_KeyDown);
+    on(comVS, &ComboList::selectionClicked, &FrmStart::comVS_Click);
+    on(comVS, &ComboList::textTyped, &FrmStart::comVS_Change);
+    on(comVS, &ComboList::keyDown, &FrmStart::comVS_KeyDown);
 
-    connect(Timer1, &FormTimer::tick, this, &FrmStart::Timer1_Timer);
+    on(Timer1, &FormTimer::tick, &FrmStart::Timer1_Timer);
     onMouseMove(this, windows.pWinIn, [this] { pWinIn_MouseMove(); });
     onMouseMove(this, windows.pWinOut, [this] { pWinOut_MouseMove(); });
     onMouseMove(this, windows.fPosition, [this] { fPosition_MouseMove(); });
@@ -85,7 +85,7 @@ void FrmStart::connectWindowRowHover(int index) {
         {row.udVer, &FrmStart::udVer_LostFocus}};
     for (const auto& [control, handler] : focusLosses)
         connect(EventTap::of(control), &EventTap::focusLost, this,
-                [this, handler, index] { (this->*handler)(index); });
+                guarded([this, handler, index] { (this->*handler)(index); }));
 }
 
 } // namespace qm

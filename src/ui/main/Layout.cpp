@@ -74,19 +74,21 @@ void FrmStart::Form_GotFocus() {
 
 void FrmStart::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    Form_Resize();
+    runGuarded([this] { Form_Resize(); });
 }
 
 bool FrmStart::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        Form_GotFocus();
+        runGuarded([this] { Form_GotFocus(); });
         break;
     case QEvent::WindowDeactivate:
         // A message box of our own takes the activation; the operator has not left.
         if (!isOwnPromptOpen()) {
-            Form_Deactivate();
-            Form_LostFocus();
+            runGuarded([this] {
+                Form_Deactivate();
+                Form_LostFocus();
+            });
         }
         break;
     default:

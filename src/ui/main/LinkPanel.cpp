@@ -11,12 +11,12 @@
 namespace qm {
 
 void FrmStart::connectLink() {
-    connect(bOpen, &QPushButton::clicked, &link, [this] { link.bOpen_Click(); });
-    connect(bClose, &QPushButton::clicked, &link, [this] { link.bClose_Click(); });
-    connect(bGetID, &QPushButton::clicked, &link, [this] { link.bGetID_Click(); });
-    connect(bSend, &QPushButton::clicked, &link, [this] { link.bSend_Click(); });
-    connect(bBroad, &QPushButton::clicked, &link, [this] { link.bBroad_Click(); });
-    connect(bSConfig, &QPushButton::clicked, this, &FrmStart::bSConfig_Click);
+    connect(bOpen, &QPushButton::clicked, &link, guarded([this] { link.bOpen_Click(); }));
+    connect(bClose, &QPushButton::clicked, &link, guarded([this] { link.bClose_Click(); }));
+    connect(bGetID, &QPushButton::clicked, &link, guarded([this] { link.bGetID_Click(); }));
+    connect(bSend, &QPushButton::clicked, &link, guarded([this] { link.bSend_Click(); }));
+    connect(bBroad, &QPushButton::clicked, &link, guarded([this] { link.bBroad_Click(); }));
+    on(bSConfig, &QPushButton::clicked, &FrmStart::bSConfig_Click);
     // The link state changes several times per command; the window shows it once per pass
     // of the event loop (every wait lets that run), not once per change.
     auto showPending = std::make_shared<bool>(false);

@@ -5,13 +5,12 @@
 #include "FileProcedures.h"
 #include "FrmStart.h"
 #include "StartupEnvironment.h"
-#include "model/DatabaseError.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
 #include "model/TableReader.h"
+#include "platform/HandlerGuard.h"
 #include "platform/ProgramEnd.h"
 #include "platform/PromptService.h"
-#include "platform/RunTimeError.h"
 #include "platform/SettingsStore.h"
 #include "ui/views/LoadStuff.h"
 
@@ -40,15 +39,11 @@ QString operatingModeFor(const QString& commandLine, bool* matched) {
     return DefaultModeName;
 }
 
-void reportStartupFailure(int number, const QString& description) {
-    MsgBox(QString::number(number) + QStringLiteral("  ") + description);
-}
-
 } // namespace
 
 void FrmStart::Form_Load() {
-    SharedState& s = state();
-    try {
+    runGuarded([this] {
+        SharedState& s = state();
         mnuContents->setEnabled(false);
         s.ParDisType = QStringLiteral("Dec");
 
@@ -118,20 +113,14 @@ void FrmStart::Form_Load() {
         }
 
         s.IsPollAllowed = true;
-    } catch (const DatabaseError& e) {
-        reportStartupFailure(e.number(), e.description());
-    } catch (const RunTimeError& e) {
-        reportStartupFailure(e.number(), e.description());
-    } catch (const std::exception& e) {
-        reportStartupFailure(RunTimeError::InternalError, QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 void FrmStart::checkDatabase() {
     const QString path = state().DatabasePath;
     try {
         openTableOnly(path, QStringLiteral("Character Max Positions"));
-    } catch (const DatabaseError& e) {
+    } catch (const RunTimeError& e) {
         MsgBox(QStringLiteral("DataBase Error. Expected file at Path ") + path +
                QStringLiteral(" Error code = ") + QString::number(e.number()) +
                QStringLiteral(" App Terminated"));
@@ -176,7 +165,7 @@ void FrmStart::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closing_) return;
     closing_ = true;
-    Form_QueryUnload();
+    runGuarded([this] { Form_QueryUnload(); }); // a failure there still ends the program
     Form_Unload();
     Form_Terminate();
 }

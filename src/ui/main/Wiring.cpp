@@ -4,24 +4,24 @@
 namespace qm {
 
 void FrmStart::connectHandlers() {
-    connect(oView, &OptionGroup::optionClicked, this, &FrmStart::oView_Click);
-    connect(windows.VScroll1, &QScrollBar::valueChanged, this, &FrmStart::VScroll1_Change);
-    connect(parameters.VScroll2, &QScrollBar::valueChanged, this, &FrmStart::VScroll2_Change);
-    connect(CoolBar1, &ToolBand::heightChanged, this, &FrmStart::CoolBar1_HeightChanged);
+    on(oView, &OptionGroup::optionClicked, &FrmStart::oView_Click);
+    on(windows.VScroll1, &QScrollBar::valueChanged, &FrmStart::VScroll1_Change);
+    on(parameters.VScroll2, &QScrollBar::valueChanged, &FrmStart::VScroll2_Change);
+    on(CoolBar1, &ToolBand::heightChanged, &FrmStart::CoolBar1_HeightChanged);
 
-    connect(mnuExit, &MenuEntry::chosen, this, &FrmStart::mnuExit_Click);
-    connect(mnuCom1, &MenuEntry::chosen, this, &FrmStart::mnuCom1_Click);
-    connect(mnuCom2, &MenuEntry::chosen, this, &FrmStart::mnuCom2_Click);
-    connect(mnuCom3, &MenuEntry::chosen, this, &FrmStart::mnuCom3_Click);
-    connect(mnuCom4, &MenuEntry::chosen, this, &FrmStart::mnuCom4_Click);
-    connect(mnuCommD, &MenuEntry::chosen, this, &FrmStart::mnuCommD_Click);
-    connect(mnu10, &MenuEntry::chosen, this, &FrmStart::mnu10_Click);
-    connect(mnu20, &MenuEntry::chosen, this, &FrmStart::mnu20_Click);
-    connect(mnu30, &MenuEntry::chosen, this, &FrmStart::mnu30_Click);
-    connect(mnu60, &MenuEntry::chosen, this, &FrmStart::mnu60_Click);
-    connect(mnuNever, &MenuEntry::chosen, this, &FrmStart::mnuNever_Click);
+    on(mnuExit, &MenuEntry::chosen, &FrmStart::mnuExit_Click);
+    on(mnuCom1, &MenuEntry::chosen, &FrmStart::mnuCom1_Click);
+    on(mnuCom2, &MenuEntry::chosen, &FrmStart::mnuCom2_Click);
+    on(mnuCom3, &MenuEntry::chosen, &FrmStart::mnuCom3_Click);
+    on(mnuCom4, &MenuEntry::chosen, &FrmStart::mnuCom4_Click);
+    on(mnuCommD, &MenuEntry::chosen, &FrmStart::mnuCommD_Click);
+    on(mnu10, &MenuEntry::chosen, &FrmStart::mnu10_Click);
+    on(mnu20, &MenuEntry::chosen, &FrmStart::mnu20_Click);
+    on(mnu30, &MenuEntry::chosen, &FrmStart::mnu30_Click);
+    on(mnu60, &MenuEntry::chosen, &FrmStart::mnu60_Click);
+    on(mnuNever, &MenuEntry::chosen, &FrmStart::mnuNever_Click);
 
-    connect(tClearStat, &FormTimer::tick, this, &FrmStart::tClearStat_Timer);
+    on(tClearStat, &FormTimer::tick, &FrmStart::tClearStat_Timer);
     connectInteractiveHandlers();
 }
 

@@ -6,7 +6,7 @@
 
 // The reference tables hold 16-bit Integers and the views compute with them as such: a sum
 // or difference that leaves the 16-bit range is the run-time failure "Overflow", reported by
-// the nearest caller that traps errors, never a silently wrapped number.
+// the guard at the handler entry (or the load), never a silently wrapped number.
 
 namespace qm {
 
