@@ -69,8 +69,9 @@ void FrmStart::connectWindowRowHover(int index) {
         {row.chDblSize, &FrmStart::chDblSize_MouseMove},
         {row.tHor, &FrmStart::tHor_MouseMove},
         {row.tVert, &FrmStart::tVert_MouseMove}};
+    // Each lambda copies its handler: clang before 16 cannot capture a structured binding.
     for (const auto& [control, handler] : moves)
-        onMouseMove(this, control, [this, handler, index] { (this->*handler)(index); });
+        onMouseMove(this, control, [this, h = handler, index] { (this->*h)(index); });
     onSpinMouseMove(this, row.udHor, [this, index] { udHor_MouseMove(index); });
     onSpinMouseMove(this, row.udVer, [this, index] { udVer_MouseMove(index); });
     const std::pair<QWidget*, void (FrmStart::*)(int)> focusLosses[] = {
@@ -85,7 +86,7 @@ void FrmStart::connectWindowRowHover(int index) {
         {row.udVer, &FrmStart::udVer_LostFocus}};
     for (const auto& [control, handler] : focusLosses)
         connect(EventTap::of(control), &EventTap::focusLost, this,
-                guarded([this, handler, index] { (this->*handler)(index); }));
+                guarded([this, h = handler, index] { (this->*h)(index); }));
 }
 
 } // namespace qm
