@@ -42,7 +42,8 @@ struct ReadBack {
     QList<QList<Cell>> rows; // cells in the order of the names asked for
 };
 
-// One open per table, as the note's pitfall requires.
+// One open per table: a second table read on the same libmdb handle frees the catalog
+// entries the first table still points to.
 ReadBack readTable(const QString& path, const QString& table, const QStringList& names) {
     ReadBack r;
     if (!QFileInfo::exists(path)) {
@@ -610,7 +611,7 @@ private slots:
         QCOMPARE(quint8(a->at(0)), 0x00);
         QCOMPARE(a->mid(4, 16), QByteArray("Standard Jet DB\0", 16));
         QCOMPARE(quint8(a->at(0x14)), 1); // Jet 4
-        // the RC4 mask over zero plaintext, and the masked database key 0 (note §3)
+        // the RC4 mask over zero plaintext, and the masked database key 0
         QCOMPARE(a->mid(0x18, 4).toHex(), QByteArray("b56f0362"));
         QCOMPARE(a->mid(0x3E, 4).toHex(), QByteArray("fb8abc4e"));
         QCOMPARE(quint8(a->at(2 * 4096)), 0x02); // MSysObjects tdef at page 2

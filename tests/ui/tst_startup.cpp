@@ -1,6 +1,6 @@
 // The main window's load and close: the order of their steps and questions, the settings
-// they read and write, the port menu at start-up, and the mends of the stored "ComD" and
-// "Page".
+// they read and write, the port menu at start-up, and the fall-back of a bad stored "ComD"
+// or "Page".
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
 #include "platform/ProgramEnd.h"
@@ -237,8 +237,8 @@ private slots:
         const QString save = "Save Changes before Exit?";
         const QString restart = "Restart next time with this configuration?";
         // Every question is answered Yes but the second save question: the Save As does not
-        // write (cancelled), so the save question comes again until No (mended: the changes
-        // are not dropped silently).
+        // write (cancelled), so the save question comes again until No: the changes are not
+        // dropped silently.
         QTest::newRow("nothing to ask") << true << ""
                                         << "-" << QStringList();
         QTest::newRow("unsaved") << false << ""
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
     }
 
-    // Mended: these stored values used to end the start-up early.
+    // Bad stored values fall back to their defaults and the start-up runs to its end.
     void badStoredValuesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<bool>("panelShown");
@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(w->mnuCommD->checked(), panelShown);
         for (int i = 0; i <= 5; ++i)
             QCOMPARE(isShown(w->pageFrame(i)), i == page);
-        QVERIFY(w->mnu20->checked()); // the steps after the mended one ran
+        QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
     void portMenuAtStartUp_data() {

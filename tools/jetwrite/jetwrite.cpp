@@ -1,4 +1,5 @@
-// Minimal Jet 4 writer. Layout facts follow the team note on the Jet 4 format (sections in brackets).
+// Minimal Jet 4 writer: the page layout, header mask, text encoding, rows and table
+// definitions of the Jet 4 files that libmdb reads.
 #include "jetwrite.h"
 
 #include <QLocale>
@@ -15,12 +16,12 @@ namespace jet {
 namespace {
 
 constexpr int kPageSize = 4096;
-constexpr int kDataHeader = 14;                     // data page header up to the offset table [4]
+constexpr int kDataHeader = 14;                     // data page header up to the offset table
 constexpr int kDataSpace = kPageSize - kDataHeader; // bytes for rows + their 2-byte offsets
 constexpr int kMaxRowsPerPage = 255;                // row part of a pg_row is one byte
-constexpr int kTdefChunk = kPageSize - 8;           // definition bytes per continuation page [6]
+constexpr int kTdefChunk = kPageSize - 8;           // definition bytes per continuation page
 constexpr int kMaxPages = 0xFFFFFF;                 // page part of pg_row and catalog Id: 24 bits
-constexpr int kMinMapBitmap = 64;                   // Access writes a 64-byte bitmap [6]
+constexpr int kMinMapBitmap = 64;                   // Access writes a 64-byte bitmap
 constexpr int kMaxMapBitmap = kMaxRowBytes - 5;     // one inline usage-map row
 constexpr quint32 kAccessConst = 1625;
 constexpr quint32 kCatalogParent = 0x0F000001;
@@ -163,7 +164,7 @@ std::optional<qint64> integerOf(const Value& v, QString* why, bool* hugeNonZero 
     return n;
 }
 
-// ---------------------------------------------------------------- RC4 header mask [3]
+// ---------------------------------------------------------------- RC4 header mask
 
 QByteArray rc4Keystream(const QByteArray& key, int n) {
     std::array<quint8, 256> s;
@@ -199,7 +200,7 @@ QByteArray headerPage() {
     return p;
 }
 
-// ---------------------------------------------------------------- text encoding [5]
+// ---------------------------------------------------------------- text encoding
 
 // The stored bytes of a (validated) text value: compressed "FF FE" + one byte per char when every
 // char is in U+0001..U+00FF and the string has 3 or more chars, else UCS-2LE.
@@ -583,7 +584,7 @@ Layout layoutOf(const QList<Column>& cols) {
     return l;
 }
 
-// Encodes one row of normalized values [5]. If the row is too long, *bigColumn is the column
+// Encodes one row of normalized values. If the row is too long, *bigColumn is the column
 // with the largest variable value.
 QByteArray encodeRow(const QList<Column>& cols, const Layout& l, const QList<Value>& vals) {
     const int ncols = int(cols.size());
@@ -685,7 +686,7 @@ QByteArray dataPage(quint32 owner, const QList<QByteArray>& rows) {
     return p;
 }
 
-// Table definition bytes [6] (before splitting into pages).
+// Table definition bytes (before splitting into pages).
 QByteArray tableDefinition(const QList<Column>& cols, quint32 numRows, bool system,
                            quint32 ownedMap, quint32 freeMap) {
     const Layout l = layoutOf(cols);

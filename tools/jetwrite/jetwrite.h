@@ -1,6 +1,6 @@
 // jetwrite: a minimal Jet 4 (.mdb) writer for the read-only reference database.
 //
-// The layout follows the team note jet4-format.md: no indexes, no LVAL pages, inline
+// The layout is the subset of Jet 4 that libmdb reads: no indexes, no LVAL pages, inline
 // memos only, usage maps stored inline. Output is byte-for-byte deterministic.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The window-related settings: restored once during the load, written once at the close.
-// Mended: a stored "ComD" that is not a number, or a "Page" with no page, falls back to its
-// default instead of ending the start-up early.
+// A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
+// a damaged or hand-edited settings file must not stop the start-up halfway.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"

@@ -143,8 +143,8 @@ void FrmStart::Form_QueryUnload() {
     setChecks(QStringLiteral("off"));
     link.ClosePort(1);
     PutToReg();
-    // Mended: a Save As that was cancelled or failed asks again rather than dropping the
-    // changes silently; only No ends the close without saving.
+    // A Save As that was cancelled or failed asks again, so the changes are never dropped
+    // silently; only No ends the close without saving.
     if (!s.IsSaved)
         while (AskYesNo(QStringLiteral("Save Changes before Exit?")))
             if (SaveFile(QStringLiteral("SaveAs"))) break;
