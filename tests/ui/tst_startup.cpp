@@ -345,6 +345,45 @@ private slots:
         QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
     }
 
+    // The size kept at the close and the size applied at the next start are the same measure,
+    // so the window keeps its size across starts. The window is shown, so
+    // that it has a frame, and each run reads the file from disk as the next program would.
+    void geometrySurvivesRestarts() {
+        QRect firstInside;
+        QRect firstFrame;
+        QMap<QString, QString> firstStored;
+        for (int run = 0; run < 3; ++run) {
+            ScriptedPrompts prompts;
+            auto w = loadWithDefaults(prompts);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            if (run == 0) {
+                firstInside = w->geometry();
+                firstFrame = w->frameGeometry();
+            } else {
+                QCOMPARE(w->geometry(), firstInside);
+                QCOMPARE(w->frameGeometry(), firstFrame);
+            }
+            prompts.expect("Save Changes before Exit?", PromptAnswer::No);
+            w->close();
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+            QMap<QString, QString> stored = storedWindowKeys();
+            for (const char* key : {"height", "width", "top", "left"})
+                QVERIFY2(stored.contains(key), key);
+            if (run == 0)
+                firstStored = stored;
+            else
+                QCOMPARE(stored, firstStored);
+            QFile file(settingsFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            file.close();
+            QFile::remove(settingsFilePath());
+            writeSettingsFile(text);
+        }
+        QVERIFY2(firstFrame != firstInside, "the window had no frame: the test shows nothing");
+    }
+
     // Bad stored values fall back to their defaults and the start-up runs to its end.
     void badStoredValuesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("stored");

@@ -100,7 +100,8 @@ public:
     void Form_GotFocus();
     void Form_LostFocus();
     void Form_Deactivate();
-    // The window's outer size and place in twips (frame, title and menu bar included).
+    // The window's size in twips (menu bar and status bar included, the window manager's
+    // frame not) and the place of its frame's top left corner.
     double windowHeightTwips() const;
     double windowWidthTwips() const;
     double windowTopTwips() const;

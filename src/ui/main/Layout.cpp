@@ -8,11 +8,16 @@
 
 namespace qm {
 
+// The window's size is its own (menu bar, pages and status bar), not its frame's: the
+// window manager's frame is known only after the window is first shown, so a frame size kept
+// at the close would be applied to the inside at the next start, and the window would grow
+// by the frame at every start. Its place is the frame's top left corner, which move() takes
+// and frameGeometry() gives back before and after the first show alike.
 double FrmStart::windowHeightTwips() const {
-    return twips(frameGeometry().height());
+    return twips(height());
 }
 double FrmStart::windowWidthTwips() const {
-    return twips(frameGeometry().width());
+    return twips(width());
 }
 double FrmStart::windowTopTwips() const {
     return twips(frameGeometry().y());
@@ -22,14 +27,12 @@ double FrmStart::windowLeftTwips() const {
 }
 
 void FrmStart::setWindowHeightTwips(double h) {
-    const int frameExtra = frameGeometry().height() - height();
-    resize(width(), std::max(0, px(h) - frameExtra));
+    resize(width(), std::max(0, px(h)));
     if (!isVisible()) Form_Resize(); // a hidden window gets its resize event only when shown
 }
 
 void FrmStart::setWindowWidthTwips(double w) {
-    const int frameExtra = frameGeometry().width() - width();
-    resize(std::max(0, px(w) - frameExtra), height());
+    resize(std::max(0, px(w)), height());
     if (!isVisible()) Form_Resize();
 }
 
