@@ -411,6 +411,49 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
+    // Mended: these stored sizes left the window collapsed to its menu and status bar (or
+    // beyond the screen), and the close stored that size again.
+    void badWindowSizesFallBackToDefaults_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("kept");
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QByteArray beyondHeight = QByteArray::number(twips(screen.height() + 1));
+        const QByteArray beyondWidth = QByteArray::number(twips(screen.width() + 1));
+        for (const QByteArray key : {"Height", "Width"}) {
+            const auto row = [&](const char* name, const QByteArray& stored, bool kept) {
+                QTest::addRow("%s %s", key.constData(), name) << key << stored << kept;
+            };
+            row("text", "abc", false);
+            row("number and text", "6000px", false);
+            row("empty", "", false);
+            row("zero", "0", false);
+            row("under a pixel", "7", false);
+            row("negative", "-6000", false);
+            row("beyond the screen", key == "Height" ? beyondHeight : beyondWidth, false);
+            row("a size", "6000", true);
+        }
+    }
+    void badWindowSizesFallBackToDefaults() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, kept);
+        writeSettingsFile("[Window]\n" + key + "=" + stored + "\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        const bool height = key == "Height";
+        const int defaultSize =
+            height ? px(twips(w->CoolBar1->height()) + twips(w->fWindows->height()) + 330 + 1500)
+                   : px(twips(w->fWindows->width()) + 550);
+        const int size = height ? w->height() : w->width();
+        QCOMPARE(size, kept ? px(stored.toDouble()) : defaultSize);
+
+        prompts.expect("Save Changes before Exit?", PromptAnswer::No);
+        w->close();
+        QCOMPARE(storedWindowKeys().value(key.toLower()), QString::number(twips(size)));
+    }
+
     void portMenuAtStartUp_data() {
         QTest::addColumn<QByteArray>("comm"); // empty: key absent
         QTest::addColumn<int>("checked");

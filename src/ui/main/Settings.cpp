@@ -1,6 +1,7 @@
 // The window-related settings: restored once during the load, written once at the close.
 // A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
-// a damaged or hand-edited settings file must not stop the start-up halfway.
+// a damaged or hand-edited settings file must not stop the start-up halfway. A stored "Height"
+// or "Width" that would collapse the window or put it beyond the screen falls back likewise.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -28,6 +29,17 @@ QSize screenTwips() {
     return {static_cast<int>(twips(pixels.width())), static_cast<int>(twips(pixels.height()))};
 }
 
+// A stored window height or width; one that is not a number, not positive or larger than the
+// screen gives the default (such a value left the window collapsed to its menu and status
+// bar, and the close then stored that size again).
+double windowSize(const char* key, double defaultValue, double screenSize) {
+    const QString text = setting(key, SingleText(defaultValue));
+    const double value = Val(text);
+    if (!IsNumeric(text) || px(value) <= 0 || value > screenSize)
+        return Val(SingleText(defaultValue));
+    return value;
+}
+
 QString appVersion() {
 #ifdef QM_VERSION
     return QStringLiteral(QM_VERSION);
@@ -39,14 +51,14 @@ QString appVersion() {
 } // namespace
 
 void FrmStart::SetFromReg() {
-    const double defaultHeight = twips(CoolBar1->height()) + twips(windows.fWindows->height()) +
-                                 twips(StatBar->height()) + 1500;
-    setWindowHeightTwips(Val(setting("Height", SingleText(defaultHeight))));
+    const QSize screen = screenTwips();
+    const double defaultHeight =
+        twips(CoolBar1->height()) + twips(windows.fWindows->height()) + twips(StatBar->height()) + 1500;
+    setWindowHeightTwips(windowSize("Height", defaultHeight, screen.height()));
 
     const double defaultWidth = twips(windows.fWindows->width()) + 550;
-    setWindowWidthTwips(Val(setting("Width", SingleText(defaultWidth))));
+    setWindowWidthTwips(windowSize("Width", defaultWidth, screen.width()));
 
-    const QSize screen = screenTwips();
     const double top = Val(setting("Top", SingleText((screen.height() - windowHeightTwips()) / 2)));
     setWindowTopTwips(top < 0 ? 0 : top);
     const double left = Val(setting("Left", SingleText((screen.width() - windowWidthTwips()) / 2)));
