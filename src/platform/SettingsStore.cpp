@@ -43,9 +43,14 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
+    SaveSettings(section, {{key, value}});
+}
+
+void SaveSettings(const QString& section, const SettingValues& values) {
     QSettings store = openStore();
     store.beginGroup(section);
-    store.setValue(storedKey(store, key), value);
+    for (const auto& [key, value] : values)
+        store.setValue(storedKey(store, key), value);
     store.endGroup();
     store.sync();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 // The per-user settings store: one INI file under the application name "7380-Quillomark"
 // (<config folder>/7380-Quillomark/7380-Quillomark.conf), values are texts, and key names
@@ -14,6 +16,11 @@ inline const QString PortsSection = QStringLiteral("Ports");
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue);
 void SaveSetting(const QString& section, const QString& key, const QString& value);
+
+// Several values of one section, in order, with one write of the file (each SaveSetting
+// writes the whole file again).
+using SettingValues = QList<std::pair<QString, QString>>;
+void SaveSettings(const QString& section, const SettingValues& values);
 
 // Path of the INI file (tests read it to see what the next run will read).
 QString settingsFilePath();

@@ -109,6 +109,25 @@ private slots:
         QCOMPARE(finished, boxes.isEmpty());
         QVERIFY(connectedRan);
     }
+
+    // Several values in one write: the stored spelling of a key is kept, a later value of the
+    // same key wins, and the rest of the file stays.
+    void storeSeveralValuesAtOnce() {
+        SaveSetting(PortsSection, "Com1", "/dev/ttyUSB0");
+        SaveSetting(WindowSection, "page", "1");
+        SaveSettings(WindowSection,
+                     {{"Page", "2"}, {"Timer", "3"}, {"PAGE", "4"}, {"Height", "9000"}});
+        QCOMPARE(GetSetting(WindowSection, "Page", "x"), QString("4"));
+        QCOMPARE(GetSetting(WindowSection, "timer", "x"), QString("3"));
+        QCOMPARE(GetSetting(WindowSection, "height", "x"), QString("9000"));
+        QCOMPARE(GetSetting(PortsSection, "Com1", "x"), QString("/dev/ttyUSB0"));
+
+        QFile file(settingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count("page=", Qt::CaseInsensitive), 1);
+        QVERIFY(text.contains("page=4"));
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -12,11 +12,15 @@
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -55,6 +59,35 @@ void writeSettingsFile(const QByteArray& text) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
+}
+
+// The times the settings file was written while `work` ran, as the file system saw them: the
+// store writes a new file and moves it into the old one's place. (The moves from the new
+// files' names are watched too: the kernel folds a move into the same name that follows
+// another one directly.)
+int settingsFileWrites(const std::function<void()>& work) {
+    const QFileInfo settings(settingsFilePath());
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return -1;
+    const QByteArray folder = QFile::encodeName(settings.absolutePath());
+    if (inotify_add_watch(fd, folder.constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        close(fd);
+        return -1;
+    }
+    work();
+    int writes = 0;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = read(fd, events, sizeof events)) > 0;) {
+        for (const char* p = events; p < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if ((event->mask & IN_MOVED_TO) && event->len > 0 &&
+                QFile::decodeName(event->name) == settings.fileName())
+                ++writes;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return writes;
 }
 
 } // namespace
@@ -320,6 +353,23 @@ private slots:
         QCOMPARE(stored.value("appversion"), QString("1.0.0"));
         QCOMPARE(stored.value("dbversion"), QString("2.1"));
         QCOMPARE(stored.value("apppath"), state().AppFolder);
+    }
+
+    // The close's settings go to the file in one write, however large the file is.
+    void settingsWrittenInOneWrite() {
+        QByteArray large = "[Window]\nPage=2\n[Notes]\n";
+        for (int i = 0; i < 5000; ++i)
+            large += "Note" + QByteArray::number(i) + "=" + QByteArray(40, 'x') + "\n";
+        writeSettingsFile(large);
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        w->oView->setValue(1, true);
+        QCOMPARE(settingsFileWrites([&] { w->PutToReg(); }), 1);
+        const QMap<QString, QString> stored = storedWindowKeys();
+        QCOMPARE(stored.value("page"), QString("1"));
+        QVERIFY(stored.contains("height") && stored.contains("hardwaretype"));
+        QCOMPARE(GetSetting("Notes", "Note4999", ""), QString(40, 'x')); // the rest stays
     }
 
     void firstRunDefaults() {

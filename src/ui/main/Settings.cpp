@@ -19,10 +19,6 @@ QString setting(const char* key, const QString& defaultValue) {
     return GetSetting(WindowSection, QString::fromLatin1(key), defaultValue);
 }
 
-void store(const char* key, const QString& value) {
-    SaveSetting(WindowSection, QString::fromLatin1(key), value);
-}
-
 QSize screenTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize pixels = screen ? screen->geometry().size() : QSize(1024, 768);
@@ -76,7 +72,12 @@ void FrmStart::SetFromReg() {
     SetTimer(static_cast<int>(RoundHalfEven(Val(setting("Timer", QStringLiteral("1"))))));
 }
 
+// The values go to the store together: the file is written once, not once per key.
 void FrmStart::PutToReg() {
+    SettingValues values;
+    const auto store = [&values](const char* key, const QString& value) {
+        values.append({QString::fromLatin1(key), value});
+    };
     store("Height", SingleText(windowHeightTwips()));
     store("Width", SingleText(windowWidthTwips()));
     store("Top", SingleText(windowTopTwips()));
@@ -91,6 +92,7 @@ void FrmStart::PutToReg() {
     for (int i = 0; i < 5; ++i)
         if (choices[i]->checked()) store("Timer", QString::number(i + 1));
     store("HardwareType", state().CurrentHardwareType);
+    SaveSettings(WindowSection, values);
 }
 
 } // namespace qm
