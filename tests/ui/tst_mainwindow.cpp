@@ -5,15 +5,20 @@
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/MessageBoxPrompt.h"
 #include "ui/main/StartupEnvironment.h"
+#include "ui/main/TextWidths.h"
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace qm;
@@ -270,6 +275,66 @@ private slots:
         flushDisplay();
         QCOMPARE(w->mnuCommD->checked(), before);
         QCOMPARE(isShown(w->bGetID), before);
+    }
+
+    // A widened control keeps the design's order: what is lined up with it stays lined up,
+    // what stands beside it moves along, and its frame grows to hold it.
+    void widenedControlsKeepTheDesignOrder() {
+        Frame page;
+        page.setGeometry(0, 0, 400, 300);
+        auto* frame = new Frame(QString(), &page);
+        frame->setGeometry(10, 10, 200, 100); // 30 at the right, 10 at the left
+        auto* a = new QWidget(frame);
+        a->setGeometry(10, 10, 100, 20);
+        auto* linedUp = new QWidget(frame);
+        linedUp->setGeometry(10, 40, 100, 20);
+        auto* beside = new QWidget(frame);
+        beside->setGeometry(120, 10, 50, 20);
+        auto* below = new QWidget(frame);
+        below->setGeometry(120, 70, 50, 20);
+        auto* pageNeighbour = new QWidget(&page);
+        pageNeighbour->setGeometry(220, 10, 50, 20);
+
+        widenLinedUp({{a, 150}});
+        QCOMPARE(a->geometry(), QRect(10, 10, 150, 20));
+        QCOMPARE(linedUp->geometry(), QRect(10, 40, 150, 20));
+        QCOMPARE(beside->geometry(), QRect(170, 10, 50, 20));
+        QCOMPARE(below->geometry(), QRect(120, 70, 50, 20));
+        QCOMPARE(frame->geometry(), QRect(10, 10, 230, 100)); // the room on the left: 10
+        QCOMPARE(pageNeighbour->geometry(), QRect(250, 10, 50, 20));
+        QCOMPARE(page.width(), 400); // it had room enough
+
+        widenLinedUp({{a, 120}}); // wide enough already: nothing moves
+        QCOMPARE(a->width(), 150);
+        QCOMPARE(beside->x(), 170);
+    }
+
+    // Mended: a short question made a box narrower than its title bar, and the window
+    // manager showed the title cut ("7380-...mark").
+    void messageBoxHoldsItsTitle() {
+        const PromptHandler previous = setPromptHandler({});
+        installMessageBoxPrompts();
+        QString title;
+        int width = 0;
+        int titleNeeds = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            // The title in bold beside an icon and three buttons as wide as a title bar is
+            // high (the bold text's height and a few pixels).
+            titleNeeds = metrics.horizontalAdvance(title) + 4 * (metrics.height() + 6);
+            box->button(QMessageBox::No)->click();
+        });
+        const bool yes = AskYesNo(QStringLiteral("Go Interactive? "));
+        setPromptHandler(previous);
+        QVERIFY(!yes);
+        QCOMPARE(title, QString("7380-Quillomark"));
+        QVERIFY2(width >= titleNeeds, qPrintable(QString("%1 < %2").arg(width).arg(titleNeeds)));
     }
 };
 

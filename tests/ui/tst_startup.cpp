@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -380,10 +382,11 @@ private slots:
         const QRect frame = w->frameGeometry();
         QCOMPARE(frame.width(), px(twips(w->windows.fWindows->width()) + 550));
         // Tool band, Windows page, the status bar as designed (330) and 1500.
-        QCOMPARE(frame.height(), px(twips(w->CoolBar1->height()) +
-                                    twips(w->windows.fWindows->height()) + 330 + 1500));
-        QVERIFY(qAbs(frame.y() - (screen.height() - frame.height()) / 2) <= 1);
-        QVERIFY(qAbs(frame.x() - (screen.width() - frame.width()) / 2) <= 1);
+        QCOMPARE(frame.height(),
+                 px(twips(w->CoolBar1->height()) + twips(w->windows.fWindows->height()) + 330 + 1500));
+        // Centred, a top or left below 0 raised to 0.
+        QVERIFY(qAbs(frame.y() - std::max(0, (screen.height() - frame.height()) / 2)) <= 1);
+        QVERIFY(qAbs(frame.x() - std::max(0, (screen.width() - frame.width()) / 2)) <= 1);
         QVERIFY(!w->mnuCommD->checked());
         QVERIFY(!isShown(w->tInput) && !isShown(w->bGetID) && !isShown(w->bSend));
         QVERIFY(isShown(w->inputs.fCodes) && !isShown(w->windows.fWindows));
@@ -502,6 +505,50 @@ private slots:
         prompts.expect("Save Changes before Exit?", PromptAnswer::No);
         w->close();
         QCOMPARE(storedWindowKeys().value(key.toLower()), QString::number(twips(size)));
+    }
+
+    // Mended: texts were cut at the window's font where the design's width was drawn for a
+    // smaller one ("Small (16 lines/fiel", the page options' captions).
+    void textsFitTheWindowFont() {
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        w->mnuHD7380Q_Click(); // every page's lists and frames
+        QVERIFY(w->ComWin[3]->findText("Small (16 lines/field)") >= 0);
+
+        for (ComboList* list : w->findChildren<ComboList*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.editable = list->isEditable();
+            const int field = list->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, list)
+                                  .width();
+            for (int i = 0; i < list->count(); ++i)
+                QVERIFY2(list->fontMetrics().horizontalAdvance(list->itemText(i)) <= field,
+                         qPrintable(list->objectName() + ": " + list->itemText(i)));
+        }
+        for (OptionGroup* group : {w->oView, w->oVITC})
+            for (int i = 0; i < group->count(); ++i) {
+                OptionButton* option = (*group)[i];
+                QVERIFY2(option->width() >= option->sizeHint().width(), qPrintable(option->text()));
+            }
+        // Every control inside its frame, and no two frames or page options over each other.
+        for (Frame* frame : w->findChildren<Frame*>()) {
+            const QList<QWidget*> inside =
+                frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* c : inside) {
+                if (qobject_cast<QLabel*>(c)) continue; // the row labels size themselves
+                QVERIFY2(c->geometry().right() < frame->width(),
+                         qPrintable(c->objectName() + " in " + frame->objectName()));
+                for (QWidget* other : inside)
+                    if (other != c && (qobject_cast<Frame*>(c) || qobject_cast<OptionButton*>(c)))
+                        QVERIFY2(!c->geometry().intersects(other->geometry()),
+                                 qPrintable(c->objectName() + " over " + other->objectName()));
+            }
+        }
+        // The window's default size holds the widest page.
+        QCOMPARE(w->width(), px(twips(w->fWindows->width()) + 550));
     }
 
     void portMenuAtStartUp_data() {

@@ -3,6 +3,7 @@
 #include "Design.h"
 #include "FrmStart.h"
 #include "Pictures.h"
+#include "TextWidths.h"
 #include "UiTimings.h"
 
 #include <QFont>
@@ -142,7 +143,9 @@ void FrmStart::buildToolBand() {
     CoolBar1 = named(new ToolBand(client_), QStringLiteral("CoolBar1"));
     CoolBar1->resize(px(PageWidth + 450), 0); // as wide as the designed window
 
-    fView = named(new Frame(QString()), QStringLiteral("fView"));
+    // The bands are made inside the tool band, so that their captions are measured at the
+    // window's font.
+    fView = named(new Frame(QString(), CoolBar1), QStringLiteral("fView"));
     fView->resize(px(7300), px(450));
     oView = named(new OptionGroup(this), QStringLiteral("oView"));
     struct Page {
@@ -166,9 +169,13 @@ void FrmStart::buildToolBand() {
         place(o, pages[i].left, 90, pages[i].width, 285);
         oView->add(o);
     }
+    QList<QWidget*> pageOptions;
+    for (int i = 0; i < 6; ++i)
+        pageOptions << (*oView)[i];
+    fitToCaptions(pageOptions);
     CoolBar1->addBand(fView);
 
-    fVITC = named(new Frame(QString()), QStringLiteral("fVITC"));
+    fVITC = named(new Frame(QString(), CoolBar1), QStringLiteral("fVITC"));
     fVITC->resize(px(3300), px(450));
     auto* vitcLabel =
         named(new QLabel(QStringLiteral("VITC Mode (Lines):"), fVITC), QStringLiteral("lVITCMode"));
@@ -180,10 +187,11 @@ void FrmStart::buildToolBand() {
         place(o, 1860 + i * 480, 90, 450, 285);
         oVITC->add(o);
     }
+    fitToCaptions({vitcLabel, (*oVITC)[0], (*oVITC)[1], (*oVITC)[2]});
     oVITC->setValue(0, true);
     CoolBar1->addBand(fVITC);
 
-    fVideoStandard = named(new Frame(QString()), QStringLiteral("fVideoStandard"));
+    fVideoStandard = named(new Frame(QString(), CoolBar1), QStringLiteral("fVideoStandard"));
     fVideoStandard->resize(px(4200), px(450));
     auto* vsLabel = named(new QLabel(QStringLiteral("Video Standard:"), fVideoStandard),
                           QStringLiteral("lVideoStandard"));
@@ -194,7 +202,7 @@ void FrmStart::buildToolBand() {
     place(comVS, 1500, 60, 2580, 330);
     CoolBar1->addBand(fVideoStandard);
 
-    fControl = named(new Frame(QString()), QStringLiteral("fControl"));
+    fControl = named(new Frame(QString(), CoolBar1), QStringLiteral("fControl"));
     fControl->resize(px(6300), px(450));
     bOpen = button(fControl, QStringLiteral("bOpen"), QStringLiteral("Open"), 60, 60, 780, 330);
     bClose = button(fControl, QStringLiteral("bClose"), QStringLiteral("Close"), 870, 60, 780, 330);

@@ -3,7 +3,9 @@
 #include "platform/PromptService.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace qm {
 
@@ -25,6 +27,28 @@ QMessageBox::Icon iconOf(PromptIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The width a title bar needs to show the box's title whole: window managers draw it in a
+// bold face beside the window's icon and its three buttons, each about as wide as the bar is
+// high, with some room at both ends. A short question ("Go Interactive? ") made a box
+// narrower than that, and the title showed cut ("7380-...mark").
+int titleBarWidth(const QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int barHeight = metrics.height() + 8;
+    return metrics.horizontalAdvance(box.windowTitle()) + 4 * barHeight + 2 * metrics.height();
+}
+
+// A message box sizes itself to its text and buttons; a spacer across its layout makes it at
+// least as wide as its title bar needs.
+void holdTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(
+        new QSpacerItem(titleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 PromptAnswer show(const Prompt& prompt) {
@@ -49,6 +73,7 @@ PromptAnswer show(const Prompt& prompt) {
         box.setDefaultButton(QMessageBox::Yes);
         break;
     }
+    holdTitle(box);
     ++openBoxes;
     const int pressed = box.exec();
     --openBoxes;

@@ -5,6 +5,7 @@
 #include "FileProcedures.h"
 #include "FrmStart.h"
 #include "StartupEnvironment.h"
+#include "TextWidths.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
 #include "model/TableReader.h"
@@ -132,6 +133,7 @@ void FrmStart::checkDatabase() {
 void FrmStart::SetControls() {
     LoadArrays();
     FillControls(*this);
+    fitListsToEntries(*this); // before the window's default size is taken from the pages
     SetUpCom();
     SetFromReg();
     for (Frame* page : {parameters.fParameters, inputs.fCodes, outputs.fOutputs, windows.fWindows})
