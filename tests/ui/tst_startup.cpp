@@ -497,8 +497,8 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         const bool height = key == "Height";
         const int defaultSize =
-            height ? px(twips(w->CoolBar1->height()) + twips(w->fWindows->height()) + 330 + 1500)
-                   : px(twips(w->fWindows->width()) + 550);
+            height ? px(twips(w->CoolBar1->height()) + twips(w->windows.fWindows->height()) + 330 + 1500)
+                   : px(twips(w->windows.fWindows->width()) + 550);
         const int size = height ? w->height() : w->width();
         QCOMPARE(size, kept ? px(stored.toDouble()) : defaultSize);
 
@@ -514,7 +514,7 @@ private slots:
         auto w = loadWithDefaults(prompts);
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         w->mnuHD7380Q_Click(); // every page's lists and frames
-        QVERIFY(w->ComWin[3]->findText("Small (16 lines/field)") >= 0);
+        QVERIFY(w->windows.ComWin[3]->findText("Small (16 lines/field)") >= 0);
 
         for (ComboList* list : w->findChildren<ComboList*>()) {
             QStyleOptionComboBox option;
@@ -548,7 +548,7 @@ private slots:
             }
         }
         // The window's default size holds the widest page.
-        QCOMPARE(w->width(), px(twips(w->fWindows->width()) + 550));
+        QCOMPARE(w->width(), px(twips(w->windows.fWindows->width()) + 550));
     }
 
     void portMenuAtStartUp_data() {
