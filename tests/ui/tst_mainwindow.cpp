@@ -309,8 +309,8 @@ private slots:
         QCOMPARE(beside->x(), 170);
     }
 
-    // Mended: a short question made a box narrower than its title bar, and the window
-    // manager showed the title cut ("7380-...mark").
+    // A box is at least as wide as its title, so that a short question does not leave the
+    // window manager to cut the title ("7380-...mark").
     void messageBoxHoldsItsTitle() {
         const PromptHandler previous = setPromptHandler({});
         installMessageBoxPrompts();

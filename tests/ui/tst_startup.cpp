@@ -464,8 +464,8 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
-    // Mended: these stored sizes left the window collapsed to its menu and status bar (or
-    // beyond the screen), and the close stored that size again.
+    // Stored sizes that would collapse the window to its menu and status bar (or put it beyond
+    // the screen) fall back to the defaults, and the close stores the size in use.
     void badWindowSizesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("stored");
@@ -507,8 +507,8 @@ private slots:
         QCOMPARE(storedWindowKeys().value(key.toLower()), QString::number(twips(size)));
     }
 
-    // Mended: texts were cut at the window's font where the design's width was drawn for a
-    // smaller one ("Small (16 lines/fiel", the page options' captions).
+    // Texts hold at the window's font where the design's width was drawn for a smaller one
+    // (no more "Small (16 lines/fiel", no page option caption cut).
     void textsFitTheWindowFont() {
         ScriptedPrompts prompts;
         auto w = loadWithDefaults(prompts);
