@@ -8,10 +8,13 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/MenuEntry.h"
 #include "ui/controls/OptionGroup.h"
+#include "ui/controls/SpinEntry.h"
 #include "ui/controls/UpDown.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/Rows.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -188,6 +191,168 @@ private slots:
         spin.setMax(32);
         spin.stepUp();
         QCOMPARE(spin.value(), 0);
+    }
+
+    // Tools read the value and the range as numbers, the smaller bound as the minimum.
+    void spinTellsAccessibilityToolsItsValueAndRange_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<int>("increased"); // by the tool's "increase" action
+        QTest::newRow("ordinary") << 0 << 32 << 10 << 0 << 32 << 11;
+        QTest::newRow("vertical, Min above Max") << 30 << 0 << 10 << 0 << 30 << 11;
+        QTest::newRow("negative range") << 0 << -8 << -4 << -8 << 0 << -3;
+    }
+    void spinTellsAccessibilityToolsItsValueAndRange() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, start);
+        UpDown spin;
+        spin.setMin(min);
+        spin.setMax(max);
+        spin.setValue(start);
+        QSignalSpy changes(&spin, &UpDown::valueChanged);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&spin);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface* v = a->valueInterface();
+        QVERIFY(v);
+        QCOMPARE(v->currentValue().toInt(), start);
+        QCOMPARE(a->text(QAccessible::Value), QString::number(start));
+        QTEST(v->minimumValue().toInt(), "lowest");
+        QTEST(v->maximumValue().toInt(), "highest");
+
+        a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QTEST(spin.value(), "increased");
+        // A value set by a tool is kept in the range and raises the change like an arrow.
+        changes.clear();
+        v->setCurrentValue(1000);
+        QTEST(spin.value(), "highest");
+        v->setCurrentValue(-1000);
+        QTEST(spin.value(), "lowest");
+        QCOMPARE(changes.count(), 2);
+    }
+
+    // With the keyboard focus the arrows stand inside a frame in the highlight colour.
+    void spinShowsItsFocus() {
+        QWidget window;
+        auto* spin = new UpDown(&window);
+        spin->setGeometry(0, 0, 16, 19);
+        auto* other = new QLineEdit(&window);
+        other->setGeometry(20, 0, 40, 19);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        const QImage plain = spin->grab().toImage();
+        const QColor highlight = spin->palette().color(QPalette::Highlight);
+        QVERIFY(plain.pixelColor(0, 0) != highlight);
+        spin->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(spin->hasFocus());
+        const QImage focused = spin->grab().toImage();
+        QCOMPARE(focused.pixelColor(0, 0), highlight);
+        QCOMPARE(focused.pixelColor(0, 18), highlight);
+        QVERIFY(focused.pixelColor(8, 4) != highlight); // the arrows still show
+        other->setFocus();
+        QTRY_VERIFY(!spin->hasFocus());
+        QCOMPARE(spin->grab().toImage(), plain);
+    }
+
+    // Typing into the number box beside a spin control: Enter or leaving the box applies a
+    // number in the range through the control; anything else is refused and the box shows
+    // its number again. The change handler finds the box as an arrow click leaves it.
+    void typingIntoTheNumberBox_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ending"); // "Enter", "leave" or "Escape"
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("handlerSaw"); // the box's text at each change
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Enter") << 0 << 32 << "12"
+                               << "Enter" << 12 << QStringList{"5"} << false << "12";
+        QTest::newRow("leaving the box") << 0 << 32 << "32"
+                                         << "leave" << 32 << QStringList{"5"} << false << "32";
+        QTest::newRow("vertical control, Min above Max")
+            << 30 << 0 << "25"
+            << "Enter" << 25 << QStringList{"5"} << false << "25";
+        QTest::newRow("negative range") << 0 << -8 << "-3"
+                                        << "Enter" << -3 << QStringList{"5"} << false << "-3";
+        QTest::newRow("the value already: no change")
+            << 0 << 32 << "05"
+            << "Enter" << 5 << QStringList{} << false << "5";
+        QTest::newRow("above the range") << 0 << 32 << "33"
+                                         << "Enter" << 5 << QStringList{} << true << "5";
+        QTest::newRow("below the range") << 0 << -8 << "-9"
+                                         << "leave" << 5 << QStringList{} << true << "5";
+        QTest::newRow("empty") << 0 << 32 << ""
+                               << "Enter" << 5 << QStringList{} << true << "5";
+        QTest::newRow("a minus sign alone") << 0 << 32 << "-"
+                                            << "leave" << 5 << QStringList{} << true << "5";
+        QTest::newRow("letters are not taken")
+            << 0 << 32 << "1a7"
+            << "Enter" << 17 << QStringList{"5"} << false << "17";
+        QTest::newRow("Escape puts the number back")
+            << 0 << 32 << "12"
+            << "Escape" << 5 << QStringList{} << false << "5";
+    }
+    void typingIntoTheNumberBox() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* spin = new UpDown(&window);
+        auto* other = new QLineEdit(&window);
+        spin->setMin(min);
+        spin->setMax(max);
+        spin->setValue(5);
+        box->setText("5");
+        SpinEntry* entry = SpinEntry::attach(box, spin);
+        QStringList handlerSaw;
+        connect(spin, &UpDown::valueChanged, this, [&] {
+            handlerSaw << box->text();
+            box->setText(QString::number(spin->value())); // as the window's handler shows it
+        });
+        QSignalSpy refusals(entry, &SpinEntry::refused);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        if (ending == "Enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (ending == "Escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            other->setFocus();
+        QTRY_VERIFY(ending != "leave" || other->hasFocus());
+
+        QTEST(spin->value(), "value");
+        QTEST(handlerSaw, "handlerSaw");
+        QTEST(!refusals.isEmpty(), "refused");
+        QTEST(box->text(), "shown");
+    }
+
+    void aDisabledSpinControlMakesItsBoxReadOnly() {
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* spin = new UpDown(&window);
+        SpinEntry::attach(box, spin);
+        QVERIFY(!box->isReadOnly());
+        spin->setEnabled(false);
+        QVERIFY(box->isReadOnly());
+        spin->setEnabled(true);
+        QVERIFY(!box->isReadOnly());
     }
 
     void pressingADisabledButtonRunsItsHandler() {

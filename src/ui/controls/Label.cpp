@@ -10,8 +10,10 @@ void Label::setAutoSize(bool on) {
 }
 
 void Label::setCaption(const QString& caption) {
+    const bool changed = caption != text();
     setText(caption);
     fitWidth();
+    if (changed) emit captionChanged();
 }
 
 void Label::fitWidth() {

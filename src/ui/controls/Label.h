@@ -3,6 +3,7 @@
 #include <QLabel>
 
 // A label whose width can follow its caption (AutoSize), keeping its left edge and height.
+// captionChanged() tells the controls named after it (a row's editors) that it changed.
 
 namespace qm {
 
@@ -15,6 +16,9 @@ public:
     void setAutoSize(bool on);
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
+
+signals:
+    void captionChanged();
 
 private:
     void fitWidth();

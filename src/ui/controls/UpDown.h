@@ -9,7 +9,9 @@ class QToolButton;
 // control whose Max is the smaller number counts down as the line moves up the picture.
 // Changing Min or Max neither clamps the value nor raises an event; a value written from
 // code is taken as it is. valueChanged() is raised whenever the value changes, by an arrow
-// or by code, and never when the same value is written again.
+// or by code, and never when the same value is written again. With the keyboard focus the
+// arrows stand inside a frame in the highlight colour; accessibility tools read the value
+// and the range (UpDownAccessible.h).
 
 namespace qm {
 
@@ -25,6 +27,10 @@ public:
     qint32 increment() const { return increment_; }
     void setIncrement(qint32 increment) { increment_ = increment; }
 
+    // The range as numbers, whichever way the arrows run.
+    qint32 lowest() const { return min_ < max_ ? min_ : max_; }
+    qint32 highest() const { return min_ < max_ ? max_ : min_; }
+
     qint32 value() const { return value_; }
     void setValue(qint32 value);
 
@@ -38,9 +44,13 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void step(qint32 towards);
+    void placeArrows();
 
     qint32 min_ = 0;
     qint32 max_ = 10;
