@@ -1,7 +1,9 @@
 // The main window's design: menus, tool band, status area and timers. The pages are built
 // in pages/, one file per page beside its controls.
+#include "AccessibleNames.h"
 #include "Design.h"
 #include "FrmStart.h"
+#include "KeyboardAccess.h"
 #include "Pictures.h"
 #include "TextWidths.h"
 #include "UiTimings.h"
@@ -65,6 +67,8 @@ FrmStart::FrmStart(QWidget* parent)
     link.setHost(this);
     connectHandlers();
     connectLink();
+    connectKeyboardAccess(*this);
+    nameEditors(*this);
 }
 
 FrmStart::~FrmStart() {
