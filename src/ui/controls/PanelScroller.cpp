@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 
 namespace qm {

@@ -5,6 +5,7 @@
 #include "ui/controls/SpinEntry.h"
 
 #include <array>
+#include <iterator>
 
 namespace qm {
 
@@ -14,28 +15,25 @@ namespace {
 // DownConverter, Parameters, Options.
 constexpr int PageOptionsLeftToRight[] = {0, 1, 2, 5, 3, 4};
 
-// The focusable controls of a window row from left to right (the name is a label).
-std::array<QWidget*, 9> rowTabStops(const WindowRow& row) {
-    return {row.chSlate, row.chOnOff, row.chField, row.chSym, row.chDblSize,
-            row.tVert,   row.udVer,   row.tHor,    row.udHor};
-}
-
-// Puts the row's controls into the Tab order after `previous`, left to right; returns the
-// row's last control.
-QWidget* chainRow(QWidget* previous, const WindowRow& row) {
-    for (QWidget* w : rowTabStops(row)) {
+// Puts `controls` into the Tab order one after another, the first right after `previous`
+// (with none, the first keeps its place).
+template <std::size_t N>
+void chainTabs(QWidget* previous, const std::array<QWidget*, N>& controls) {
+    for (QWidget* w : controls) {
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
     }
-    return previous;
 }
 
 void connectWindowRow(FrmStart& f, int index) {
     const WindowRow& row = f.windows.windowRows[index];
     SpinEntry::attach(row.tVert, row.udVer);
     SpinEntry::attach(row.tHor, row.udHor);
-    // A row is created after every row above it, so it follows the row above.
-    chainRow(index == 0 ? nullptr : f.windows.windowRows[index - 1].udHor, row);
+    // A row is created after every row above it, so it follows the row above; its controls
+    // go left to right (the name is a label).
+    chainTabs(index == 0 ? nullptr : f.windows.windowRows[index - 1].udHor,
+              std::array<QWidget*, 9>{row.chSlate, row.chOnOff, row.chField, row.chSym,
+                                      row.chDblSize, row.tVert, row.udVer, row.tHor, row.udHor});
 }
 
 void attachNumberBoxes(FrmStart& f) {
@@ -47,12 +45,10 @@ void attachNumberBoxes(FrmStart& f) {
 }
 
 void orderPageOptions(FrmStart& f) {
-    QWidget* previous = nullptr;
-    for (const int index : PageOptionsLeftToRight) {
-        QWidget* option = (*f.oView)[index];
-        if (previous) QWidget::setTabOrder(previous, option);
-        previous = option;
-    }
+    std::array<QWidget*, std::size(PageOptionsLeftToRight)> options{};
+    for (std::size_t k = 0; k < options.size(); ++k)
+        options[k] = (*f.oView)[PageOptionsLeftToRight[k]];
+    chainTabs(nullptr, options);
 }
 
 } // namespace
