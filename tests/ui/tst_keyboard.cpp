@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <initializer_list>
 #include <memory>
 
 using namespace qm;
@@ -93,6 +94,13 @@ class KeyboardTest : public QObject {
         const int top = f->windows.pWinTools->y() + f->windows.pWinTools->height();
         return r.top() >= top && r.bottom() < f->windows.pWinOut->height();
     }
+    bool rowInView(int i) const {
+        for (QWidget* w : std::initializer_list<QWidget*>{f->windows.chSlate(i),
+                                                          f->windows.tVert(i), f->windows.udVer(i),
+                                                          f->windows.tHor(i), f->windows.udHor(i)})
+            if (!inView(w)) return false;
+        return true;
+    }
 
 private slots:
     void cleanup() { f.reset(); }
@@ -146,30 +154,30 @@ private slots:
         QFETCH(Qt::FocusReason, reason);
         QFETCH(bool, scrolls);
         showRows(numberedWindows(22));
-        QWidget* last = f->windows.tHor(21);
-        QVERIFY(!inView(last));
+        QWidget* last = f->windows.chOnOff(21);
+        QVERIFY(!rowInView(21));
         last->setFocus(reason);
         QTRY_VERIFY(last->hasFocus());
-        QCOMPARE(inView(last), scrolls);
+        QCOMPARE(rowInView(21), scrolls); // the whole row, not only the check box
         if (!scrolls) return;
         QCOMPARE(f->windows.pWinIn->y(), px(255 - f->windows.VScroll1->value()));
         // Back to the first row: the panel returns to the top.
         f->windows.chSlate(0)->setFocus(reason);
         QTRY_VERIFY(f->windows.chSlate(0)->hasFocus());
-        QVERIFY(inView(f->windows.chSlate(0)));
+        QVERIFY(rowInView(0));
         QCOMPARE(f->windows.VScroll1->value(), 0);
     }
 
     void tabKeyBringsTheNextRowIntoView() {
         showRows(numberedWindows(22));
         int row = 0;
-        while (inView(f->windows.chSlate(row + 1)))
+        while (rowInView(row + 1))
             ++row;
         f->windows.udHor(row)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(f->windows.udHor(row)->hasFocus());
         QTest::keyClick(f->windows.udHor(row), Qt::Key_Tab);
         QTRY_VERIFY(f->windows.chSlate(row + 1)->hasFocus());
-        QVERIFY(inView(f->windows.chSlate(row + 1)));
+        QVERIFY(rowInView(row + 1));
         QVERIFY(f->windows.VScroll1->value() > 0);
     }
 

@@ -60,12 +60,27 @@ bool PanelScroller::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+// The part of the inner panel that has to show: the control's row, that is the control and
+// every other control the keyboard reaches level with it.
+QRect PanelScroller::rowOf(QWidget* control) const {
+    QRect row(control->mapTo(inner_, QPoint(0, 0)), control->size());
+    const QRect level = row;
+    for (QWidget* w : inner_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(inner_)) continue;
+        const QRect g = w->geometry();
+        if (g.top() <= level.bottom() && g.bottom() >= level.top())
+            row.setCoords(row.left(), std::min(row.top(), g.top()), row.right(),
+                          std::max(row.bottom(), g.bottom()));
+    }
+    return row;
+}
+
 void PanelScroller::bringIntoView(QWidget* control) {
     if (!inner_ || !bar_ || !bar_->isEnabled() || !inner_->isAncestorOf(control)) return;
     QWidget* view = inner_->parentWidget();
     if (!view) return;
-    const QRect wanted = QRect(control->mapTo(view, QPoint(0, 0)), control->size())
-                             .adjusted(0, -ViewMargin, 0, ViewMargin);
+    const QRect wanted =
+        rowOf(control).translated(inner_->pos()).adjusted(0, -ViewMargin, 0, ViewMargin);
     const int viewTop = header_ ? header_->y() + header_->height() : 0;
     const int viewBottom = view->height();
     int down = 0; // pixels the panel moves down (negative: up)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QScrollBar;
 class QWidget;
@@ -13,7 +14,8 @@ class QWidget;
 //   as the same wheel over the bar itself (nothing when the bar is disabled);
 // - the keyboard focus arriving on a control of the inner panel (Tab, Shift+Tab, a shortcut
 //   or code, not a mouse click) that lies outside the visible part scrolls the bar by as
-//   little as brings that control with a small margin into view.
+//   little as brings its row (the control and the controls the keyboard reaches level with
+//   it) with a small margin into view.
 // It watches the application's events, since the row controls stop mouse events from
 // reaching the panel (the hover highlight needs that) and rows are created at any time.
 
@@ -35,6 +37,7 @@ protected:
 
 private:
     bool isOnPanel(QObject* object) const;
+    QRect rowOf(QWidget* control) const;
 
     QPointer<QWidget> inner_;
     QPointer<QScrollBar> bar_;
