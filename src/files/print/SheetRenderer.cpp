@@ -31,6 +31,8 @@ constexpr int CheckSize = 165;  // a check box's square
 QFont fontOf(const PrintControl& c) {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setPixelSize(c.fontTwips); // twips: the painter's transform makes them device units
+    // No ligatures: "On/Off" stays six letters for whoever searches or copies the page.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

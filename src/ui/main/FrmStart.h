@@ -162,6 +162,10 @@ public:
     void HighlightHoveredWindow(int index);
     void RestorePlainWindow(int index);
 
+    // ---- Help menu and printing -----------------------------------------------------------
+    // The sheet (PrintConfiguration.h), printed as it stands.
+    void mnuPrint_Click();
+
     // ---- video standard list ---------------------------------------------------------------
     void comVS_Click();
     void comVS_Change();

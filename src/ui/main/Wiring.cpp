@@ -9,6 +9,7 @@ void FrmStart::connectHandlers() {
     on(parameters.VScroll2, &QScrollBar::valueChanged, &FrmStart::VScroll2_Change);
     on(CoolBar1, &ToolBand::heightChanged, &FrmStart::CoolBar1_HeightChanged);
 
+    on(mnuPrint, &MenuEntry::chosen, &FrmStart::mnuPrint_Click);
     on(mnuExit, &MenuEntry::chosen, &FrmStart::mnuExit_Click);
     on(mnuCom1, &MenuEntry::chosen, &FrmStart::mnuCom1_Click);
     on(mnuCom2, &MenuEntry::chosen, &FrmStart::mnuCom2_Click);
