@@ -163,7 +163,8 @@ public:
     void RestorePlainWindow(int index);
 
     // ---- Help menu and printing -----------------------------------------------------------
-    // The sheet (PrintConfiguration.h), printed as it stands.
+    // The About box (FrmAbout.h); the sheet (PrintConfiguration.h), printed as it stands.
+    void mnuAbout_Click();
     void mnuPrint_Click();
 
     // ---- video standard list ---------------------------------------------------------------
