@@ -338,11 +338,11 @@ private slots:
         }
     }
 
-    // The shipped list's 23 printed rows fit above the page footer.
+    // The shipped list's 24 printed rows fit above the page footer.
     void page2FitsTheShippedRows() {
         SheetSource s = sample();
         s.parameters.clear();
-        for (int i = 0; i < 23; ++i)
+        for (int i = 0; i < 24; ++i)
             s.parameters << SheetSource::Parameter{qint16(2 + i), 1, QStringLiteral("P"), "0"};
         FrmPrint form;
         fillPage2(form, s);

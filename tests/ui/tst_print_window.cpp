@@ -147,7 +147,16 @@ private slots:
             const bool printed = !HiddenClassDescriptions.contains(p.Description);
             QVERIFY2(page2.contains(p.Description) == printed, qPrintable(p.Description));
         }
-        QVERIFY(page2.contains(QStringLiteral("KeyKode Offset (perfs)"))); // the last row fits
+        // The last row stands above the footer, on a line of its own.
+        const QStringList lines = page2.split(QLatin1Char('\n'));
+        const auto lineOf = [&](const QString& text) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(text)) return i;
+            return -1;
+        };
+        const int lastRow = lineOf(QStringLiteral("KeyKode Offset (perfs)"));
+        QVERIFY(lastRow >= 0);
+        QVERIFY(lastRow < lineOf(QStringLiteral("Page 2 of 2")));
     }
 };
 

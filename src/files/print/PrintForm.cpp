@@ -275,8 +275,9 @@ void FrmPrint::buildWindowTable() {
 namespace {
 
 // The parameter table's design: the value box's height and the gaps of its row layout
-// (7 pixels above and below a row's value box, at 15 twips per pixel).
-constexpr int ValueBoxHeight = 180;
+// (7 pixels above and below a row's value box, at 15 twips per pixel). Rows 360 twips
+// apart put the 24 rows of the shipped parameter list above the page footer.
+constexpr int ValueBoxHeight = 150;
 constexpr int RowGapTwips = 7 * 15;
 
 } // namespace
@@ -309,7 +310,7 @@ void FrmPrint::buildParameterTable() {
     row.tVal =
         make(pParIn, Kind::TextBox, element("tVal", 0), QRect(6240, top, 1380, ValueBoxHeight));
     row.tVal->border = false;
-    row.tVal->align = Qt::AlignRight;
+    row.tVal->align = Qt::AlignRight | Qt::AlignTop; // on the line of the row's labels
     const int ruleY = top + ValueBoxHeight + RowGapTwips;
     row.lPara2 = rule(pParIn, element("lPara2", 0), QLine(0, ruleY, 15000, ruleY));
     parameterRows.push_back(row);

@@ -71,8 +71,10 @@ void paintTextBox(QPainter& p, const PrintControl& c) {
         p.drawRect(c.rect);
     }
     if (c.text.isEmpty()) return;
+    // A box keeps its text inside its border; a borderless one only inside its width.
     p.save();
-    p.setClipRect(c.rect, Qt::IntersectClip);
+    p.setClipRect(c.border ? c.rect : c.rect.adjusted(0, -c.fontTwips, 0, c.fontTwips),
+                  Qt::IntersectClip);
     p.setFont(fontOf(c));
     p.setPen(c.enabled ? Ink : Greyed);
     p.drawText(c.rect.adjusted(TextPadding, 0, -TextPadding, 0), textFlags(c, Qt::AlignVCenter),
