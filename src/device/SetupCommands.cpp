@@ -1,7 +1,9 @@
 #include "SetupCommands.h"
 
-#include "text/Windows1252.h"
 #include "model/SharedState.h"
+#include "text/Windows1252.h"
+
+#include <cstdlib>
 
 namespace qm {
 
@@ -85,6 +87,13 @@ QByteArray AnsiBytesOf(const QString& text) {
         bytes += code ? *code : QByteArray(1, '?');
     }
     return bytes;
+}
+
+CommandList VitcLinesCommandOf(const std::array<qint32, 8>& upVitc1, int chDups) {
+    const auto line = [&](int n) { return quint8(std::abs(upVitc1[n]) & 0xFF); };
+    const bool dups = SetupConfiguration::isSet(chDups);
+    const auto duplicate = [&](int n) { return dups ? line(n + 4) : quint8(0); };
+    return SetVitcLinesCommand(line(1), duplicate(1), line(2), duplicate(2), line(3), duplicate(3));
 }
 
 QString WithNumber(const QString& text, int value) {

@@ -5,6 +5,7 @@
 #include "model/Records.h"
 
 #include <QString>
+#include <array>
 
 // The command bytes that the window, parameter and slate senders and Send Setup build from
 // the editors' values: pure functions, no link.
@@ -55,6 +56,11 @@ quint8 FilterCodeOf(const QString& text);
 QString WindowMessageOf(const QString& text);
 // Its "ANSI" bytes; a character without a code goes out as '?'.
 QByteArray AnsiBytesOf(const QString& text);
+
+// `SetVitcLinesCommand` from the six VITC line spin controls (elements 1 to 3 the lines, 5 to 7
+// their duplicates) as absolute values; the duplicates go out as 0 unless "Encode Duplicate
+// VITC Lines" (`chDups`) is set.
+CommandList VitcLinesCommandOf(const std::array<qint32, 8>& upVitc1, int chDups);
 
 // A failure text followed by a number, the number with one leading blank unless negative.
 QString WithNumber(const QString& text, int value);

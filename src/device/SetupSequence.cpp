@@ -39,9 +39,6 @@ constexpr int WhiteFlagBox = 0;
 bool set(int boxValue) {
     return SetupConfiguration::isSet(boxValue);
 }
-quint8 lineByte(qint32 value) {
-    return quint8(std::abs(value) & 0xFF);
-}
 bool isHD7380Q(const QString& identity) {
     return identity.endsWith(QLatin1String("7380Q"));
 }
@@ -135,12 +132,8 @@ void SetupRun::sendWhiteFlag() {
 void SetupRun::sendVitcLines() {
     for (const int box : VitcLineBoxes)
         highlight(SetupControl::tLineNumber, box, true);
-    const auto& v = editors_.upVitc1;
-    const bool dups = set(editors_.chDups);
-    const auto duplicate = [&](int n) { return dups ? lineByte(v[n + 4]) : quint8(0); };
-    exchange(SetVitcLinesCommand(lineByte(v[1]), duplicate(1), lineByte(v[2]), duplicate(2),
-                                 lineByte(v[3]), duplicate(3)),
-             link_.dPause, QStringLiteral("Input assignment VUB error"));
+    exchange(VitcLinesCommandOf(editors_.upVitc1, editors_.chDups), link_.dPause,
+             QStringLiteral("Input assignment VUB error"));
     for (const int box : VitcLineBoxes)
         highlight(SetupControl::tLineNumber, box, false);
 }

@@ -68,10 +68,14 @@ private slots:
         const QStringList expected = {
             "upVitc1(1)=10", "upVitc1(2)=10", "upVitc1(3)=10",
             "oVITC(1) disabled", // selected before it is enabled
-            "comTB(0)=0", "ComUB(0)=0", "chVITC=1", "UpDown1=12", "upVitc1(1)=14", "upVitc1(5)=15",
-            "upVitc1(2)=16", "upVitc1(6)=17", "upVitc1(3)=18", "upVitc1(7)=19", "ComWin(2)=0",
-            "ComWin(3)=0", "ComWin(1)=0", "ComWin(4)=0", "ComDownConv(1)=9", "ComDownConv(2)=9",
-            "ComWin(0)=0",
+            "comTB(0)=0", "ComUB(0)=0", "chVITC=1", "UpDown1=12",
+            // Two lines: a lead's change handler puts its follower one line below; the
+            // follower's range is still the design's, so the lead steps back once first (the
+            // log shows a write once the handlers it raised have run).
+            "upVitc1(1)=13", "upVitc1(2)=14", "upVitc1(1)=13", "upVitc1(5)=14", "upVitc1(6)=15",
+            "upVitc1(5)=14", "upVitc1(2)=16", "upVitc1(6)=17", "upVitc1(3)=18", "upVitc1(7)=19",
+            "ComWin(2)=0", "ComWin(3)=0", "ComWin(1)=0", "ComWin(4)=0", "ComDownConv(1)=9",
+            "ComDownConv(2)=9", "ComWin(0)=0",
             // row 1 (the text window) copies row 0 before row 0 is filled: nothing changes
             "chOnOff(0)=1", "chField(0)=1", "chSym(0)=1", "udVer(0)=20", "udHor(0)=2",
             "udVal(1)=-1", "udVal(0)=5",
@@ -79,8 +83,8 @@ private slots:
             // inside the standard's own click
             "ComDownConv(0)=0", "comVS=0",
             // the database defaults
-            "comTB(0)=0", "ComUB(0)=0", "ComWin(2)=0", "ComWin(3)=0", "ComWin(1)=0", "ComWin(0)=0",
-            "bClass"};
+            "comTB(0)=0", "ComUB(0)=0", "upVitc1(6)=16", "upVitc1(5)=15", "upVitc1(2)=15",
+            "upVitc1(1)=14", "ComWin(2)=0", "ComWin(3)=0", "ComWin(1)=0", "ComWin(0)=0", "bClass"};
         QCOMPARE(log.entries, expected);
         QCOMPARE(f->windowTitle(), QStringLiteral("7380 Quillomark"));
         QVERIFY(!isShown((*f->oView)[4]));
@@ -223,10 +227,12 @@ private slots:
         auto f = makeWindow();
         EventLog log(*f);
         FillControls(*f);
-        const qsizetype line = log.entries.indexOf("upVitc1(1)=20");
-        QVERIFY(line >= 0);
-        QCOMPARE(log.entries.at(line + 1), QStringLiteral("upVitc1(5)=21"));
-        QVERIFY(line < log.entries.indexOf("comVS=0"));
+        // the hidden row's white flag line 7 and third line 24 come before the selection
+        const qsizetype selection = log.entries.indexOf("comVS=0");
+        QVERIFY(log.entries.indexOf("UpDown1=7") >= 0);
+        QVERIFY(log.entries.indexOf("UpDown1=7") < selection);
+        QVERIFY(log.entries.indexOf("upVitc1(3)=24") >= 0);
+        QVERIFY(log.entries.indexOf("upVitc1(3)=24") < selection);
         QCOMPARE(f->comVS->text(), QStringLiteral("A"));
         QCOMPARE(f->outputs.upVitc1[1]->value(), 14); // the defaults of "A"
         QCOMPARE(f->outputs.upVitc1[1]->min(), 20);
@@ -243,7 +249,7 @@ private slots:
         } catch (const RunTimeError& e) {
             QCOMPARE(e.number(), int(RunTimeError::Overflow));
         }
-        QCOMPARE(f->outputs.upVitc1[1]->value(), 32767);
+        QCOMPARE(f->outputs.upVitc1[5]->value(), 0);    // its line overflows before the write
         QCOMPARE(f->windows.ComWin[2]->listCount(), 0); // later steps not done
     }
 

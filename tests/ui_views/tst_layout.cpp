@@ -71,11 +71,13 @@ private slots:
         LoadDefaults(*f);
         const QStringList expected = {
             "oVITC(1)", // enabled before it is selected
-            "comTB(0)=0",    "ComUB(0)=0",    "chVITC=1",    "chDups=0",    "UpDown1=8",
-            "upVitc1(5)=20", "upVitc1(1)=19", "ComWin(2)=0", "ComWin(3)=0", "ComWin(1)=0",
-            "chPrev=0",      "UDDur=0",       "tWinMess",    "ComWin(0)=0",
-            "chSlate(1)=0",                // rows 1 to the last, then row 0
-            "udVer(0)=18",   "udHor(0)=2", // 20 above the standard's lowest position 18
+            "comTB(0)=0", "ComUB(0)=0", "chVITC=1", "chDups=0", "UpDown1=8",
+            // two lines: each lead's change handler moves its follower first (the log shows a
+            // write once the handlers it raised have run)
+            "upVitc1(6)=21", "upVitc1(5)=20", "upVitc1(2)=20", "upVitc1(1)=19", "ComWin(2)=0",
+            "ComWin(3)=0", "ComWin(1)=0", "chPrev=0", "UDDur=0", "tWinMess", "ComWin(0)=0",
+            "chSlate(1)=0",              // rows 1 to the last, then row 0
+            "udVer(0)=18", "udHor(0)=2", // 20 above the standard's lowest position 18
             "bClass"};
         QCOMPARE(log.entries, expected);
         QCOMPARE(f->comVS->text(), QStringLiteral("B"));

@@ -95,6 +95,9 @@ private slots:
         QFETCH(int, largest);
         QFETCH(Numbers, before);
         auto f = makeWindow();
+        // The rules run as the change handler runs them, with its guard set: the writes below
+        // and the rules' own writes raise no further rules.
+        state().IsVitcUpdating = true;
         f->oVITC->setValue(0, false);
         if (lines > 0) f->oVITC->setValue(lines - 1, true);
         f->outputs.chDups->setValue(dups ? 1 : 0);
@@ -130,6 +133,7 @@ private slots:
     void writesRaiseChangesInOrder() {
         auto f = makeWindow();
         EventLog log(*f);
+        state().IsVitcUpdating = true;
         f->oVITC->setValue(2, true);
         for (const int k : Lines) {
             f->outputs.upVitc1[k]->setMax(10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Commands.h"
 #include "device/DeviceLink.h"
 #include "device/LinkHost.h"
 #include "device/SetupHost.h"
@@ -167,6 +168,28 @@ public:
     void mnuAbout_Click();
     void mnuPrint_Click();
 
+    // ---- spin-control editors ----------------------------------------------------------------
+    // `cSetControl`: the value handling the spin-control arrays share. `name` is "udVer",
+    // "udHor", "udVal" or "upVitc1" (exact; any other does nothing), `Index` the element. It
+    // shows the value in the number box beside the spin control and stores it: a window's
+    // position into `CharWindows` (the vertical one as its absolute value), a parameter's
+    // value into its own record in the display base `ParDisType`; for the VITC lines it runs
+    // the line rules and, in interactive mode unless `IsSendBlocked`, sends the line numbers.
+    void cSetControl(const QString& name, int Index);
+    // The editors' acknowledgement wait, for any editor that sends one command: `command`
+    // into `CommandBytes`, "Sent" in panel 1, the frame written, then wait on `dPause` for
+    // "Ack In". When not acknowledged, `failure` in an OK-only box without title. Nothing is
+    // retried. True when acknowledged.
+    bool SendEditorCommand(const CommandList& command, const QString& failure);
+    // Change handlers of the spin-control arrays: raised whenever the value changes, by the
+    // operator or by code. They run `cSetControl`, send in interactive mode (the window, the
+    // parameter unless of class 1 or 25; the VITC lines from `cSetControl`, once per change
+    // thanks to `IsVitcUpdating`) and clear `IsSaved`.
+    void udVer_Change(int index);
+    void udHor_Change(int index);
+    void udVal_Change(int index);
+    void upVitc1_Change(int index);
+
     // ---- video standard list ---------------------------------------------------------------
     void comVS_Click();
     void comVS_Change();
@@ -297,6 +320,9 @@ private:
     void connectLink();
     void connectInteractiveHandlers();
     void connectWindowRowHover(int index);
+    void connectSpinEditors();
+    void connectWindowRowEditors(int index);
+    void connectParameterRowEditors(int index);
     void pollStatusRequest();
     void standardSelectMode(bool manual);
     void charInserter(bool on);

@@ -24,7 +24,35 @@ void FrmStart::connectHandlers() {
     on(mnuNever, &MenuEntry::chosen, &FrmStart::mnuNever_Click);
 
     on(tClearStat, &FormTimer::tick, &FrmStart::tClearStat_Timer);
+    connectSpinEditors();
     connectInteractiveHandlers();
+}
+
+// Every value change of a spin-control array, by an arrow or by code, runs its change
+// handler with the element's index; rows created later are connected as they are created.
+void FrmStart::connectSpinEditors() {
+    for (const int n : {1, 2, 3, 5, 6, 7})
+        connect(outputs.upVitc1[n], &UpDown::valueChanged, this,
+                guarded([this, n] { upVitc1_Change(n); }));
+    for (int i = 0; i < windows.windowRows.count(); ++i)
+        connectWindowRowEditors(i);
+    connect(this, &FrmStart::windowRowCreated, this, &FrmStart::connectWindowRowEditors);
+    for (int i = 0; i < parameters.parameterRows.count(); ++i)
+        connectParameterRowEditors(i);
+    connect(this, &FrmStart::parameterRowCreated, this, &FrmStart::connectParameterRowEditors);
+}
+
+void FrmStart::connectWindowRowEditors(int index) {
+    const WindowRow& row = windows.windowRows[index];
+    connect(row.udVer, &UpDown::valueChanged, this,
+            guarded([this, index] { udVer_Change(index); }));
+    connect(row.udHor, &UpDown::valueChanged, this,
+            guarded([this, index] { udHor_Change(index); }));
+}
+
+void FrmStart::connectParameterRowEditors(int index) {
+    connect(parameters.udVal(index), &UpDown::valueChanged, this,
+            guarded([this, index] { udVal_Change(index); }));
 }
 
 WindowRow& FrmStart::createWindowRow() {

@@ -1,6 +1,7 @@
 // The Outputs page as designed: the LTC and VITC outputs with their sources and line numbers,
-// the VITC switches and the white flag.
+// the VITC switches and the white flag; and the line-number editors.
 #include "PageDesign.h"
+#include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 
 namespace qm {
@@ -61,6 +62,23 @@ void FrmStart::buildOutputsPage() {
     label(outputs.fWhite, QStringLiteral("lWhiteLine"), QStringLiteral("Line Number"), 180, 810);
     outputs.tLineNumber[0] = numberBox(outputs.fWhite, nth("tLineNumber", 0), 1440, 750);
     outputs.UpDown1 = spin(outputs.fWhite, QStringLiteral("UpDown1"), 1935, 750);
+}
+
+// A VITC line number changed: the line rules run once and the lines are sent once. The rules
+// write other line numbers, whose own changes find the guard set and do nothing, not even
+// mark the configuration changed.
+void FrmStart::upVitc1_Change(int index) {
+    SharedState& s = state();
+    if (s.IsVitcUpdating) return;
+    s.IsVitcUpdating = true;
+    try {
+        cSetControl(QStringLiteral("upVitc1"), index);
+    } catch (...) {
+        s.IsVitcUpdating = false; // the handler guard reports the failure; the next change runs
+        throw;
+    }
+    s.IsVitcUpdating = false;
+    s.IsSaved = false;
 }
 
 } // namespace qm

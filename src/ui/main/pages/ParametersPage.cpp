@@ -1,6 +1,8 @@
 // The Parameters page as designed: the parameter grid with row 0 (further rows copy it), its
 // column headers and scroll bar; and the grid's scrolling.
 #include "PageDesign.h"
+#include "device/SetupSenders.h"
+#include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 
 namespace qm {
@@ -57,6 +59,14 @@ void FrmStart::buildParametersPage() {
 // moves it up by as many twips.
 void FrmStart::VScroll2_Change() {
     parameters.pParIn->move(parameters.pParIn->x(), px(255 - parameters.VScroll2->value()));
+}
+
+// A row's value, as the operator or code changes it: shown, stored, and in interactive mode
+// sent (row i and record i are the same parameter).
+void FrmStart::udVal_Change(int index) {
+    cSetControl(QStringLiteral("udVal"), index);
+    if (isInteractive()) SendParameter(link, static_cast<qint16>(index));
+    state().IsSaved = false;
 }
 
 } // namespace qm

@@ -1,7 +1,9 @@
 // The Windows page as designed: the character-window list with row 0 (further rows copy it),
 // its column headers and scroll bar, the attributes, the virtual slate and the text message;
-// and the list's scrolling.
+// the list's scrolling and the rows' position editors.
 #include "PageDesign.h"
+#include "device/SetupSenders.h"
+#include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 
 namespace qm {
@@ -96,6 +98,20 @@ void FrmStart::buildWindowsPage() {
 // moves it up by as many twips.
 void FrmStart::VScroll1_Change() {
     windows.pWinIn->move(windows.pWinIn->x(), px(255 - windows.VScroll1->value()));
+}
+
+// A window's position, as the operator or code changes it: shown, stored, and in interactive
+// mode sent (the window highlighted, as every edit sends it).
+void FrmStart::udVer_Change(int index) {
+    cSetControl(QStringLiteral("udVer"), index);
+    if (isInteractive()) SendWindow(link, *this, static_cast<qint16>(index));
+    state().IsSaved = false;
+}
+
+void FrmStart::udHor_Change(int index) {
+    cSetControl(QStringLiteral("udHor"), index);
+    if (isInteractive()) SendWindow(link, *this, static_cast<qint16>(index));
+    state().IsSaved = false;
 }
 
 } // namespace qm

@@ -1,0 +1,171 @@
+// The spin-control editors of the real main window against the simulated 7380: the number
+// boxes follow the spin controls, positions reach `CharWindows`, and in interactive mode each
+// change sends its one command (a window, the VITC lines) with its failure message.
+#include "InteractiveFixture.h"
+#include "ui/controls/Visibility.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+using Bytes = QList<int>;
+
+CommandList commandOf(const Bytes& bytes) {
+    CommandList c;
+    for (const int b : bytes)
+        c << quint8(b);
+    return c;
+}
+
+} // namespace
+
+class InteractiveEditorsTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    FrmStart& w() { return *rig.w; }
+
+    // The first window row the operating mode shows.
+    int shownWindowRow() {
+        for (int i = 0; i < w().windows.windowRows.count(); ++i)
+            if (isShown(w().windows.lName(i))) return i;
+        return -1;
+    }
+
+    // Sets the VITC mode, duplicates and line numbers without their handlers sending.
+    void setLines(int lines, bool dups, const QList<int>& numbers) {
+        state().IsVitcUpdating = true;
+        w().oVITC->setValue(lines - 1, true);
+        w().outputs.chDups->setValue(dups ? CheckBox::Set : CheckBox::Clear);
+        w().outputs.chSync->setValue(CheckBox::Clear);
+        const int elements[] = {1, 2, 3, 5, 6, 7};
+        for (int k = 0; k < 6; ++k)
+            w().outputs.upVitc1[elements[k]]->setValue(numbers[k]);
+        state().IsVitcUpdating = false;
+        rig.settle();
+        rig.sim.clearRecord();
+        state().IsSaved = true;
+    }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
+    }
+
+    // After the load every number box beside a spin control shows the control's value.
+    void numberBoxesShowTheirValues() {
+        rig.load(QStringLiteral("Off"), false);
+        for (int i = 0; i < w().windows.windowRows.count(); ++i) {
+            QCOMPARE(w().windows.tVert(i)->text(),
+                     QString::number(std::abs(w().windows.udVer(i)->value())));
+            QCOMPARE(w().windows.tHor(i)->text(), QString::number(w().windows.udHor(i)->value()));
+        }
+        for (const int n : {1, 2, 3, 5, 6, 7})
+            QCOMPARE(w().outputs.tLineNumber[n]->text(),
+                     QString::number(std::abs(w().outputs.upVitc1[n]->value())));
+    }
+
+    void windowPositions_data() {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("vertical 5") << true << 5 << "5" << 5;
+        QTest::newRow("vertical -5 as its absolute value") << true << -5 << "5" << 5;
+        QTest::newRow("horizontal -3 as it is") << false << -3 << "-3" << -3;
+        QTest::newRow("horizontal 12") << false << 12 << "12" << 12;
+    }
+    // Shown, stored and sent once: the window highlighted, then the slate that follows every
+    // window sent in interactive mode.
+    void windowPositions() {
+        QFETCH(bool, vertical);
+        QFETCH(int, value);
+        rig.loadInteractive();
+        const int row = shownWindowRow();
+        QVERIFY(row >= 0);
+        state().IsSaved = true;
+        UpDown* spin = vertical ? w().windows.udVer(row) : w().windows.udHor(row);
+        spin->setValue(value);
+        const QLineEdit* box = vertical ? w().windows.tVert(row) : w().windows.tHor(row);
+        QTEST(box->text(), "shown");
+        const WindowRecord& r = state().CharWindows[row];
+        QTEST(int(vertical ? r.Top : r.Left), "stored");
+        QVERIFY(!state().IsSaved);
+        const QList<QByteArray> frames = rig.framesAfter();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(quint8(frames[0][4]), quint8(SetWindowCode));
+        QCOMPARE(quint8(frames[0][5]), quint8(r.Number));
+        QVERIFY(quint8(frames[0][6]) & 0x80);
+        QCOMPARE(quint8(frames[1][4]), quint8(SetSlateModeCode));
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
+    void vitcLineChangeSendsOnce_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("dups");
+        QTest::addColumn<QList<int>>("before"); // lines 1, 2, 3, duplicates 5, 6, 7
+        QTest::addColumn<int>("firstLine");
+        QTest::addColumn<Bytes>("sent"); // L1 D1 L2 D2 L3 D3
+        QTest::newRow("three lines follow the first, duplicates off go out as 0")
+            << 3 << false << QList<int>{14, 15, 16, 18, 19, 20} << 12 << Bytes{12, 0, 13, 0, 14, 0};
+        QTest::newRow("duplicates on go out as they stand")
+            << 3 << true << QList<int>{14, 15, 16, 18, 19, 20} << 12
+            << Bytes{12, 18, 13, 19, 14, 20};
+        QTest::newRow("one line: the others stay")
+            << 1 << true << QList<int>{14, 15, 16, 18, 19, 20} << 17
+            << Bytes{17, 18, 15, 19, 16, 20};
+    }
+    void vitcLineChangeSendsOnce() {
+        QFETCH(int, lines);
+        QFETCH(bool, dups);
+        QFETCH(QList<int>, before);
+        QFETCH(int, firstLine);
+        QFETCH(Bytes, sent);
+        rig.loadInteractive();
+        setLines(lines, dups, before);
+        w().outputs.upVitc1[1]->setValue(firstLine);
+        const QList<QByteArray> frames = rig.framesAfter();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames[0], framed(commandOf(Bytes{0x01, 0x05, SetVitcLinesCode} + sent)));
+        QCOMPARE(w().outputs.tLineNumber[1]->text(), QString::number(firstLine));
+        QVERIFY(!state().IsSaved);
+        QVERIFY(!state().IsVitcUpdating);
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
+    void vitcLinesNotAcknowledged() {
+        rig.loadInteractive();
+        setLines(2, false, {14, 15, 16, 18, 19, 20});
+        rig.sim.setAnswer(SetVitcLinesCode, sim::Answer::Silent);
+        w().outputs.upVitc1[1]->setValue(12);
+        QCOMPARE(rig.boxes, QStringList{"Input assignment VUB error"});
+        QCOMPARE(w().outputs.upVitc1[2]->value(), 13); // the new numbers stay
+        QVERIFY(!state().IsSaved);
+    }
+
+    // Offline the boxes and records follow and the configuration counts as changed, but
+    // nothing goes out.
+    void offlineSendsNothing() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.clearRecord();
+        const int row = shownWindowRow();
+        state().IsSaved = true;
+        w().windows.udHor(row)->setValue(7);
+        w().outputs.upVitc1[1]->setValue(w().outputs.upVitc1[1]->value() - 1);
+        QCOMPARE(w().windows.tHor(row)->text(), QStringLiteral("7"));
+        QCOMPARE(state().CharWindows[row].Left, qint16(7));
+        QVERIFY(!state().IsSaved);
+        QVERIFY(rig.framesAfter().isEmpty());
+        QVERIFY(rig.boxes.isEmpty());
+    }
+};
+
+QM_UI_TEST_MAIN(InteractiveEditorsTest)
+#include "tst_interactive_editors.moc"
