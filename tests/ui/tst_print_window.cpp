@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, expected);
         state().ParDisType = base;
         state().ParameterList[3].Value = qint16(value);
-        w->parameters.tVal(3)->setText(rowText);
+        w->parameters.tVal(3).setText(rowText);
         QCOMPARE(qm::shownParameterValue(*w, 3), expected);
     }
 

@@ -150,6 +150,41 @@ private slots:
         QVERIFY(!state().IsSaved);
     }
 
+    // A changed value sends its own record once and marks the configuration changed; a row
+    // of class 25 sends nothing.
+    void parameterChangeSendsOneFrame() {
+        rig.loadInteractive();
+        ParametersPage& p = w().parameters;
+        int shown = -1;
+        int factory = -1;
+        for (int i = 0; i < state().ParameterList.size(); ++i) {
+            if (state().ParameterList[i].Class == 25) factory = i;
+            if (shown < 0 && p.lClass(i).shown()) shown = i;
+        }
+        QVERIFY(shown >= 0 && factory >= 0);
+        const ParameterRecord before = state().ParameterList[shown];
+        state().IsSaved = true;
+        p.udVal(shown).setValue(before.Value - 3);
+        QCOMPARE(state().ParameterList[shown].Value, qint16(before.Value - 3));
+        QCOMPARE(p.tVal(shown).text(), QString::number(before.Value - 3));
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>{framed(SetParameterCommand(
+                                        before.Parameter, before.Class, before.Value - 3))});
+        rig.sim.clearRecord();
+        p.udVal(factory).setValue(p.udVal(factory).value() + 1);
+        QVERIFY(rig.framesAfter().isEmpty());
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
+    // Sorting a sorted list again changes no value: nothing is sent, nothing marked unsaved.
+    void resortingSendsNothing() {
+        rig.loadInteractive();
+        state().IsSaved = true;
+        w().parameters.bClass->press();
+        QVERIFY(rig.framesAfter().isEmpty());
+        QVERIFY(state().IsSaved);
+    }
+
     // Offline the boxes and records follow and the configuration counts as changed, but
     // nothing goes out.
     void offlineSendsNothing() {
@@ -158,6 +193,7 @@ private slots:
         const int row = shownWindowRow();
         state().IsSaved = true;
         w().windows.udHor(row)->setValue(7);
+        w().parameters.udVal(0).setValue(w().parameters.udVal(0).value() + 1);
         w().outputs.upVitc1[1]->setValue(w().outputs.upVitc1[1]->value() - 1);
         QCOMPARE(w().windows.tHor(row)->text(), QStringLiteral("7"));
         QCOMPARE(state().CharWindows[row].Left, qint16(7));

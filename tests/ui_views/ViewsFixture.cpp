@@ -55,11 +55,11 @@ EventLog::EventLog(FrmStart& f) : f_(f) {
                      [this] { entries << QStringLiteral("bClass"); });
     for (int i = 0; i < f.windows.windowRows.count(); ++i)
         followWindowRow(i);
-    for (int i = 0; i < f.parameters.parameterRows.count(); ++i)
-        followParameterRow(i);
     QObject::connect(&f, &FrmStart::windowRowCreated, &f, [this](int i) { followWindowRow(i); });
-    QObject::connect(&f, &FrmStart::parameterRowCreated, &f,
-                     [this](int i) { followParameterRow(i); });
+    QObject::connect(&f.parameters.grid, &ParameterGrid::udValChanged, &f, [this](int i) {
+        entries << named("udVal", i) + QLatin1Char('=') +
+                       QString::number(f_.parameters.udVal(i).value());
+    });
 }
 
 void EventLog::followWindowRow(int i) {
@@ -82,14 +82,6 @@ void EventLog::followWindowRow(int i) {
             entries << name + QLatin1Char('=') + QString::number(spin->value());
         });
     }
-}
-
-void EventLog::followParameterRow(int i) {
-    UpDown* spin = f_.parameters.parameterRows[i].udVal;
-    const QString name = named("udVal", i);
-    QObject::connect(spin, &UpDown::valueChanged, spin, [this, spin, name] {
-        entries << name + QLatin1Char('=') + QString::number(spin->value());
-    });
 }
 
 } // namespace qm::test

@@ -110,7 +110,6 @@ public:
 
 private:
     void followWindowRow(int i);
-    void followParameterRow(int i);
 
     FrmStart& f_;
 };

@@ -292,22 +292,22 @@ private slots:
                                  {3, 1, "Three", -1, 0},
                                  {250, 1, "Big", 4, 0}};
         auto f = makeWindow();
+        // The defaults end with the grid's class sort, which lays the rows out anew (tested
+        // with the grid); here the rows stand as the fill builds them.
+        QObject::disconnect(f->parameters.bClass, nullptr, f.get(), nullptr);
         FillControls(*f);
-        // the class sort comes later with the grid's Class button; here the rows stand as built
-        QVERIFY(isShown(f->parameters.lClass(0)));
+        ParametersPage& p = f->parameters;
+        QVERIFY(p.lClass(0).shown());
         for (const int hidden : {1, 2})
-            QVERIFY(!isShown(f->parameters.lClass(hidden)) &&
-                    !isShown(f->parameters.udVal(hidden)));
-        const int pitch = f->parameters.tVal(0)->height() + 14;
-        QCOMPARE(f->parameters.lClass(3)->y(), f->parameters.lPara2(0)->y1() + 7);
-        QCOMPARE(f->parameters.lPara2(3)->y1(),
-                 f->parameters.tVal(3)->y() + f->parameters.tVal(3)->height() + 7);
-        QCOMPARE(f->parameters.lClass(4)->y(), f->parameters.lClass(3)->y() + pitch);
-        QCOMPARE(f->parameters.pParIn->height(), f->parameters.lPara2(4)->y1() + 20);
-        QCOMPARE(f->parameters.udVal(3)->value(), -1);
-        QCOMPARE(f->parameters.udVal(3)->min(), -32768);
-        QCOMPARE(f->parameters.udVal(3)->max(), 32767);
-        QCOMPARE(f->parameters.udVal(0)->size(), f->parameters.udVal(1)->size());
+            QVERIFY(!p.lClass(hidden).shown() && !p.udVal(hidden).shown());
+        const int pitch = p.tVal(0).height() + 14;
+        QCOMPARE(p.lClass(3).y(), p.lPara2(0).y1() + 7);
+        QCOMPARE(p.lPara2(3).y1(), p.tVal(3).y() + p.tVal(3).height() + 7);
+        QCOMPARE(p.lClass(4).y(), p.lClass(3).y() + pitch);
+        QCOMPARE(p.pParIn->height(), p.lPara2(4).y1() + 20);
+        QCOMPARE(p.udVal(3).value(), -1);
+        QCOMPARE(p.udVal(3).min(), -32768);
+        QCOMPARE(p.udVal(3).max(), 32767);
         QCOMPARE(f->parameters.lPara1.count(), 3);
         QCOMPARE(f->parameters.lPara1[1]->x1(), f->parameters.bDesc->x());
         QCOMPARE(f->parameters.lPara1[2]->x1(), f->parameters.bValue->x());

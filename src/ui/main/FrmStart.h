@@ -190,6 +190,13 @@ public:
     void udVal_Change(int index);
     void upVitc1_Change(int index);
 
+    // ---- parameter grid (pages/ParametersPage.h has the grid's entry points) ---------------
+    void bClass_Click();
+    void bDesc_Click();
+    void bValue_Click();
+    void SetParDisType();
+    void ChangePara();
+
     // ---- video standard list ---------------------------------------------------------------
     void comVS_Click();
     void comVS_Change();
@@ -282,16 +289,16 @@ public:
     CommonDialog CD1;
 
     // Creates the next window or parameter row (a hidden copy of row 0) with its events
-    // connected, or removes rows from the top down to `n`.
+    // connected, or removes rows from the top down to `n`. A parameter row's index is
+    // returned.
     WindowRow& createWindowRow();
     void truncateWindowRows(int n) { windows.windowRows.truncate(n); }
-    ParameterRow& createParameterRow();
-    void truncateParameterRows(int n) { parameters.parameterRows.truncate(n); }
+    int createParameterRow();
+    void truncateParameterRows(int n) { parameters.grid.truncate(n); }
 
 signals:
-    // The rows' events, for the handlers of the row editors (index = row).
+    // The window rows' events, for the handlers of the row editors (index = row).
     void windowRowCreated(int index);
-    void parameterRowCreated(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -322,7 +329,7 @@ private:
     void connectWindowRowHover(int index);
     void connectSpinEditors();
     void connectWindowRowEditors(int index);
-    void connectParameterRowEditors(int index);
+    bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
     void standardSelectMode(bool manual);
     void charInserter(bool on);

@@ -1,29 +1,18 @@
 #include "PrintConfiguration.h"
 
 #include "FrmStart.h"
+#include "ParameterValueText.h"
 #include "files/print/PrintSheet.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
 
 namespace qm {
 
-namespace {
-
-// A parameter value as the grid writes it: decimal only for "Dec"; otherwise upper-case
-// hexadecimal without prefix, a negative value as its eight 32-bit two's-complement digits.
-QString valueText(qint32 value, const QString& base) {
-    if (base == QStringLiteral("Dec")) return QString::number(value);
-    return QString::number(quint32(value), 16).toUpper();
-}
-
-} // namespace
-
 QString shownParameterValue(FrmStart& f, int i) {
     const QList<ParameterRecord>& list = state().ParameterList;
-    const QString shown =
-        i < f.parameters.parameterRows.count() ? f.parameters.tVal(i)->text() : QString();
+    const QString shown = i < f.parameters.grid.count() ? f.parameters.tVal(i).text() : QString();
     if (!shown.isEmpty() || i >= list.size()) return shown;
-    return valueText(list[i].Value, state().ParDisType);
+    return ParameterValueText(list[i].Value, state().ParDisType);
 }
 
 SheetSource gatherSheetSource(FrmStart& f) {

@@ -31,8 +31,8 @@ void destroyElement(WindowRow& row) {
     row = {};
 }
 
-ParameterRow cloneElement(const ParameterRow& first, int index) {
-    ParameterRow row;
+ParameterRowWidgets cloneElement(const ParameterRowWidgets& first, int index) {
+    ParameterRowWidgets row;
     row.lClass = cloneElement(first.lClass, index);
     row.lParam = cloneElement(first.lParam, index);
     row.lDesc = cloneElement(first.lDesc, index);
@@ -40,16 +40,6 @@ ParameterRow cloneElement(const ParameterRow& first, int index) {
     row.udVal = cloneElement(first.udVal, index);
     row.lPara2 = cloneElement(first.lPara2, index);
     return row;
-}
-
-void destroyElement(ParameterRow& row) {
-    destroyElement(row.lClass);
-    destroyElement(row.lParam);
-    destroyElement(row.lDesc);
-    destroyElement(row.tVal);
-    destroyElement(row.udVal);
-    destroyElement(row.lPara2);
-    row = {};
 }
 
 } // namespace qm

@@ -27,8 +27,9 @@ struct WindowRow {
     UpDown* udHor = nullptr;
 };
 
-// One parameter of the Parameters page, with the separator line under it.
-struct ParameterRow {
+// The widgets that show one row of the parameter grid (ParameterGrid), with the separator
+// line under it: the Parameters page binds a few such sets to the rows in view.
+struct ParameterRowWidgets {
     Label* lClass = nullptr;
     Label* lParam = nullptr;
     Label* lDesc = nullptr;
@@ -41,7 +42,6 @@ struct ParameterRow {
 // udVer, tHor, udHor, chDblSize; lClass, lParam, lDesc, tVal, udVal, lPara2).
 WindowRow cloneElement(const WindowRow& first, int index);
 void destroyElement(WindowRow& row);
-ParameterRow cloneElement(const ParameterRow& first, int index);
-void destroyElement(ParameterRow& row);
+ParameterRowWidgets cloneElement(const ParameterRowWidgets& first, int index);
 
 } // namespace qm

@@ -3,6 +3,7 @@
 // of the control being sent, the character menus and the text window's message.
 #include "FrmStart.h"
 #include "model/SharedState.h"
+#include "ui/controls/BackColor.h"
 #include "ui/controls/Visibility.h"
 
 #include <QApplication>
@@ -13,18 +14,6 @@ namespace qm {
 namespace {
 
 const QColor Yellow(255, 255, 0);
-
-// Lists, text boxes and labels: the highlight colours the background.
-// Only the enabled looks are painted: a disabled control keeps drawing greyed, whatever
-// colour it was given.
-void paintBackground(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
-            p.setColor(group, role, colour);
-    w->setAutoFillBackground(true);
-    w->setPalette(p);
-}
 
 // Check boxes and option buttons: the highlight colours the caption.
 void paintCaption(QWidget* w, const QColor& colour) {
@@ -78,7 +67,7 @@ void FrmStart::setPollEnabled(bool enabled) {
 
 void FrmStart::highlight(SetupControl control, int index, bool on) {
     const auto backed = [on](QWidget* w) {
-        if (w) paintBackground(w, on ? Yellow : QColor(Qt::white));
+        if (w) setBackColor(w, on ? Yellow : QColor(Qt::white));
     };
     const auto captioned = [on](QWidget* w) {
         if (w) paintCaption(w, on ? Yellow : QColor(Qt::black));
@@ -87,10 +76,11 @@ void FrmStart::highlight(SetupControl control, int index, bool on) {
     switch (control) {
     case SetupControl::comVS:
         // Back to the system's own window colour, not white.
-        paintBackground(comVS, on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
+        setBackColor(comVS, on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
         break;
     case SetupControl::lDesc:
-        if (inRange(parameters.parameterRows.count())) backed(parameters.lDesc(index));
+        if (inRange(parameters.grid.count()))
+            parameters.grid.setDescriptionBack(index, on ? Yellow : QColor(Qt::white));
         break;
     case SetupControl::lName:
         if (inRange(windows.windowRows.count())) backed(windows.lName(index));

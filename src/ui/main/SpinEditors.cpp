@@ -5,7 +5,6 @@
 #include "device/SetupCommands.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
-#include "ui/controls/Visibility.h"
 #include "ui/views/Integer16.h"
 #include "ui/views/LoadStuff.h"
 
@@ -20,6 +19,15 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
     return acknowledged;
 }
 
+// Row i shows record i. Descriptions are not unique, so a row's value goes into that record
+// alone, and only while the row shows it (its description label is shown and names the
+// record): a hidden row, or one built ahead of its record, stores nothing.
+bool FrmStart::parameterRowShowsRecord(int i) {
+    const QList<ParameterRecord>& list = state().ParameterList;
+    return i >= 0 && i < list.size() && parameters.lDesc(i).shown() &&
+           parameters.lDesc(i).caption() == list[i].Description;
+}
+
 void FrmStart::cSetControl(const QString& name, int Index) {
     SharedState& s = state();
     if (name == QLatin1String("udVer")) {
@@ -31,14 +39,9 @@ void FrmStart::cSetControl(const QString& name, int Index) {
         windows.tHor(Index)->setText(QString::number(v));
         if (Index < s.CharWindows.size()) s.CharWindows[Index].Left = toInteger(v);
     } else if (name == QLatin1String("udVal")) {
-        const qint32 v = parameters.udVal(Index)->value();
-        parameters.tVal(Index)->setText(ParameterValueText(v, s.ParDisType));
-        // Row i shows record i. Descriptions are not unique, so the value goes into that
-        // record alone, and only while the row shows it (its description label is shown and
-        // names the record); a hidden row or one built ahead of its record stores nothing.
-        if (Index < s.ParameterList.size() && isShown(parameters.lDesc(Index)) &&
-            parameters.lDesc(Index)->caption() == s.ParameterList[Index].Description)
-            s.ParameterList[Index].Value = toInteger(v);
+        const qint32 v = parameters.udVal(Index).value();
+        parameters.tVal(Index).setText(ParameterValueText(v, s.ParDisType));
+        if (parameterRowShowsRecord(Index)) s.ParameterList[Index].Value = toInteger(v);
     } else if (name == QLatin1String("upVitc1")) {
         if (Index < 1 || Index > 7 || Index == 4) return; // 1 to 3 the lines, 5 to 7 duplicates
         qint16 lineIndex = static_cast<qint16>(Index);

@@ -7,6 +7,9 @@ void FrmStart::connectHandlers() {
     on(oView, &OptionGroup::optionClicked, &FrmStart::oView_Click);
     on(windows.VScroll1, &QScrollBar::valueChanged, &FrmStart::VScroll1_Change);
     on(parameters.VScroll2, &QScrollBar::valueChanged, &FrmStart::VScroll2_Change);
+    on(parameters.bClass, &CommandButton::clicked, &FrmStart::bClass_Click);
+    on(parameters.bDesc, &CommandButton::clicked, &FrmStart::bDesc_Click);
+    on(parameters.bValue, &CommandButton::clicked, &FrmStart::bValue_Click);
     on(CoolBar1, &ToolBand::heightChanged, &FrmStart::CoolBar1_HeightChanged);
 
     on(mnuPrint, &MenuEntry::chosen, &FrmStart::mnuPrint_Click);
@@ -37,9 +40,7 @@ void FrmStart::connectSpinEditors() {
     for (int i = 0; i < windows.windowRows.count(); ++i)
         connectWindowRowEditors(i);
     connect(this, &FrmStart::windowRowCreated, this, &FrmStart::connectWindowRowEditors);
-    for (int i = 0; i < parameters.parameterRows.count(); ++i)
-        connectParameterRowEditors(i);
-    connect(this, &FrmStart::parameterRowCreated, this, &FrmStart::connectParameterRowEditors);
+    on(&parameters.grid, &ParameterGrid::udValChanged, &FrmStart::udVal_Change);
 }
 
 void FrmStart::connectWindowRowEditors(int index) {
@@ -50,21 +51,15 @@ void FrmStart::connectWindowRowEditors(int index) {
             guarded([this, index] { udHor_Change(index); }));
 }
 
-void FrmStart::connectParameterRowEditors(int index) {
-    connect(parameters.udVal(index), &UpDown::valueChanged, this,
-            guarded([this, index] { udVal_Change(index); }));
-}
-
 WindowRow& FrmStart::createWindowRow() {
     WindowRow& row = windows.windowRows.create();
     emit windowRowCreated(windows.windowRows.ubound());
     return row;
 }
 
-ParameterRow& FrmStart::createParameterRow() {
-    ParameterRow& row = parameters.parameterRows.create();
-    emit parameterRowCreated(parameters.parameterRows.ubound());
-    return row;
+int FrmStart::createParameterRow() {
+    parameters.grid.create();
+    return parameters.grid.ubound();
 }
 
 } // namespace qm

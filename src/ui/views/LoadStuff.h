@@ -16,6 +16,9 @@ void LoadDefaults(FrmStart& f);
 void FillProcessModes(FrmStart& f);
 void ApplyStandardLimits(FrmStart& f);
 void ArrangeWindowGrid(FrmStart& f);
+// The parameter panel's outer width and its scroll bar (place, range, steps), scrolled to the
+// top; the window grid's layout and the parameter grid's rebuild end with it.
+void SetUpParameterScrollBar(FrmStart& f);
 void ReloadWindowRows(FrmStart& f);
 void ApplySyncRules(FrmStart& f, qint16& lineIndex);
 void ApplyUnsyncRules(FrmStart& f, qint16& lineIndex);

@@ -10,26 +10,6 @@ namespace qm {
 
 namespace {
 
-// Gaps of the parameter grid, in pixels: from a separator to the next row, from a value box
-// to its separator, and below the last separator.
-constexpr int RowGap = 7;
-constexpr int PanelFoot = 20;
-
-// A parameter's Value is a 16-bit Integer, so its spin control runs over that range only
-// (a wider range would let the operator reach values that cannot be stored).
-constexpr qint32 ParameterValueMin = -32768;
-constexpr qint32 ParameterValueMax = 32767;
-
-bool isHiddenClass(const QString& classCaption) {
-    return classCaption == QLatin1String("1") || classCaption == QLatin1String("25");
-}
-
-void setValueRange(UpDown* u, qint16 value) {
-    u->setMin(ParameterValueMin);
-    u->setMax(ParameterValueMax);
-    u->setValue(value);
-}
-
 void createWindowRows(FrmStart& f, const QList<WindowRecord>& windows) {
     const int n = static_cast<int>(windows.size());
     for (int i = 1; i < n; ++i) {
@@ -53,53 +33,48 @@ void createParameterColumnLines(FrmStart& f) {
 
 // Creates rows 1 to the last and returns the last shown row (0 when none beyond row 0).
 int createParameterRows(FrmStart& f, const QList<ParameterRecord>& parameters) {
+    ParametersPage& p = f.parameters;
     int lastShown = 0;
     for (int i = 1; i < parameters.size(); ++i) {
-        const ParameterRecord& p = parameters[i];
+        const ParameterRecord& record = parameters[i];
         f.createParameterRow();
-        f.parameters.lClass(i)->setCaption(QString::number(p.Class));
-        if (isHiddenClass(f.parameters.lClass(i)->caption())) continue;
-        const int top = f.parameters.lPara2(lastShown)->y1() + RowGap;
-        setTop(f.parameters.lClass(i), top);
-        setShown(f.parameters.lClass(i), true);
-        f.parameters.lParam(i)->setCaption(QString::number(p.Parameter));
-        setTop(f.parameters.lParam(i), top);
-        setShown(f.parameters.lParam(i), true);
-        f.parameters.lDesc(i)->setCaption(p.Description);
-        setTop(f.parameters.lDesc(i), top);
-        setShown(f.parameters.lDesc(i), true);
-        setValueRange(f.parameters.udVal(i), p.Value);
-        setTop(f.parameters.udVal(i), top);
-        setShown(f.parameters.udVal(i), true);
-        setTop(f.parameters.tVal(i), top);
-        setShown(f.parameters.tVal(i), true);
-        const int separator = f.parameters.tVal(i)->y() + f.parameters.tVal(i)->height() + RowGap;
-        f.parameters.lPara2(i)->setY1(separator);
-        f.parameters.lPara2(i)->setY2(separator);
-        setShown(f.parameters.lPara2(i), true);
+        p.lClass(i).setCaption(QString::number(record.Class));
+        if (IsHiddenClassCaption(p.lClass(i).caption())) continue;
+        const int top = p.lPara2(lastShown).y1() + ParameterRowGap;
+        p.lClass(i).setTop(top); // the row's five controls stand at one top
+        p.lClass(i).setShown(true);
+        p.lParam(i).setCaption(QString::number(record.Parameter));
+        p.lParam(i).setShown(true);
+        p.lDesc(i).setCaption(record.Description);
+        p.lDesc(i).setShown(true);
+        SetParameterSpin(p.udVal(i), record.Value);
+        p.udVal(i).setShown(true);
+        p.tVal(i).setShown(true);
+        const int separator = p.tVal(i).y() + p.tVal(i).height() + ParameterRowGap;
+        p.lPara2(i).setY1(separator);
+        p.lPara2(i).setY2(separator);
+        p.lPara2(i).setShown(true);
         lastShown = i;
     }
     return lastShown;
 }
 
-// Row 0 stays where it was designed and is shown whatever its class.
+// Row 0 stays where it was designed and is shown whatever its class. Every row's spin control
+// has the designed size, so row 0's needs no sizing from row 1's.
 void fillParameterRowZero(FrmStart& f, const QList<ParameterRecord>& parameters) {
     if (parameters.isEmpty()) return;
-    const ParameterRecord& p = parameters.front();
-    f.parameters.lClass(0)->setCaption(QString::number(p.Class));
-    f.parameters.lParam(0)->setCaption(QString::number(p.Parameter));
-    f.parameters.lDesc(0)->setCaption(p.Description);
-    setValueRange(f.parameters.udVal(0), p.Value);
-    if (f.parameters.parameterRows.count() > 1) { // the spin control takes the size its copies have
-        setWidth(f.parameters.udVal(0), f.parameters.udVal(1)->width());
-        setHeight(f.parameters.udVal(0), f.parameters.udVal(1)->height());
-    }
+    const ParameterRecord& record = parameters.front();
+    ParametersPage& p = f.parameters;
+    p.lClass(0).setCaption(QString::number(record.Class));
+    p.lParam(0).setCaption(QString::number(record.Parameter));
+    p.lDesc(0).setCaption(record.Description);
+    SetParameterSpin(p.udVal(0), record.Value);
 }
 
 // The inner panel ends below the last shown row; the column lines reach at least its bottom
 // (their end is its height counted in twips, so they run on far below it, clipped).
 void sizeParameterPanel(FrmStart& f, int lastShown) {
-    setHeight(f.parameters.pParIn, f.parameters.lPara2(lastShown)->y1() + PanelFoot);
+    setHeight(f.parameters.pParIn, f.parameters.lPara2(lastShown).y1() + ParameterPanelFoot);
     const int lineEnd = static_cast<int>(twips(f.parameters.pParIn->height()));
     for (int k = 0; k <= 2 && k < f.parameters.lPara1.count(); ++k)
         f.parameters.lPara1[k]->setY2(lineEnd);
@@ -108,11 +83,15 @@ void sizeParameterPanel(FrmStart& f, int lastShown) {
 } // namespace
 
 void CreateStartupRows(FrmStart& f) {
-    const SharedState& s = state();
-    createWindowRows(f, s.CharWindows);
+    createWindowRows(f, state().CharWindows);
     createParameterColumnLines(f);
-    const int lastShown = createParameterRows(f, s.ParameterList);
-    fillParameterRowZero(f, s.ParameterList);
+    BuildParameterRows(f);
+}
+
+void BuildParameterRows(FrmStart& f) {
+    const QList<ParameterRecord> parameters = state().ParameterList;
+    const int lastShown = createParameterRows(f, parameters);
+    fillParameterRowZero(f, parameters);
     sizeParameterPanel(f, lastShown);
 }
 

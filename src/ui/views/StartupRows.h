@@ -13,6 +13,12 @@ class FrmStart;
 // hidden) and the parameter panel's height.
 void CreateStartupRows(FrmStart& f);
 
+// The parameter rows from `ParameterList` as the start-up fill builds them, also for the file
+// reader: rows 1 to the last created (the grid must hold only row 0), each filled, placed and
+// shown under the row shown before it (classes 1 and 25 created but hidden); row 0 filled in
+// its place whatever its class; the panel's height and the column lines fitted.
+void BuildParameterRows(FrmStart& f);
+
 // The window grid's column lines 1 to 6 and a row separator per window beyond the first,
 // all hidden until the grid layout places them.
 void CreateWindowGridLines(FrmStart& f);

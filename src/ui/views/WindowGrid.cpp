@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 namespace qm {
@@ -135,27 +136,27 @@ void setUpWindowScrollBar(FrmStart& f) {
     setLeft(bar, f.windows.pWinTools->width());
 }
 
-// The parameter rows' panel scrolls by what it is taller than its outer panel; when the rows
-// are shorter there is nothing to scroll (the range stays at 0 rather than turning negative,
-// which would move the rows down on the first scroll).
-void setUpParameterScrollBar(FrmStart& f) {
+} // namespace
+
+// The parameter rows' panel scrolls by what it is taller than its outer panel, in twips and
+// without a 16-bit limit, so every row of a long list can be reached; when the rows are
+// shorter there is nothing to scroll (the range stays at 0 rather than turning negative, which
+// would move the rows down on the first scroll). Every row keeps the designed lefts, so row 0's
+// class label needs no moving to row 1's.
+void SetUpParameterScrollBar(FrmStart& f) {
     QScrollBar* bar = f.parameters.VScroll2;
     setWidth(f.parameters.pParOut, bar->x() + bar->width() + OuterPanelMargin);
-    if (f.parameters.parameterRows.count() > 1)
-        setLeft(f.parameters.lClass(0), f.parameters.lClass(1)->x());
     setTop(bar, 0);
     setHeight(bar, f.parameters.pParOut->height() - ScrollBarShortfall);
     bar->setMinimum(0);
-    const qint64 overhang = heightTwips(f.parameters.pParIn) - heightTwips(f.parameters.pParOut) +
-                            ParameterScrollAllowance;
-    bar->setMaximum(static_cast<int>(std::max<qint64>(0, overhang)));
+    const qint64 overhang = qint64(heightTwips(f.parameters.pParIn)) -
+                            heightTwips(f.parameters.pParOut) + ParameterScrollAllowance;
+    bar->setMaximum(static_cast<int>(std::clamp<qint64>(overhang, 0, INT_MAX)));
     bar->setSingleStep(50);
     bar->setPageStep(350);
     bar->setValue(0);
     setLeft(bar, f.parameters.pParTools->width());
 }
-
-} // namespace
 
 void ArrangeWindowGrid(FrmStart& f) {
     const SharedState& s = state();
@@ -192,7 +193,7 @@ void ArrangeWindowGrid(FrmStart& f) {
     if (f.windows.windowRows.count() > 1) setLeft(f.windows.lName(0), f.windows.lName(1)->x());
     setUpWindowScrollBar(f);
 
-    setUpParameterScrollBar(f);
+    SetUpParameterScrollBar(f);
     f.tInput->setPlainText(QString());
 }
 

@@ -1,9 +1,11 @@
 // The Parameters page as designed: the parameter grid with row 0 (further rows copy it), its
-// column headers and scroll bar; and the grid's scrolling.
+// column headers and scroll bar; the grid's scrolling, the value editor and the display base.
 #include "PageDesign.h"
 #include "device/SetupSenders.h"
 #include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/ParameterValueText.h"
+#include "ui/views/Integer16.h"
 
 namespace qm {
 
@@ -19,8 +21,9 @@ void FrmStart::buildParametersPage() {
     parameters.pParIn = named(new Panel(parameters.pParOut), QStringLiteral("pParIn"));
     place(parameters.pParIn, 0, 240, 7710, 3612);
 
-    // Row 0 of the parameter grid, as designed; further rows copy it.
-    ParameterRow& row = parameters.parameterRows[0];
+    // Row 0 of the parameter grid, as designed: its places are every row's, and its widgets
+    // are the first set the view binds to rows.
+    ParameterRowWidgets row;
     const auto rowLabel = [this](const char* array, int left, int width) {
         auto* l = named(new Label(QString(), parameters.pParIn), nth(array, 0));
         place(l, left, 60, width, 195);
@@ -29,10 +32,21 @@ void FrmStart::buildParametersPage() {
     row.lClass = rowLabel("lClass", 120, 585);
     row.lParam = rowLabel("lParam", 1080, 660);
     row.lDesc = rowLabel("lDesc", 2160, 585);
-    row.lDesc->setAutoSize(true);
     row.tVal = numberBox(parameters.pParIn, nth("tVal", 0), 6240, 60, 1092, 285);
+    row.tVal->setReadOnly(true); // it shows the spin control's value; typing changes nothing
     row.udVal = spin(parameters.pParIn, nth("udVal", 0), 7320, 60, 240, 288);
     row.lPara2 = line(parameters.pParIn, nth("lPara2", 0), 0, 450, 15000, 450);
+    ParameterGrid::Design design;
+    design.lClass = row.lClass->geometry();
+    design.lParam = row.lParam->geometry();
+    design.lDesc = row.lDesc->geometry();
+    design.tVal = row.tVal->geometry();
+    design.udVal = row.udVal->geometry();
+    design.lineX1 = row.lPara2->x1();
+    design.lineX2 = row.lPara2->x2();
+    design.lineY = row.lPara2->y1();
+    parameters.grid.setDesign(design);
+    row.lDesc->setAutoSize(true);
     parameters.lPara1[0] = line(parameters.pParIn, nth("lPara1", 0), 1050, 0, 1050, 2040);
 
     parameters.pParTools = named(new Panel(parameters.pParOut), QStringLiteral("pParTools"));
@@ -53,12 +67,17 @@ void FrmStart::buildParametersPage() {
         named(new QScrollBar(Qt::Vertical, parameters.pParOut), QStringLiteral("VScroll2"));
     place(parameters.VScroll2, 7710, 270, 255, 3252);
     parameters.VScroll2->setRange(0, 0);
+
+    parameters.view =
+        new ParameterGridView(parameters.grid, row, parameters.pParIn, parameters.pParOut,
+                              parameters.pParTools, parameters.VScroll2);
 }
 
 // At value 0 the inner panel stands right under its 255-twip header strip; a larger value
-// moves it up by as many twips.
+// moves it up by as many twips, and the rows now in view are shown.
 void FrmStart::VScroll2_Change() {
     parameters.pParIn->move(parameters.pParIn->x(), px(255 - parameters.VScroll2->value()));
+    parameters.view->refresh();
 }
 
 // A row's value, as the operator or code changes it: shown, stored, and in interactive mode
@@ -67,6 +86,33 @@ void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
     if (isInteractive()) SendParameter(link, static_cast<qint16>(index));
     state().IsSaved = false;
+}
+
+void FrmStart::bValue_Click() {
+    SetParDisType();
+}
+
+// The caption names the base in use; the toggle goes by the caption.
+void FrmStart::SetParDisType() {
+    if (parameters.bValue->text() != QLatin1String("Value (Dec)")) {
+        parameters.bValue->setText(QStringLiteral("Value (Dec)"));
+        state().ParDisType = QStringLiteral("Dec");
+    } else {
+        parameters.bValue->setText(QStringLiteral("Value (Hex)"));
+        state().ParDisType = QStringLiteral("Hex");
+    }
+    ChangePara();
+}
+
+// Every row's value text in the current base, hidden rows included. Neither a send nor a
+// change of the configuration: the spin values stay, so no change handling runs.
+void FrmStart::ChangePara() {
+    SharedState& s = state();
+    for (int i = 0; i <= parameters.grid.ubound(); ++i) {
+        const qint32 v = parameters.udVal(i).value();
+        parameters.tVal(i).setText(ParameterValueText(v, s.ParDisType));
+        if (parameterRowShowsRecord(i)) s.ParameterList[i].Value = toInteger(v);
+    }
 }
 
 } // namespace qm

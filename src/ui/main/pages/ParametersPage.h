@@ -3,16 +3,28 @@
 #include "ui/controls/CommandButton.h"
 #include "ui/controls/ControlArray.h"
 #include "ui/controls/Frame.h"
-#include "ui/controls/Label.h"
 #include "ui/controls/LineControl.h"
-#include "ui/controls/UpDown.h"
-#include "ui/main/Rows.h"
+#include "ui/main/ParameterGrid.h"
+#include "ui/main/ParameterGridView.h"
 
-#include <QLineEdit>
 #include <QScrollBar>
+#include <memory>
 
-// The Parameters page: the scrolling grid of optional parameters (one `ParameterRow` each)
-// under its column headers.
+// The Parameters page: the scrolling grid of optional parameters under its column headers.
+// The grid's rows are data (ParameterGrid: row i shows record i of `ParameterList`); a view
+// binds widgets to the rows in sight. Read and write row i through the accessors named after
+// the control arrays: `lClass(i).caption()`, `tVal(i).text()`, `udVal(i).setValue(v)`,
+// `lPara2(i).y1()`; create and remove rows with `grid.create()` and `grid.truncate(n)`.
+//
+// Entry points for the rest of the program (FrmStart):
+// - `bClass_Click()`: sorts `ParameterList` by class and parameter and rebuilds the grid from
+//   it (rows created as needed, classes "1" and "25" hidden, the panel sized, the list back at
+//   its top). The file reader, the merges and the parameter dialogs call it after they have
+//   changed the list.
+// - `bDesc_Click()`: sorts by description and lays the rows out again where they scroll.
+// - `SetParDisType()` / `ChangePara()`: the display base toggle and the rewrite of every
+//   value text in the current base.
+// - `udVal_Change(i)`: raised by every change of row i's spin value, by code or operator.
 
 namespace qm {
 
@@ -27,16 +39,17 @@ struct ParametersPage {
     CommandButton* bParam = nullptr;
     CommandButton* bDesc = nullptr;
     CommandButton* bValue = nullptr;
-    ControlArray<ParameterRow> parameterRows{ParameterRow{}};
+    ParameterGrid grid;
+    ParameterGridView* view = nullptr;          // owned by pParIn
     ControlArray<LineControl*> lPara1{nullptr}; // column lines
 
-    // Row controls by array name and index, as the handlers name them.
-    Label* lClass(int i) { return parameterRows[i].lClass; }
-    Label* lParam(int i) { return parameterRows[i].lParam; }
-    Label* lDesc(int i) { return parameterRows[i].lDesc; }
-    QLineEdit* tVal(int i) { return parameterRows[i].tVal; }
-    UpDown* udVal(int i) { return parameterRows[i].udVal; }
-    LineControl* lPara2(int i) { return parameterRows[i].lPara2; }
+    // Element i of the row arrays, as the procedures name them.
+    GridLabel lClass(int i) { return grid.lClass(i); }
+    GridLabel lParam(int i) { return grid.lParam(i); }
+    GridLabel lDesc(int i) { return grid.lDesc(i); }
+    GridTextBox tVal(int i) { return grid.tVal(i); }
+    GridSpin udVal(int i) { return grid.udVal(i); }
+    GridLine lPara2(int i) { return grid.lPara2(i); }
 };
 
 } // namespace qm
