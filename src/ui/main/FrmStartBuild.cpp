@@ -73,6 +73,8 @@ FrmStart::FrmStart(QWidget* parent)
 
 FrmStart::~FrmStart() {
     link.setHost(nullptr);
+    delete parameters.view; // it follows the grid, which goes before the widgets do
+    parameters.view = nullptr;
 }
 
 void FrmStart::buildMenus() {

@@ -61,6 +61,11 @@ ParameterGridView::ParameterGridView(ParameterGrid& grid, const ParameterRowWidg
     scheduleRefresh();
 }
 
+ParameterGridView::~ParameterGridView() {
+    grid_.onRowChanged = nullptr;
+    grid_.onLayoutChanged = nullptr;
+}
+
 QString ParameterGridView::valueName(const ParameterGridRow& row) {
     return QStringLiteral("Value, ") + parameterOf(row);
 }
@@ -199,8 +204,8 @@ void ParameterGridView::connectSet(int k) {
                     grid_.udVal(set.row).setValue(set.widgets.udVal->value());
             }));
     // The wheel over any of the row's widgets, and focus into its editors.
-    for (QWidget* widget : std::initializer_list<QWidget*>{w.lClass, w.lParam, w.lDesc, w.tVal,
-                                                           w.udVal, w.lPara2})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{w.lClass, w.lParam, w.lDesc, w.tVal, w.udVal, w.lPara2})
         widget->installEventFilter(this);
 }
 

@@ -34,6 +34,7 @@ public:
     // `header` strip by `scrollBar` (`VScroll2`).
     ParameterGridView(ParameterGrid& grid, const ParameterRowWidgets& designed, Panel* rows,
                       QWidget* view, QWidget* header, QScrollBar* scrollBar);
+    ~ParameterGridView() override;
 
     // Binds the rows in view now. Changes to the rows' places are followed on the next pass of
     // the event loop; a scroll is followed at once through this.

@@ -38,11 +38,10 @@ inline ComboList* list(QWidget* parent, const QString& name, ComboList::Style st
     return c;
 }
 
-// The box that shows the number of the spin control beside it: as designed, that control's
-// value 0, so a copy whose spin value is never changed still shows its number.
+// The box that shows the number of the spin control beside it.
 inline QLineEdit* numberBox(QWidget* parent, const QString& name, int left, int top,
                             int width = 495, int height = 285) {
-    auto* t = named(new QLineEdit(QStringLiteral("0"), parent), name);
+    auto* t = named(new QLineEdit(parent), name);
     t->setAlignment(Qt::AlignRight);
     place(t, left, top, width, height);
     return t;

@@ -77,7 +77,7 @@ void FrmStart::buildParametersPage() {
 // moves it up by as many twips, and the rows now in view are shown.
 void FrmStart::VScroll2_Change() {
     parameters.pParIn->move(parameters.pParIn->x(), px(255 - parameters.VScroll2->value()));
-    parameters.view->refresh();
+    if (parameters.view) parameters.view->refresh();
 }
 
 // A row's value, as the operator or code changes it: shown, stored, and in interactive mode

@@ -35,9 +35,13 @@ void FrmStart::buildWindowsPage() {
     row.chField = rowCheck("chField", 3000);
     row.chSym = rowCheck("chSym", 3600);
     row.chDblSize = rowCheck("chDblSize", 4395);
+    // The position boxes of row 0 show its spin controls' designed 0, so that a copy whose
+    // position is never changed still shows its number.
     row.tVert = numberBox(windows.pWinIn, nth("tVert", 0), 5070, 30, 495, 285);
+    row.tVert->setText(QStringLiteral("0"));
     row.udVer = spin(windows.pWinIn, nth("udVer", 0), 5550, 30, 240, 285);
     row.tHor = numberBox(windows.pWinIn, nth("tHor", 0), 6000, 30, 492, 288);
+    row.tHor->setText(QStringLiteral("0"));
     row.udHor = spin(windows.pWinIn, nth("udHor", 0), 6480, 30, 300, 285);
     windows.Line1[0] = line(windows.pWinIn, nth("Line1", 0), 1530, 0, 1530, PageHeight);
     windows.Line2[0] = line(windows.pWinIn, nth("Line2", 0), 0, 0, 10000, 0);
