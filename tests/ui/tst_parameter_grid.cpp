@@ -300,6 +300,11 @@ private slots:
         QCOMPARE(row->udVal->accessibleName(), QStringLiteral("Value, parameter 3/7 Gain"));
         QCOMPARE(row->tVal->accessibleName(), QStringLiteral("Value text, parameter 3/7 Gain"));
         QVERIFY(row->tVal->isReadOnly());
+        // Send Setup's yellow on the description, then white
+        w->highlight(SetupControl::lDesc, 0, true);
+        QCOMPARE(row->lDesc->palette().color(QPalette::Window), QColor(255, 255, 0));
+        w->highlight(SetupControl::lDesc, 0, false);
+        QCOMPARE(row->lDesc->palette().color(QPalette::Window), QColor(Qt::white));
         row->tVal->setFocus();
         QTest::keyClicks(row->tVal, "99");
         QCOMPARE(row->tVal->text(), QStringLiteral("4"));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ControlArray.h"
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
-#include "ui/controls/ControlArray.h"
 #include "ui/controls/Frame.h"
 #include "ui/controls/LineControl.h"
 #include "ui/controls/UpDown.h"
@@ -38,7 +38,6 @@ inline ComboList* list(QWidget* parent, const QString& name, ComboList::Style st
     return c;
 }
 
-// The box that shows the number of the spin control beside it.
 inline QLineEdit* numberBox(QWidget* parent, const QString& name, int left, int top,
                             int width = 495, int height = 285) {
     auto* t = named(new QLineEdit(parent), name);
