@@ -287,7 +287,8 @@ private slots:
         const int next = lastInView + 1;
         QCOMPARE(QApplication::focusWidget(), p().view->widgetsOf(next)->udVal);
         QVERIFY(p().VScroll2->value() > 0);
-        QVERIFY(p().lPara2(next).y1() + p().pParIn->y() <= p().pParOut->height());
+        const int valueBottom = p().tVal(next).y() + p().tVal(next).height() + p().pParIn->y();
+        QVERIFY(valueBottom <= p().pParOut->height());
         QVERIFY(topInView(next) >= p().pParTools->height());
     }
 
@@ -298,7 +299,7 @@ private slots:
         showParameters();
         const ParameterRowWidgets* row = p().view->widgetsOf(0);
         QCOMPARE(row->udVal->accessibleName(), QStringLiteral("Value, parameter 3/7 Gain"));
-        QCOMPARE(row->tVal->accessibleName(), QStringLiteral("Value text, parameter 3/7 Gain"));
+        QCOMPARE(row->tVal->accessibleName(), QStringLiteral("Value, parameter 3/7 Gain"));
         QVERIFY(row->tVal->isReadOnly());
         // Send Setup's yellow on the description, then white
         w->highlight(SetupControl::lDesc, 0, true);

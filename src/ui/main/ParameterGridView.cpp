@@ -4,6 +4,7 @@
 #include "ui/controls/BackColor.h"
 #include "ui/controls/ControlArray.h"
 #include "ui/controls/Frame.h"
+#include "ui/controls/PanelScroller.h"
 #include "ui/controls/Twips.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace qm {
 
@@ -29,11 +29,6 @@ bool shown(const ParameterGridRow& row, GridControl control) {
     return row.shown[static_cast<size_t>(control)];
 }
 
-QString parameterOf(const ParameterGridRow& row) {
-    return QStringLiteral("parameter %1/%2 %3")
-        .arg(row.classCaption, row.parameterCaption, row.descriptionCaption);
-}
-
 void setName(QWidget* w, const char* array, int row) {
     w->setObjectName(elementName(QString::fromLatin1(array), row));
 }
@@ -47,11 +42,13 @@ void setAccessibleNameOnce(QWidget* w, const QString& name) {
 ParameterGridView::ParameterGridView(ParameterGrid& grid, const ParameterRowWidgets& designed,
                                      Panel* rows, QWidget* view, QWidget* header,
                                      QScrollBar* scrollBar)
-    : QObject(rows), grid_(grid), rows_(rows), view_(view), header_(header), scrollBar_(scrollBar),
+    : QObject(rows), grid_(grid), rows_(rows), view_(view),
       plainDescription_(designed.lDesc->palette()) {
     sets_.push_back(RowSet{designed, -1, QColor()});
     rows_->installEventFilter(this);
     view_->installEventFilter(this);
+    // The wheel and the keyboard focus, as over the window rows.
+    new PanelScroller(rows, scrollBar, header, TwipsPerPixel, this);
     grid_.onRowChanged = [this](int i) {
         for (RowSet& set : sets_)
             if (set.row == i) show(set);
@@ -66,12 +63,10 @@ ParameterGridView::~ParameterGridView() {
     grid_.onLayoutChanged = nullptr;
 }
 
+// The value's spin control and its text box, by their column and the row's parameter.
 QString ParameterGridView::valueName(const ParameterGridRow& row) {
-    return QStringLiteral("Value, ") + parameterOf(row);
-}
-
-QString ParameterGridView::valueTextName(const ParameterGridRow& row) {
-    return QStringLiteral("Value text, ") + parameterOf(row);
+    return QStringLiteral("Value, parameter %1/%2 %3")
+        .arg(row.classCaption, row.parameterCaption, row.descriptionCaption);
 }
 
 const ParameterRowWidgets* ParameterGridView::widgetsOf(int i) const {
@@ -203,10 +198,6 @@ void ParameterGridView::connectSet(int k) {
                 if (set.row >= 0 && set.row < grid_.count())
                     grid_.udVal(set.row).setValue(set.widgets.udVal->value());
             }));
-    // The wheel over any of the row's widgets, and focus into its editors.
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{w.lClass, w.lParam, w.lDesc, w.tVal, w.udVal, w.lPara2})
-        widget->installEventFilter(this);
 }
 
 void ParameterGridView::show(RowSet& set) {
@@ -256,7 +247,7 @@ void ParameterGridView::show(RowSet& set) {
     setName(w.udVal, "udVal", set.row);
     setName(w.lPara2, "lPara2", set.row);
     setAccessibleNameOnce(w.udVal, valueName(r));
-    setAccessibleNameOnce(w.tVal, valueTextName(r));
+    setAccessibleNameOnce(w.tVal, valueName(r));
 }
 
 void ParameterGridView::release(RowSet& set) {
@@ -288,45 +279,11 @@ void ParameterGridView::chainTabOrder() {
     }
 }
 
-void ParameterGridView::scrollIntoView(int i) {
-    const auto [top, bottom] = extent(grid_.row(i));
-    if (top > bottom) return; // nothing of the row is shown
-    const int visibleTop = header_->y() + header_->height() - rows_->y();
-    const int visibleBottom = view_->height() - rows_->y();
-    int delta = 0;
-    if (bottom > visibleBottom) delta = bottom - visibleBottom;
-    if (top - delta < visibleTop) delta = top - visibleTop;
-    if (delta == 0) return;
-    // The panel's top is 255 twips less the scroll value: one pixel is one pixel's twips.
-    const qint64 value = scrollBar_->value() + std::llround(twips(delta));
-    scrollBar_->setValue(
-        static_cast<int>(std::clamp<qint64>(value, scrollBar_->minimum(), scrollBar_->maximum())));
-}
-
+// The rows in view change as the panel moves or the view is resized.
 bool ParameterGridView::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Wheel:
-        // Over a row, the panels or the header strip, as over the scroll bar itself.
-        if (scrollBar_->isEnabled()) {
-            QCoreApplication::sendEvent(scrollBar_, event);
-            return true;
-        }
-        break;
-    case QEvent::FocusIn:
-        if (refreshing_) break; // focus passed on by the binding itself
-        for (const RowSet& set : sets_)
-            if (set.row >= 0 && (watched == set.widgets.tVal || watched == set.widgets.udVal)) {
-                runGuarded([this, row = set.row] { scrollIntoView(row); });
-                break;
-            }
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (watched == rows_ || watched == view_) scheduleRefresh();
-        break;
-    default:
-        break;
-    }
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        (watched == rows_ || watched == view_))
+        scheduleRefresh();
     return QObject::eventFilter(watched, event);
 }
 

@@ -17,8 +17,10 @@ class QScrollBar;
 // operator's arrow click writes the row's spin value in the grid, which runs its change
 // handling as a write from code does.
 //
-// Over the rows the mouse wheel scrolls the panel as it does over the scroll bar; keyboard
-// focus that moves into a row out of view (Tab walks row by row) scrolls it into view. Each
+// The panel scroller shared with the window rows (PanelScroller) makes the mouse wheel over
+// the rows scroll the panel as over the scroll bar, and keyboard focus that moves into a row
+// out of view scroll it into view; Tab walks the bound rows in row order, and one row beyond
+// each edge of the view is bound, so Tab reaches the row after the last one in sight. Each
 // editor carries an accessible name that names its parameter; the value's text box is
 // read-only (its text follows the spin control).
 
@@ -44,12 +46,8 @@ public:
     const ParameterRowWidgets* widgetsOf(int i) const;
     int boundRows() const;
 
-    // Scrolls the least that brings row `i` wholly into view below the header.
-    void scrollIntoView(int i);
-
-    // The accessible names of a row's editors.
+    // The accessible name of a row's value editors: "Value, parameter 3/7 Gain".
     static QString valueName(const ParameterGridRow& row);
-    static QString valueTextName(const ParameterGridRow& row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,8 +74,6 @@ private:
     ParameterGrid& grid_;
     Panel* rows_;
     QWidget* view_;
-    QWidget* header_;
-    QScrollBar* scrollBar_;
     std::vector<RowSet> sets_;
     QPalette plainDescription_;
 
