@@ -205,7 +205,9 @@ void ParameterGridView::show(RowSet& set) {
         release(set);
         return;
     }
-    const ParameterGridRow& r = grid_.row(set.row);
+    // A copy: a widget written below may pass the focus on, and what that runs may change the
+    // grid.
+    const ParameterGridRow r = grid_.row(set.row);
     const ParameterGrid::Design& d = grid_.design();
     const ParameterRowWidgets& w = set.widgets;
 
