@@ -151,11 +151,11 @@ inline void useSetupReference() {
     s.CharWindows = {timecode, roll, text};
 }
 
-// The editors of a whole configuration over useSetupReference(): standard "1080i/50" (the
-// simulator's), one VITC line, white flag on line 12, duplicates on, slate "On GPI".
+// The editors of a whole configuration over useSetupReference(): standard "1080i/60" (the
+// simulator's default), one VITC line, white flag on line 12, duplicates on, slate "On GPI".
 inline SetupConfiguration setupEditors() {
     SetupConfiguration c;
-    c.comVS = "1080i/50";
+    c.comVS = "1080i/60";
     c.oVITC = 0;
     c.comTB = {"Reader Time", "Recorder Time", "Output Time", "", ""};
     c.ComUB = {"Reader UB", "Recorder UB", "Input Time", "", ""};

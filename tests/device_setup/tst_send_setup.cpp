@@ -174,7 +174,6 @@ private slots:
         QTest::addColumn<quint8>("status"); // the device's video status byte
         QTest::addColumn<QString>("standard");
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<quint8>("statusAfterYes");
         QTest::addColumn<QList<QByteArray>>("settle"); // what goes out before the run starts over
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("comVSYellow");
@@ -182,22 +181,22 @@ private slots:
         const QString autoQuestion = "Video Standard Mismatch, Switch to Manual Mode?";
         // Manual selection (bit 7), the device on 1080i/50.
         QTest::newRow("manual, Yes")
-            << quint8(0x85) << "1080i/60" << true << quint8(0x84) << framedAll({"0F002404"})
+            << quint8(0x85) << "1080i/60" << true << framedAll({"0F002404"})
             << QStringList{manualQuestion} << false;
         QTest::newRow("manual, Yes, 720p/60 as code 8")
-            << quint8(0x85) << "720p/60" << true << quint8(0x88) << framedAll({"0F002408"})
+            << quint8(0x85) << "720p/60" << true << framedAll({"0F002408"})
             << QStringList{manualQuestion} << false;
-        QTest::newRow("manual, No") << quint8(0x85) << "1080i/60" << false << quint8(0)
-                                    << QList<QByteArray>() << QStringList{manualQuestion} << true;
+        QTest::newRow("manual, No") << quint8(0x85) << "1080i/60" << false << QList<QByteArray>()
+                                    << QStringList{manualQuestion} << true;
         QTest::newRow("manual, Yes, a standard the device has no code for")
-            << quint8(0x85) << "1080p/25" << true << quint8(0) << QList<QByteArray>()
+            << quint8(0x85) << "1080p/25" << true << QList<QByteArray>()
             << QStringList{manualQuestion} << true;
         // Automatic selection.
         QTest::newRow("automatic, Yes")
-            << quint8(0x05) << "1080i/60" << true << quint8(0x84)
-            << framedAll({"0F00C0000001000000", "0F002404"}) << QStringList{autoQuestion} << false;
+            << quint8(0x05) << "1080i/60" << true << framedAll({"0F00C0000001000000", "0F002404"})
+            << QStringList{autoQuestion} << false;
         QTest::newRow("automatic, No")
-            << quint8(0x05) << "1080i/60" << false << quint8(0) << QList<QByteArray>()
+            << quint8(0x05) << "1080i/60" << false << QList<QByteArray>()
             << QStringList{autoQuestion,
                            "Change Input Source Video, or select the appropriate Video Standard."}
             << false;
@@ -206,19 +205,15 @@ private slots:
         QFETCH(quint8, status);
         QFETCH(QString, standard);
         QFETCH(bool, yes);
-        QFETCH(quint8, statusAfterYes);
         QFETCH(QList<QByteArray>, settle);
         SetupRig rig;
         identify(rig);
         sim().setVideoStatus(status);
         rig.host.interactive = true;
         rig.host.editors.comVS = standard;
-        // Yes: the device follows the command it is about to receive.
-        rig.prompts.answers << ScriptedQuestions::Answer{yes, [&] {
-                                                             if (statusAfterYes)
-                                                                 sim().setVideoStatus(
-                                                                     statusAfterYes);
-                                                         }};
+        // After Yes the simulator, like the device, takes the standard and the manual
+        // selection it is sent: one question, then the whole run.
+        rig.prompts.answers << ScriptedQuestions::Answer{yes, {}};
         QStringList panel3;
         connect(&rig.link.StatBar(), &LinkState::changed, this, [&] { panel3 << rig.panel(3); });
 

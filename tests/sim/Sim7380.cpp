@@ -36,7 +36,7 @@ void Sim7380::reset() {
     rules_.clear();
     default_ = {Answer::Reply, 0};
     identity_ = QByteArray(1, char(0x02));
-    videoStatus_ = 0x05;
+    videoStatus_ = DefaultVideoStatus;
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
     split_.clear();
@@ -164,6 +164,7 @@ void Sim7380::take(const QByteArray& bytes) {
 void Sim7380::answer(const QByteArray& f) {
     const int address = quint8(f[2]);
     const int code = quint8(f[4]);
+    follow(f);
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
     Rule rule = default_;
     if (request) rule.answer = Answer::Reply; // the default answer is for commands
@@ -198,6 +199,16 @@ void Sim7380::answer(const QByteArray& f) {
         return;
     }
     schedule(out, rule.delayMs);
+}
+
+void Sim7380::follow(const QByteArray& f) {
+    if (quint8(f[2]) != 0x0F) return;
+    const QByteArray data = f.mid(5, f.size() - 6);
+    const int code = quint8(f[4]);
+    if (code == 0x24 && !data.isEmpty()) // the standard it is told to set
+        videoStatus_ = quint8((videoStatus_ & 0xC0) | (quint8(data[0]) & 0x3F));
+    if (code == 0xC0 && data.size() >= 3 && data[0] == 0 && data[1] == 0) // selection mode
+        videoStatus_ = quint8((videoStatus_ & 0x7F) | (data[2] ? 0x80 : 0));
 }
 
 void Sim7380::schedule(const QByteArray& bytes, int delayMs) {

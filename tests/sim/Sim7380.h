@@ -17,6 +17,9 @@
 //   0F 00 36 firmware version) with their reply frames, built from what the test set;
 // - every other command with one byte, 04 (Ack) unless the test scripted 05, 06 or
 //   silence for its command code;
+// like the device, it takes the video standard that a set-standard command (0F 00 24)
+// names and the manual or automatic selection of the mode command (parameter 0 of
+// class 0), and reports them in its video status from then on;
 // each after the delay the test set. It can also send, on request, a broadcast notice,
 // raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps.
 //
@@ -51,7 +54,9 @@ public:
     void reset();
     // The identification reply's data bytes (default 02: "HD7380").
     void setIdentity(const QByteArray& data);
-    // The video-status reply's status byte (default 0x05).
+    // The video-status reply's status byte. By default 04: automatic selection, video
+    // present, "1080i/60", the program's own default standard.
+    static constexpr quint8 DefaultVideoStatus = 0x04;
     void setVideoStatus(quint8 status);
     // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
     void setFirmware(const QByteArray& data);
@@ -86,6 +91,7 @@ private:
     void run();
     void take(const QByteArray& bytes);                  // thread: assemble frames
     void answer(const QByteArray& frame);                // thread, lock held
+    void follow(const QByteArray& frame);                // thread, lock held: standard, mode
     void schedule(const QByteArray& bytes, int delayMs); // lock held
     void wake();
 
@@ -101,7 +107,7 @@ private:
     std::map<int, Rule> rules_; // key address * 256 + code; address 256: any unit
     Rule default_{Answer::Reply, 0};
     QByteArray identity_;
-    quint8 videoStatus_ = 0x05;
+    quint8 videoStatus_ = DefaultVideoStatus;
     QByteArray firmware_;
     QList<int> split_;
     int splitGapMs_ = 0;

@@ -109,6 +109,30 @@ private slots:
         QCOMPARE(port.read(1, 500), hex("06"));
     }
 
+    // Like the device: by default automatic, video present, "1080i/60"; then the standard
+    // and the selection mode it is sent.
+    void followsTheStandardAndModeItIsSent() {
+        Port port(sim_.slavePath());
+        const auto status = [&] {
+            port.write(hex("02030F0034BA"));
+            return port.read(7, 500);
+        };
+        QCOMPARE(status(), Sim7380::frame(hex("0F003404")));
+        port.write(Sim7380::frame(hex("0F00C0000001000000"))); // manual
+        QCOMPARE(port.read(1, 500), hex("04"));
+        port.write(Sim7380::frame(hex("0F002402"))); // PAL
+        QCOMPARE(port.read(1, 500), hex("04"));
+        QCOMPARE(status(), Sim7380::frame(hex("0F003482")));
+        sim_.setVideoStatus(0xC5); // no video: kept when the standard changes
+        port.write(Sim7380::frame(hex("0F002408")));
+        port.write(Sim7380::frame(hex("0F00C0000100000000"))); // another parameter: no change
+        QCOMPARE(port.read(2, 500), hex("0404"));
+        QCOMPARE(status(), Sim7380::frame(hex("0F0034C8")));
+        port.write(Sim7380::frame(hex("0F00C0000000000000"))); // automatic
+        QCOMPARE(port.read(1, 500), hex("04"));
+        QCOMPARE(status(), Sim7380::frame(hex("0F003448")));
+    }
+
     void badChecksumJunkAndFrameInPieces() {
         Port port(sim_.slavePath());
         port.write(hex("FF02030F0021CE")); // junk, then a bad checksum: not answered
@@ -129,7 +153,7 @@ private slots:
         QList<int> reads;
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(port.read(7, 1000, &reads), Sim7380::frame(hex("0F003405")));
+        QCOMPARE(port.read(7, 1000, &reads), Sim7380::frame(hex("0F003404")));
         QCOMPARE(reads, (QList<int>{2, 2, 3}));
         QVERIFY(clock.elapsed() >= 59);
         sim_.setReplySplit({}, 0);
