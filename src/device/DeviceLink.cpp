@@ -466,36 +466,37 @@ void DeviceLink::LetMessagesRun(bool mayBlock) {
     QCoreApplication::processEvents(flags);
 }
 
+void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
+    timer.setEnabled(true);
+    while (timer.Enabled()) {
+        if (!line_->isOpen()) {
+            timer.setEnabled(false); // nothing more can come, and its tick must send nothing
+            break;
+        }
+        if (until && until()) break;
+        if (receive) {
+            LetMessagesRun();
+            ReceivePacket();
+        } else {
+            // The serial event takes the answer.
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+    }
+    ReceivePacket();
+}
+
 bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
-    T.setEnabled(true);
-    while (T.Enabled()) {
-        if (!line_->isOpen()) {
-            T.setEnabled(false); // a closed port ends the wait at once
-            break;
-        }
-        LetMessagesRun(status_.panel(1) != LinkText::AckIn);
-        ReceivePacket();
-        if (status_.panel(1) == LinkText::AckIn) T.setEnabled(false);
-    }
-    ReceivePacket();
+    WaitOn(T, [this] { return status_.panel(1) == LinkText::AckIn; });
+    T.setEnabled(false);
     return status_.panel(1) == LinkText::AckIn;
 }
 
 bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
-    T.setEnabled(true);
-    while (T.Enabled()) {
-        if (!line_->isOpen()) {
-            T.setEnabled(false);
-            break;
-        }
-        // The receiver is not run here; the serial event takes the answer.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    ReceivePacket();
+    WaitOn(T, {}, false);
     return status_.panel(1) == LinkText::AckIn;
 }
 
@@ -503,16 +504,9 @@ void DeviceLink::StatusWait() {
     timeRes.setInterval(timings_.timeRes);
     SendPacket(state().CommandBytes);
     if (!line_->isOpen()) return; // nothing was sent; the frame writer has said so once
-    timeRes.setEnabled(true);
-    while (timeRes.Enabled() && !ReceiverHasWork()) {
-        if (!line_->isOpen()) {
-            timeRes.setEnabled(false);
-            break;
-        }
-        LetMessagesRun();
-        ReceivePacket();
-    }
-    ReceivePacket();
+    // Ends at the first byte waiting; `timeRes` keeps running until a good reply frame
+    // stops it, and its tick repeats the request once.
+    WaitOn(timeRes, [this] { return ReceiverHasWork(); });
 }
 
 int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
@@ -531,18 +525,9 @@ void DeviceLink::IdentificationWait() {
     status_.setPanel(4, QStringLiteral("Getting ID"));
     state().CommandBytes = IdentificationRequest();
     SendPacket(state().CommandBytes);
-    dPause.setEnabled(true);
-    while (dPause.Enabled()) {
-        if (!line_->isOpen() || identified()) {
-            dPause.setEnabled(false);
-            break;
-        }
-        LetMessagesRun();
-        ReceivePacket();
-        if (identified()) dPause.setEnabled(false);
-    }
+    WaitOn(dPause, identified);
+    dPause.setEnabled(false);
     dPause.setInterval(timings_.dPauseAfterId);
-    ReceivePacket();
     if (!identified() && line_->isOpen()) {
         status_.setPComBut(LinkState::Indicator::Red);
         status_.hideActivityImages();
@@ -559,19 +544,11 @@ void DeviceLink::GetFirmwareVersion() {
     SharedState& s = state();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         s.CommandBytes = FirmwareVersionRequest();
+        FirmwareTimer.setEnabled(false);
         FirmwareTimer.setInterval(timings_.FirmwareTimer);
-        FirmwareTimer.restart();
         s.IsAwaitingFirmware = true;
         SendPacket(s.CommandBytes);
-        while (FirmwareTimer.Enabled()) {
-            if (!line_->isOpen()) {
-                FirmwareTimer.setEnabled(false);
-                break;
-            }
-            LetMessagesRun();
-            ReceivePacket();
-        }
-        ReceivePacket();
+        WaitOn(FirmwareTimer);
         if (!s.FirmwareVersion.isEmpty() || !line_->isOpen())
             break; // answered, or no port: one box, not one per attempt
     }

@@ -114,6 +114,12 @@ public:
     static QString FirmwareText(const QByteArray& data);
 
     // ---- exchange patterns -------------------------------------------------
+    // The wait every exchange shares: enables `timer`, then lets pending messages run,
+    // running the receiver after each pass unless `receive` is false, until the timer is
+    // disabled (its tick, or a handler), `until` holds, or the port is closed (the timer
+    // is then disabled: nothing more can come). The receiver runs once more at the end.
+    // A pass costs no CPU while nothing happens.
+    void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
     // Acknowledgement wait on T (dPause unless the sender's Part names TimerNew): panel 1
     // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
     // acknowledged; the sender then does its own failure step.

@@ -129,23 +129,16 @@ void SetupRun::statusRequest() {
     link_.SendPacket(s.CommandBytes);
     if (portLost()) return; // nothing was sent; the frame writer has said so
 
-    const auto waitForStandard = [&](LinkTimer& timer) {
-        timer.setEnabled(true);
-        while (timer.Enabled() && s.DeviceVideoStandard.isEmpty() && !portLost()) {
-            link_.LetMessagesRun();
-            link_.ReceivePacket();
-        }
-        timer.setEnabled(false);
-    };
+    const auto standardKnown = [&s] { return !s.DeviceVideoStandard.isEmpty(); };
     // Every reply frame the receiver takes disables timeRes; its tick repeats the request.
-    waitForStandard(timeRes);
-    if (s.DeviceVideoStandard.isEmpty() && !stopped_) {
+    link_.WaitOn(timeRes, standardKnown);
+    timeRes.setEnabled(false);
+    if (!standardKnown() && !portLost()) {
         LinkTimer repeatWait(link_.timings().timeRes);
         QObject::connect(&repeatWait, &LinkTimer::Timer, &repeatWait,
                          [&repeatWait] { repeatWait.setEnabled(false); });
-        waitForStandard(repeatWait);
+        link_.WaitOn(repeatWait, standardKnown);
     }
-    if (!stopped_) link_.ReceivePacket();
     portLost();
 }
 

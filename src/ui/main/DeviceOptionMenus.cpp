@@ -5,8 +5,6 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
-#include <QTimer>
-
 namespace qm {
 
 void FrmStart::mnuAuto_Click() {
@@ -27,17 +25,9 @@ int FrmStart::readVideoStatus() {
     link.SendPacket(s.CommandBytes);
     setPanelText(3, QStringLiteral("Video Sense Sent"));
     linkState().setPanel3Picture(LinkState::OfflinePicture);
-    bool expired = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limit, &QTimer::timeout, &limit, [&expired] { expired = true; });
-    limit.start(link.timings().timeRes);
-    while (!expired && s.VideoStatus == 0 && link.PortOpen()) {
-        link.LetMessagesRun();
-        link.ReceivePacket();
-    }
-    link.ReceivePacket();
+    LinkTimer limit(link.timings().timeRes);
+    QObject::connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
+    link.WaitOn(limit, [&s] { return s.VideoStatus != 0; });
     return s.VideoStatus;
 }
 
