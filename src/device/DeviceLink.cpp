@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "QtSerialLine.h"
 #include "model/SharedState.h"
+#include "platform/HandlerGuard.h"
 #include "platform/PromptService.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ constexpr int FirmwareReplyLength = 21; // 02, count 18, 0F 00 36, 15 data bytes
 constexpr int MonitorLimit = 200;       // the byte monitor restarts past this many characters
 constexpr int MonitorFlood = 50;        // ... and presses bSend when more bytes are waiting
 
-// A reply handler read past the end of its frame (a run-time error of the original).
+// A reply handler read past the end of its frame: the receiver's recovery takes it.
 struct ShortReply : std::exception {
     const char* what() const noexcept override { return "reply shorter than its handler reads"; }
 };
@@ -62,11 +63,13 @@ DeviceLink::DeviceLink(const LinkTimings& t, QObject* parent)
       FirmwareTimer(t.FirmwareTimer, this), timings_(t) {
     connect(&dPause, &LinkTimer::Timer, this, &DeviceLink::dPause_Timer);
     connect(&TimerNew, &LinkTimer::Timer, this, &DeviceLink::TimerNew_Timer);
-    connect(&timeRes, &LinkTimer::Timer, this, &DeviceLink::timeRes_Timer);
+    // The entries that run the receiver, and through it the reply handlers and what they
+    // call, report a failure under the handler guard.
+    connect(&timeRes, &LinkTimer::Timer, this, guarded([this] { timeRes_Timer(); }));
     connect(&FirmwareTimer, &LinkTimer::Timer, this, &DeviceLink::FirmwareTimer_Timer);
     frameGap_.setSingleShot(true);
     frameGap_.setTimerType(Qt::PreciseTimer);
-    connect(&frameGap_, &QTimer::timeout, this, &DeviceLink::onFrameGap);
+    connect(&frameGap_, &QTimer::timeout, this, guarded([this] { onFrameGap(); }));
     setSerialLine(std::make_unique<QtSerialLine>());
 }
 
@@ -90,7 +93,8 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     linkOpen_ = false;
     partialCount_ = -1;
     gapExpired_ = false;
-    lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this, &DeviceLink::ComP1_OnComm);
+    lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this,
+                              guarded([this](int commEvent) { ComP1_OnComm(commEvent); }));
 }
 
 // ---- frame writer ----------------------------------------------------------------------
@@ -220,7 +224,9 @@ void DeviceLink::ReceivePacket() {
         feedMonitor(message, line_->InBufferCount());
         classify(message);
         status_.setPComBut(LinkState::Indicator::Green);
-    } catch (const std::exception&) {
+    } catch (const ShortReply&) {
+        // A reply shorter than its handler reads. Every other error of the handlers
+        // called from here is a fault of its own and goes to the caller's handler guard.
         recover();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <stdexcept>
 
 using namespace qm;
 using namespace qm::test;
@@ -446,6 +447,29 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
         QCOMPARE(state().FirmwareVersion, QString("before"));
         QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    // Only a short reply ends in the recovery; any other error of a handler called from a
+    // reply reaches the caller, with nothing discarded.
+    void handlerErrorsAreNotTakenForAShortReply() {
+        struct FailingHost : FakeHost {
+            using FakeHost::FakeHost;
+            void mnuHD7380_Click() override { throw std::runtime_error("hardware type"); }
+        };
+        LinkRig rig;
+        FailingHost host(rig.link);
+        rig.link.setHost(&host);
+        rig.open();
+        rig.line->arrive(frameOf("0F003502") + hex("04"), false);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, rig.link.ReceivePacket());
+        QCOMPARE(rig.panel(4), QString("HD7380"));
+        QVERIFY(rig.panel(3) != QString("Buff Over"));
+        QCOMPARE(rig.line->InBufferCount(), 1); // the Ack after the reply is still there
+        rig.link.ReceivePacket();
+        QCOMPARE(rig.panel(1), QString("Ack In"));
+        // From the serial event, the handler guard reports it.
+        rig.line->arrive(frameOf("0F003502"));
+        QCOMPARE(rig.prompts.texts, QStringList{"51  hardware type"});
     }
 
     void statusReplyWithoutDataTakesTheChecksum() {
