@@ -164,20 +164,75 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
 
 // ---- receiver ----------------------------------------------------------------------
 
-bool DeviceLink::partialWaiting(const QByteArray& waiting) const {
-    if (waiting.isEmpty() || quint8(waiting[0]) != Stx) return false;
-    return waiting.size() < 2 || waiting.size() < quint8(waiting[1]) + 3;
+namespace {
+
+// What a receive pass takes of the bytes waiting: `skip` bytes of frames that failed their
+// length or checksum, then `take` bytes of the message behind them. A frame that failed is searched
+// for the next start byte and the scan goes on from there, so a stray 02 in front of a reply, whose
+// count claims bytes of the reply, does not swallow it.
+struct Scan {
+    qsizetype skip = 0;
+    qsizetype take = 0;
+    bool partial = false; // a frame still arriving stands behind the skipped bytes
+    QString failure;      // panel 3's text for the last frame that failed
+};
+
+Scan scanInput(const QByteArray& bytes, bool gapExpired) {
+    Scan sc;
+    const qsizetype n = bytes.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const quint8 b = quint8(bytes[pos]);
+        if (b != Stx) {
+            // An answer byte (or any other byte, which is ignored), and what follows it up
+            // to the start of a frame (04 04 05 is one "Ack In"); a reply after it in the
+            // same read is kept: the device sends them one after the other.
+            const qsizetype next = bytes.indexOf(char(Stx), pos + 1);
+            sc.skip = pos;
+            sc.take = (next < 0 ? n : next) - pos;
+            return sc;
+        }
+        const qsizetype held = n - pos;
+        if (held < 2 || held < quint8(bytes[pos + 1]) + 3) {
+            if (!gapExpired) { // still arriving: wait for its last byte or the gap
+                sc.skip = pos;
+                sc.partial = true;
+                return sc;
+            }
+            if (held < 2) { // a lone start byte: the receiver's recovery
+                sc.skip = pos;
+                sc.take = 1;
+                return sc;
+            }
+            sc.failure = QStringLiteral("Packet Length Mismatch");
+            const qsizetype next = bytes.indexOf(char(Stx), pos + 1);
+            pos = next < 0 ? n : next;
+            continue;
+        }
+        const qsizetype length = quint8(bytes[pos + 1]) + 3;
+        const QByteArray frame = bytes.mid(pos, length);
+        if (quint8(frame.back()) == DeviceLink::Checksum(frame.left(length - 1))) {
+            sc.skip = pos;
+            sc.take = length;
+            return sc;
+        }
+        sc.failure = QStringLiteral("Checksum Error");
+        const qsizetype next = frame.indexOf(char(Stx), 1);
+        pos += next < 0 ? length : next;
+    }
+    sc.skip = n;
+    return sc;
 }
+
+} // namespace
 
 bool DeviceLink::ReceiverHasWork() const {
     const qint64 waiting = line_->InBufferCount();
     if (waiting < 1) return false;
     if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength) return false;
-    const QByteArray head = line_->Peek(2);
-    if (head.isEmpty()) return false;
-    if (quint8(head[0]) == Stx && (head.size() < 2 || waiting < quint8(head[1]) + 3))
-        return waiting != partialCount_ || gapExpired_;
-    return true;
+    const Scan sc = scanInput(line_->Peek(waiting), gapExpired_);
+    // A frame still arriving alone: work only when a byte came since the last pass saw it.
+    return sc.skip + sc.take > 0 || waiting != partialCount_;
 }
 
 void DeviceLink::ReceivePacket() {
@@ -189,14 +244,13 @@ void DeviceLink::ReceivePacket() {
         return;
     }
     if (state().IsAwaitingFirmware && waiting < FirmwareReplyLength)
-        return; // the firmware reply is taken whole (mend: 21 bytes, not 20)
+        return; // the firmware reply is taken whole, all 21 bytes
 
-    const QByteArray bytes = line_->Peek(waiting);
-    const bool partial = partialWaiting(bytes);
-    if (partial && !gapExpired_) {
+    const Scan sc = scanInput(line_->Peek(waiting), gapExpired_);
+    if (sc.skip + sc.take == 0) {
         // A frame still arriving: leave it waiting until its last byte or a gap.
-        if (bytes.size() != partialCount_) {
-            partialCount_ = bytes.size();
+        if (waiting != partialCount_) {
+            partialCount_ = waiting;
             frameGap_.start(timings_.FrameGap);
         }
         return;
@@ -206,23 +260,15 @@ void DeviceLink::ReceivePacket() {
     frameGap_.stop();
     state().IsAwaitingFirmware = false;
 
-    // A whole frame is taken by its length. Anything else is classified by its first byte
-    // and the rest of the pass is dropped (04 04 05 is one "Ack In"), up to the start of a
-    // frame: a reply that follows an answer byte in the same read is kept, since the
-    // device sends them one after the other and a read may hold both.
-    qint64 take = bytes.size();
-    if (!partial && quint8(bytes[0]) == Stx) {
-        take = quint8(bytes[1]) + 3;
-    } else if (!partial) {
-        const qint64 nextFrame = bytes.indexOf(char(Stx), 1);
-        if (nextFrame > 0) take = nextFrame;
-    }
-    const QByteArray message = line_->Input(take);
-    if (message.isEmpty()) return;
-
+    // The message is taken out of the input before it is acted on: nested passes and bytes
+    // that arrive meanwhile lose nothing. The bytes skipped in front of it show in the
+    // monitor with it.
+    const QByteArray taken = line_->Input(sc.skip + sc.take);
+    if (taken.isEmpty()) return;
     try {
-        feedMonitor(message, line_->InBufferCount());
-        classify(message);
+        feedMonitor(taken, line_->InBufferCount());
+        if (!sc.failure.isEmpty()) status_.setPanel(3, sc.failure);
+        if (taken.size() > sc.skip) classify(taken.mid(sc.skip));
         status_.setPComBut(LinkState::Indicator::Green);
     } catch (const ShortReply&) {
         // A reply shorter than its handler reads. Every other error of the handlers
@@ -252,21 +298,11 @@ void DeviceLink::feedMonitor(const QByteArray& message, qint64 stillWaiting) {
 
 void DeviceLink::classify(const QByteArray& message) {
     switch (at(message, 0)) {
-    case Stx: {
-        const int count = at(message, 1);
-        if (message.size() - 1 == count + 2) {
-            if (quint8(message.back()) == Checksum(message.left(message.size() - 1))) {
-                timeRes.setEnabled(false);
-                DispatchPacket(message);
-            } else {
-                status_.setPanel(3, QStringLiteral("Checksum Error"));
-            }
-        } else {
-            // Left to the implementer: the text of a length mismatch.
-            status_.setPanel(3, QStringLiteral("Packet Length Mismatch"));
-        }
+    case Stx: // a whole frame with a good checksum, or a lone start byte (short)
+        at(message, 1);
+        timeRes.setEnabled(false);
+        DispatchPacket(message);
         break;
-    }
     case AckByte:
         status_.setPanel(1, LinkText::AckIn);
         state().IsSendBlocked = false;

@@ -169,10 +169,6 @@ public:
     int receivePasses() const { return receivePasses_; }
 
 private:
-    enum class Partial { No, Waiting, GivenUp };
-    Partial partialFrame(const QByteArray& waiting);
-    bool partialWaiting(const QByteArray& waiting) const;
-    void takeMessage(QByteArray message, qint64 stillWaiting);
     void classify(const QByteArray& message);
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);

@@ -1,12 +1,12 @@
 // Integration: the program's real QSerialPort path against the simulated 7380 on a
 // pseudo-terminal, "Com1" mapped to it through the settings store's section "Ports".
 
-#include "support/CpuTime.h"
 #include "LinkFixture.h"
 #include "Sim7380.h"
 #include "device/Commands.h"
 #include "device/QtSerialLine.h"
 #include "platform/SettingsStore.h"
+#include "support/CpuTime.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -214,6 +214,37 @@ private slots:
         rig.link.bGetID_Click();
         QCOMPARE(rig.panel(4), QString("HD7380"));
         QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
+    // A line with noise in front of the device's answers: every exchange still gets its
+    // answer, at the first attempt.
+    void noisyLine_data() {
+        QTest::addColumn<QByteArray>("everyAnswer"); // noise before every answer
+        QTest::addColumn<QByteArray>("replies");     // noise before the reply frames
+        QTest::addColumn<bool>("split");             // the noise's first byte arrives alone
+        QTest::newRow("stray 02 before the replies") << QByteArray() << hex("02") << false;
+        QTest::newRow("stray 02 arriving alone before the replies")
+            << QByteArray() << hex("02") << true;
+    }
+    void noisyLine() {
+        QFETCH(QByteArray, everyAnswer);
+        QFETCH(QByteArray, replies);
+        QFETCH(bool, split);
+        sim_.setNoise(everyAnswer);
+        sim_.setNoise(replies, 0x35);
+        sim_.setNoise(replies, 0x34);
+        if (split) sim_.setReplySplit({1}, 10);
+        PtyRig rig;
+        rig.link.bGetID_Click();
+        QCOMPARE(rig.panel(4), QString("HD7380"));
+        state().CommandBytes = VideoStatusRequest();
+        state().DeviceVideoStandard.clear();
+        rig.link.StatusWait();
+        QTRY_COMPARE(state().DeviceVideoStandard, QString("1080i/60"));
+        state().CommandBytes = SetCharInserterCommand(true);
+        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(rig.prompts.texts.isEmpty());
+        QCOMPARE(sim_.frameCount(), 3); // nothing asked twice
     }
 
     void loneStxThenSilence() {

@@ -141,6 +141,34 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
+    // A frame that fails its checksum is searched for the next 02 and skipped up to it: a
+    // stray 02 whose count claims the reply's own bytes does not swallow the reply.
+    void skipsWhatStartsNoMessage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("videoStatus"); // 0: no reply taken
+        QTest::addColumn<QString>("panel1");
+        const QByteArray reply = hex("02040F003405B4");
+        QTest::newRow("stray 02 before a reply") << hex("02") + reply << 5 << "";
+        QTest::newRow("stray 02 with a count, before a reply") << hex("0201") + reply << 5 << "";
+        QTest::newRow("bad checksum, then a reply") << hex("02040F003405B5") + reply << 5 << "";
+    }
+    void skipsWhatStartsNoMessage() {
+        QFETCH(QByteArray, bytes);
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setTInputVisible(true);
+        rig.line->arrive(bytes);
+        QTEST(state().VideoStatus, "videoStatus");
+        QTEST(rig.panel(1), "panel1");
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QVERIFY(rig.prompts.texts.isEmpty());
+        // Every byte shows in the monitor, the skipped ones too.
+        QString shown;
+        for (char b : bytes)
+            shown += QString::number(quint8(b), 16).toUpper() + ',';
+        QCOMPARE(rig.link.StatBar().tInput(), shown);
+    }
+
     void firmwareWaitsForAll21Bytes() {
         LinkRig rig;
         rig.open();

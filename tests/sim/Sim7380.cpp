@@ -39,6 +39,8 @@ void Sim7380::reset() {
     videoStatus_ = DefaultVideoStatus;
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
+    noise_.clear();
+    raw_.clear();
     split_.clear();
     splitGapMs_ = 0;
 }
@@ -198,6 +200,9 @@ void Sim7380::answer(const QByteArray& f) {
     case Answer::Silent:
         return;
     }
+    if (auto raw = raw_.find(code); raw != raw_.end()) out = raw->second;
+    for (const int key : {code, -1}) // every answer's noise first
+        if (auto noise = noise_.find(key); noise != noise_.end()) out.prepend(noise->second);
     schedule(out, rule.delayMs);
 }
 
@@ -256,6 +261,22 @@ void Sim7380::setVideoStatus(quint8 status) {
 void Sim7380::setFirmware(const QByteArray& data) {
     std::lock_guard lock(mutex_);
     firmware_ = data;
+}
+
+void Sim7380::setNoise(const QByteArray& bytes, int code) {
+    std::lock_guard lock(mutex_);
+    if (bytes.isEmpty())
+        noise_.erase(code);
+    else
+        noise_[code] = bytes;
+}
+
+void Sim7380::setRawAnswer(int code, const QByteArray& bytes) {
+    std::lock_guard lock(mutex_);
+    if (bytes.isEmpty())
+        raw_.erase(code);
+    else
+        raw_[code] = bytes;
 }
 
 void Sim7380::setReplySplit(const QList<int>& pieceSizes, int gapMs) {

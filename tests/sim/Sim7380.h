@@ -60,6 +60,13 @@ public:
     void setVideoStatus(quint8 status);
     // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
     void setFirmware(const QByteArray& data);
+    // Line noise: these bytes go out in front of every answer to command code `code`, or
+    // in front of every answer when `code` is -1 (a stray 02 before a reply, garbage before
+    // an Ack). Empty bytes: none.
+    void setNoise(const QByteArray& bytes, int code = -1);
+    // Command code `code` is answered with exactly these bytes instead (a reply with a bad
+    // checksum, a count that claims more than is sent). Empty bytes: the normal answer.
+    void setRawAnswer(int code, const QByteArray& bytes);
     // From now on every answer of more than one byte goes out in pieces of these sizes,
     // then the rest, `gapMs` apart ({1, 3}: 02 | 04 0F 00 | 34 05 B4). Empty: whole.
     void setReplySplit(const QList<int>& pieceSizes, int gapMs);
@@ -109,6 +116,8 @@ private:
     QByteArray identity_;
     quint8 videoStatus_ = DefaultVideoStatus;
     QByteArray firmware_;
+    std::map<int, QByteArray> noise_; // by command code; -1: every answer
+    std::map<int, QByteArray> raw_;   // by command code
     QList<int> split_;
     int splitGapMs_ = 0;
     std::multimap<Clock::time_point, QByteArray> outbox_;

@@ -165,6 +165,24 @@ private slots:
         QCOMPARE(port.read(3, 500), hex("02030F"));
     }
 
+    void noiseAndRawAnswers() {
+        Port port(sim_.slavePath());
+        sim_.setNoise(hex("FF13"));
+        sim_.setNoise(hex("02"), 0x34);
+        sim_.setRawAnswer(0x35, hex("02040F003502C0")); // a bad checksum
+        port.write(hex("02030F0034BA"));
+        QCOMPARE(port.read(10, 500), hex("FF1302") + Sim7380::frame(hex("0F003404")));
+        port.write(hex("02030F0035B9"));
+        QCOMPARE(port.read(9, 500), hex("FF1302040F003502C0"));
+        port.write(Sim7380::frame(hex("02082301")));
+        QCOMPARE(port.read(3, 500), hex("FF1304"));
+        sim_.setNoise({});
+        sim_.setNoise({}, 0x34);
+        sim_.setRawAnswer(0x35, {});
+        port.write(hex("02030F0035B9"));
+        QCOMPARE(port.read(7, 500), Sim7380::frame(hex("0F003502")));
+    }
+
     void hangUp() {
         Sim7380 doomed;
         QVERIFY(doomed.start());
