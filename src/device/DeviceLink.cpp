@@ -166,10 +166,15 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
 
 namespace {
 
-// What a receive pass takes of the bytes waiting: `skip` bytes of frames that failed their
-// length or checksum, then `take` bytes of the message behind them. A frame that failed is searched
-// for the next start byte and the scan goes on from there, so a stray 02 in front of a reply, whose
-// count claims bytes of the reply, does not swallow it.
+bool isAnswerByte(quint8 b) {
+    return b == AckByte || b == NackByte || b == LocalModeByte;
+}
+
+// What a receive pass takes of the bytes waiting: `skip` bytes that start no message (line
+// noise, frames that failed their length or checksum), then `take` bytes of the message
+// behind them. A frame that failed is searched for the next start byte and the scan goes
+// on from there, so a stray 02 in front of a reply, whose count claims bytes of the reply,
+// does not swallow it.
 struct Scan {
     qsizetype skip = 0;
     qsizetype take = 0;
@@ -183,14 +188,18 @@ Scan scanInput(const QByteArray& bytes, bool gapExpired) {
     qsizetype pos = 0;
     while (pos < n) {
         const quint8 b = quint8(bytes[pos]);
-        if (b != Stx) {
-            // An answer byte (or any other byte, which is ignored), and what follows it up
-            // to the start of a frame (04 04 05 is one "Ack In"); a reply after it in the
-            // same read is kept: the device sends them one after the other.
+        if (isAnswerByte(b)) {
+            // An answer byte, and what follows it up to the start of a frame (04 04 05 is
+            // one "Ack In"); a reply after it in the same read is kept: the device sends
+            // them one after the other.
             const qsizetype next = bytes.indexOf(char(Stx), pos + 1);
             sc.skip = pos;
             sc.take = (next < 0 ? n : next) - pos;
             return sc;
+        }
+        if (b != Stx) { // noise in front of a message
+            ++pos;
+            continue;
         }
         const qsizetype held = n - pos;
         if (held < 2 || held < quint8(bytes[pos + 1]) + 3) {

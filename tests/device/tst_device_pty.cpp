@@ -225,6 +225,8 @@ private slots:
         QTest::newRow("stray 02 before the replies") << QByteArray() << hex("02") << false;
         QTest::newRow("stray 02 arriving alone before the replies")
             << QByteArray() << hex("02") << true;
+        QTest::newRow("garbage before every answer") << hex("FF137F") << QByteArray() << false;
+        QTest::newRow("garbage and a stray 02") << hex("FE") << hex("1102") << false;
     }
     void noisyLine() {
         QFETCH(QByteArray, everyAnswer);

@@ -141,16 +141,22 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
-    // A frame that fails its checksum is searched for the next 02 and skipped up to it: a
-    // stray 02 whose count claims the reply's own bytes does not swallow the reply.
+    // Bytes that start no message are shown and skipped; the answer byte or frame behind
+    // them is taken. A frame that fails its checksum is searched for the next 02: a stray
+    // 02 whose count claims the reply's own bytes does not swallow the reply.
     void skipsWhatStartsNoMessage_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("videoStatus"); // 0: no reply taken
         QTest::addColumn<QString>("panel1");
         const QByteArray reply = hex("02040F003405B4");
         QTest::newRow("stray 02 before a reply") << hex("02") + reply << 5 << "";
+        QTest::newRow("noise and a stray 02 before a reply") << hex("13FF02") + reply << 5 << "";
         QTest::newRow("stray 02 with a count, before a reply") << hex("0201") + reply << 5 << "";
         QTest::newRow("bad checksum, then a reply") << hex("02040F003405B5") + reply << 5 << "";
+        QTest::newRow("noise before an Ack") << hex("13FF04") << 0 << "Ack In";
+        QTest::newRow("noise before 04 04 05") << hex("7F040405") << 0 << "Ack In";
+        QTest::newRow("noise before Local Mode") << hex("1106") << 0 << "Local Mode";
+        QTest::newRow("noise before an Ack and a reply") << hex("11FE04") + reply << 5 << "Ack In";
     }
     void skipsWhatStartsNoMessage() {
         QFETCH(QByteArray, bytes);
