@@ -163,33 +163,67 @@ private slots:
 
     void deviceStandardChanged_data() {
         QTest::addColumn<int>("deviceCode");
+        QTest::addColumn<bool>("listLacksIt");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("selected");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("Yes selects it") << 2 << true << "PAL"
-                                        << "";
-        QTest::newRow("No keeps the configuration's") << 2 << false << "1080i/60"
-                                                      << "";
-        QTest::newRow("not in the list") << 0 << true << "1080i/60"
-                                         << " Input Video Standard not supported. No changes made.";
+        QTest::addColumn<QStringList>("boxes");
+        const QString question =
+            "Video Standard from box changed. Change 7380-Quillomark Video Standard?";
+        QTest::newRow("Yes selects it") << 2 << false << true << "PAL" << QStringList{question};
+        QTest::newRow("No keeps the configuration's")
+            << 2 << false << false << "1080i/60" << QStringList{question};
+        QTest::newRow("not in the list")
+            << 2 << true << true << "1080i/60"
+            << QStringList{question, "PAL Input Video Standard not supported. No changes made."};
+        QTest::newRow("a reply that names no standard: nothing asked")
+            << 0 << false << true << "1080i/60" << QStringList();
     }
     void deviceStandardChanged() {
         QFETCH(int, deviceCode);
+        QFETCH(bool, listLacksIt);
         QFETCH(bool, yes);
-        QFETCH(QString, message);
         rig.loadInteractive();
+        if (listLacksIt) w().comVS->removeItem(w().comVS->findText(QStringLiteral("PAL")));
         rig.sim.setVideoStatus(quint8(deviceCode));
         rig.answers = {yes};
         w().InterTime_Timer();
-        QStringList expected = {QStringLiteral(
-            "Video Standard from box changed. Change 7380-Quillomark Video Standard?")};
-        if (!message.isEmpty()) expected << message;
-        QCOMPARE(rig.boxes, expected);
+        QTEST(rig.boxes, "boxes");
         QTEST(w().comVS->text(), "selected");
         QCOMPARE(state().LastStandardIndex, quint8(w().comVS->listIndex()));
         // Nothing is sent for the standard itself.
         QCOMPARE(rig.framesAfter(), (QList<QByteArray>{IdFrame, StatusFrame}));
         QVERIFY(w().mnuInter->checked());
+    }
+
+    // Status replies that are corrupt, or none at all, from the start of interactive mode:
+    // Send Setup says once that it found no standard; the poll then asks nothing, however
+    // often it runs, and stays interactive.
+    void noValidStatusReplyAsksNothing_data() {
+        QTest::addColumn<QByteArray>("reply"); // empty: no reply
+        QTest::newRow("bad checksum") << QByteArray::fromHex("02040F003402B6");
+        QTest::newRow("count claiming more than arrives") << QByteArray::fromHex("02090F003402B7");
+        QTest::newRow("no reply") << QByteArray();
+    }
+    void noValidStatusReplyAsksNothing() {
+        QFETCH(QByteArray, reply);
+        rig.load(QStringLiteral("Off"), false);
+        if (reply.isEmpty())
+            rig.sim.setAnswer(VideoStatusCode, sim::Answer::Silent);
+        else
+            rig.sim.setRawAnswer(VideoStatusCode, reply);
+        w().mnuInter_Click();
+        w().InterTime->setEnabled(false);
+        for (int tick = 0; tick < 3; ++tick) {
+            w().InterTime_Timer();
+            rig.settle(60);
+        }
+        QCOMPARE(rig.boxes, QStringList{"Video Standard not detected. Verify communications."});
+        QCOMPARE(w().comVS->text(), QStringLiteral("1080i/60"));
+        QVERIFY(w().mnuInter->checked());
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!w().linkState().image1Visible(i));
+        rig.sim.reset();
+        rig.settle(300); // the last request's repeat is over before the next test
     }
 
     // Going offline while the local-mode probe waits does not bring the poll back.

@@ -102,7 +102,10 @@ void FrmStart::InterTime_Timer() {
         bGetID->press();
         if (!link.PortOpen()) return;
         pollStatusRequest();
-        if (panelText(2) == comVS->text()) {
+        // Only a valid status reply names a standard; without one (no answer, a corrupt
+        // one) there is nothing to compare and nothing to ask about.
+        if (s.DeviceVideoStandard.isEmpty()) return;
+        if (s.DeviceVideoStandard == comVS->text()) {
             linkState().setImage1Visible(s.AnimationStep, true);
             return;
         }
