@@ -39,6 +39,7 @@ void Sim7380::reset() {
     videoStatus_ = DefaultVideoStatus;
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
+    answersLeft_ = -1;
     noise_.clear();
     raw_.clear();
     split_.clear();
@@ -167,6 +168,8 @@ void Sim7380::answer(const QByteArray& f) {
     const int address = quint8(f[2]);
     const int code = quint8(f[4]);
     follow(f);
+    if (answersLeft_ == 0) return; // gone silent
+    if (answersLeft_ > 0) --answersLeft_;
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
     Rule rule = default_;
     if (request) rule.answer = Answer::Reply; // the default answer is for commands
@@ -261,6 +264,11 @@ void Sim7380::setVideoStatus(quint8 status) {
 void Sim7380::setFirmware(const QByteArray& data) {
     std::lock_guard lock(mutex_);
     firmware_ = data;
+}
+
+void Sim7380::goSilentAfter(int frames) {
+    std::lock_guard lock(mutex_);
+    answersLeft_ = std::max(0, frames);
 }
 
 void Sim7380::setNoise(const QByteArray& bytes, int code) {

@@ -60,6 +60,9 @@ public:
     void setVideoStatus(quint8 status);
     // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
     void setFirmware(const QByteArray& data);
+    // The device goes silent after answering `frames` more frames: it answers nothing
+    // from then on (until reset()).
+    void goSilentAfter(int frames);
     // Line noise: these bytes go out in front of every answer to command code `code`, or
     // in front of every answer when `code` is -1 (a stray 02 before a reply, garbage before
     // an Ack). Empty bytes: none.
@@ -116,6 +119,7 @@ private:
     QByteArray identity_;
     quint8 videoStatus_ = DefaultVideoStatus;
     QByteArray firmware_;
+    int answersLeft_ = -1;            // answers before going silent; -1: no end
     std::map<int, QByteArray> noise_; // by command code; -1: every answer
     std::map<int, QByteArray> raw_;   // by command code
     QList<int> split_;

@@ -147,6 +147,54 @@ private slots:
         w().InterTime->setEnabled(false);
     }
 
+    // The device going silent in the middle of Send Setup: after the failure boxes, "Sent"
+    // stays in panel 1; the poll lets one tick pass (an answer may be on its way) and at
+    // the next takes the communication-failure path to offline, sending nothing.
+    void silentInTheMiddleOfSendSetupGoesOffline() {
+        const int acknowledgementWait = uiTimings().link.dPauseAfterId;
+        uiTimings().link.dPauseAfterId = 40; // the failing steps' waits, kept short
+        rig.loadInteractive();
+        uiTimings().link.dPauseAfterId = acknowledgementWait;
+        w().bSConfig->press();
+        const int wholeRun = int(rig.framesAfter().size());
+        rig.sim.clearRecord();
+        rig.sim.goSilentAfter(wholeRun - 4); // the identification counts too
+        w().bSConfig->press();
+        QVERIFY(rig.boxes.size() >= 2); // the failing steps' own texts, then:
+        QCOMPARE(rig.boxes.last(), QString("Video Standard not detected. Verify communications."));
+        QCOMPARE(w().panelText(1), LinkText::Sent);
+        QVERIFY(w().mnuInter->checked());
+        rig.boxes.clear();
+        rig.sim.clearRecord();
+
+        w().InterTime_Timer();
+        QVERIFY(w().mnuInter->checked());
+        QCOMPARE(rig.boxes, QStringList());
+        w().InterTime_Timer();
+        QCOMPARE(rig.boxes,
+                 QStringList{"Comm Error, Interactive mode suspended, click OK to continue."});
+        QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
+        QVERIFY(!w().InterTime->enabled());
+        QCOMPARE(w().panelText(2), QString("Offline"));
+        QCOMPARE(w().linkState().panel3Picture(), LinkState::OfflinePicture);
+        QCOMPARE(rig.stored("InMode"), QString("Off"));
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>());
+    }
+
+    // One tick with "Sent" and the next with the exchange answered: no failure.
+    void sentAtOneTickOnly() {
+        rig.loadInteractive();
+        w().setPanelText(1, LinkText::Sent);
+        w().InterTime_Timer();
+        w().setPanelText(1, LinkText::AckIn);
+        w().InterTime_Timer();
+        rig.settle();
+        w().setPanelText(1, LinkText::Sent);
+        w().InterTime_Timer();
+        QCOMPARE(rig.boxes, QStringList());
+        QVERIFY(w().mnuInter->checked());
+    }
+
     // Answered polls turn the activity images 1, 2, 3, 4, 0, 1.
     void animationRunsWhileTheStandardMatches() {
         rig.loadInteractive();

@@ -341,6 +341,7 @@ private:
     QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
     int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
     bool pollTickRunning_ = false;
+    bool sentAtLastTick_ = false; // the last poll tick found an acknowledgement outstanding
     bool closing_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -29,6 +31,7 @@ void FrmStart::setChecks(const QString& mode) {
             mnuHD7380->setEnabled(false);
             mnuHD7380Q->setEnabled(false);
             state().AnimationStep = 0;
+            sentAtLastTick_ = false;
             if (!link.PortOpen()) bOpen->press();
             bGetID->press();
             link.ReceivePacket();
@@ -98,6 +101,10 @@ void FrmStart::InterTime_Timer() {
     const bool interactive = mnuInter->checked();
     const bool finished =
         handshake == LinkText::AckIn || handshake == LinkText::NackIn || handshake.isEmpty();
+    // "Sent" at one tick is an acknowledgement still on its way; "Sent" at the next one
+    // too means no answer for a whole poll period: the device went silent.
+    const bool sentBefore =
+        std::exchange(sentAtLastTick_, interactive && handshake == LinkText::Sent);
     if (interactive && finished) {
         bGetID->press();
         if (!link.PortOpen()) return;
@@ -130,7 +137,7 @@ void FrmStart::InterTime_Timer() {
         // Mended: the poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
         if (mnuInter->checked()) InterTime->setEnabled(true);
-    } else if (interactive && handshake == LinkText::Sent) {
+    } else if (interactive && handshake == LinkText::Sent && !sentBefore) {
         return; // an acknowledgement is still outstanding
     } else {
         InterTime->setEnabled(false);
