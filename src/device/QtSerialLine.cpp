@@ -4,6 +4,11 @@
 
 #include <QMetaObject>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace qm {
 
 QString DefaultComPortName(int number) {
@@ -63,8 +68,23 @@ bool QtSerialLine::isOpen() const {
 
 void QtSerialLine::Output(const QByteArray& bytes) {
     if (!port_.isOpen()) return;
-    port_.write(bytes);
-    // Hand the bytes to the system now rather than at the next event-loop pass.
+    QByteArray rest = bytes;
+#ifdef Q_OS_UNIX
+    // A frame is a few dozen bytes and the system takes it whole: write it to the port
+    // ourselves. QSerialPort's own write would switch its write notifier on and off around
+    // it, two more event-loop passes with a wake-up each for every command sent.
+    if (port_.bytesToWrite() == 0) {
+        ssize_t written;
+        do
+            written = ::write(int(port_.handle()), rest.constData(), size_t(rest.size()));
+        while (written < 0 && errno == EINTR);
+        if (written > 0) rest.remove(0, qsizetype(written));
+    }
+#endif
+    if (rest.isEmpty()) return;
+    // What the system did not take goes through QSerialPort, handed over now rather than at
+    // the next event-loop pass.
+    port_.write(rest);
     port_.flush();
 }
 
