@@ -6,6 +6,7 @@
 
 #include "device/SerialLine.h"
 #include "platform/PromptService.h"
+#include "ui/main/FrmStart.h"
 
 #include <QApplication>
 #include <QSet>
@@ -95,10 +96,13 @@ private:
     bool open_ = false;
 };
 
-// The window shows the link state once per pass of the event loop; a test that reads the
-// status bar, the indicator, the link buttons or the byte monitor lets that pass run first.
+// The window shows the link state and the highlights from a refresh at most every few
+// milliseconds; a test that reads the status bar, the indicator, the link buttons, the byte
+// monitor or a highlight's colour draws them first.
 inline void flushDisplay() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<FrmStart*>(top)) w->refreshDisplay();
 }
 
 } // namespace qm::test

@@ -145,22 +145,37 @@ private slots:
         QCOMPARE(c.tWinMess, QString("abc"));
         QVERIFY(c.mnuCharOn && !c.mnuCharOff);
 
+        // Colours are drawn on shown controls: the window shown, its Outputs page too.
+        w->show();
+        w->oView_Click(1);
         const QColor background = w->comVS->palette().color(QPalette::Base);
         w->highlight(SetupControl::comVS, 0, true);
+        flushDisplay();
         QCOMPARE(w->comVS->palette().color(QPalette::Base), QColor(255, 255, 0));
         w->highlight(SetupControl::comVS, 0, false);
+        flushDisplay();
         QCOMPARE(w->comVS->palette().color(QPalette::Base), background);
         w->highlight(SetupControl::chVITC, 0, true);
+        flushDisplay();
         QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         w->highlight(SetupControl::chVITC, 0, false);
+        flushDisplay();
         QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
         // A disabled option still draws greyed after its highlight is taken off.
         QWidget* option = (*w->oVITC)[1];
         option->setEnabled(false);
         const QColor greyed = option->palette().color(QPalette::Disabled, QPalette::WindowText);
         w->highlight(SetupControl::oVITC, 1, true);
+        flushDisplay();
         w->highlight(SetupControl::oVITC, 1, false);
+        flushDisplay();
         QCOMPARE(option->palette().color(QPalette::Disabled, QPalette::WindowText), greyed);
+        // Highlighted and put back between two refreshes: no new palette at all.
+        const qint64 paletteKey = w->outputs.chEnable->palette().cacheKey();
+        w->highlight(SetupControl::chEnable, 0, true);
+        w->highlight(SetupControl::chEnable, 0, false);
+        flushDisplay();
+        QCOMPARE(w->outputs.chEnable->palette().cacheKey(), paletteKey);
         w->highlight(SetupControl::lDesc, 99, true); // no such row: nothing happens
     }
 
@@ -227,6 +242,22 @@ private slots:
         QTRY_COMPARE(w->width(), 420);
         QVERIFY(w->CoolBar1->height() > wideBand);
         check();
+    }
+
+    // A control on a page that is not shown takes its highlight colour when its page is
+    // shown, before it is painted.
+    void highlightOnAHiddenPageWaitsForThePage() {
+        w->show();
+        QVERIFY(w->outputs.fOutputs->isHidden());
+        w->highlight(SetupControl::chVITC, 0, true);
+        flushDisplay();
+        QVERIFY(w->outputs.chVITC->palette().color(QPalette::WindowText) != QColor(255, 255, 0));
+        w->oView_Click(1);
+        QVERIFY(w->outputs.chVITC->isVisible());
+        QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        w->highlight(SetupControl::chVITC, 0, false);
+        flushDisplay();
+        QCOMPARE(w->outputs.chVITC->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     }
 
     void windowActivationAllowsThePoll() {

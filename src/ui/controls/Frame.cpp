@@ -38,6 +38,8 @@ Panel::Panel(QWidget* parent) : QWidget(parent) {}
 
 void Panel::setBackColor(const QColor& color) {
     backColor_ = color;
+    // Filled whole: a new colour repaints the panel only, not what lies behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
     update();
 }
 

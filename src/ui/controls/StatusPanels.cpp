@@ -3,8 +3,37 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace qm {
+
+// A panel's text, left-aligned and clipped to the panel; its size hint does not depend on
+// the text.
+class PanelText : public QWidget {
+public:
+    explicit PanelText(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true); // opaque: a new text repaints this panel only
+    }
+    QString text() const { return text_; }
+    void setText(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        update();
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        style()->drawItemText(&p, rect(), Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                              text_, QPalette::WindowText);
+    }
+
+private:
+    QString text_;
+};
 
 namespace {
 // Relative widths: handshake, port and input, packets and video (with its picture), identity
@@ -24,7 +53,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
         row->setSpacing(3);
         panels_[i].picture = new QLabel(box);
         panels_[i].picture->hide();
-        panels_[i].text = new QLabel(box);
+        panels_[i].text = new PanelText(box);
         panels_[i].text->setObjectName(QStringLiteral("StatBarText%1").arg(i + 1));
         row->addWidget(panels_[i].picture);
         row->addWidget(panels_[i].text, 1);
@@ -50,10 +79,6 @@ void StatusPanels::setPanelPicture(int panel, const QPixmap& picture) {
     p.pixmap = picture;
     p.picture->setPixmap(picture);
     p.picture->setVisible(!picture.isNull());
-}
-
-QLabel* StatusPanels::textLabel(int panel) const {
-    return valid(panel) ? panels_[panel - 1].text : nullptr;
 }
 
 } // namespace qm

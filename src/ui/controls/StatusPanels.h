@@ -7,7 +7,9 @@
 class QLabel;
 
 // The window's status bar with four panels, numbered 1 to 4, each with a text and a
-// picture shown before the text.
+// picture shown before the text. A panel draws its text itself: a new text repaints the
+// panel and never lays out the status bar and the window again (as a label's new text
+// does), since the link changes the panels' texts on every command.
 
 namespace qm {
 
@@ -23,13 +25,10 @@ public:
     QPixmap panelPicture(int panel) const;
     void setPanelPicture(int panel, const QPixmap& picture);
 
-    // The panels' own labels (tests and screenshots read them).
-    QLabel* textLabel(int panel) const;
-
 private:
     struct Panel {
         QLabel* picture = nullptr;
-        QLabel* text = nullptr;
+        class PanelText* text = nullptr;
         QPixmap pixmap;
     };
     bool valid(int panel) const { return panel >= 1 && panel <= PanelCount; }

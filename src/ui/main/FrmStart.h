@@ -43,6 +43,8 @@
 
 namespace qm {
 
+class DisplayRefresh;
+
 // The file dialog control `CD1`: its FileName carries the current configuration file's
 // full path between the file commands, the reader and the close request.
 struct CommonDialog {
@@ -119,6 +121,9 @@ public:
     void setPanelText(int panel, const QString& text) { link.StatBar().setPanel(panel, text); }
     void bSConfig_Click();
     void mnuExit_Click() { close(); }
+    // Draws what changed of the link state and the highlights now, not at the next
+    // refresh.
+    void refreshDisplay();
 
     // ---- interactive mode and its poll -------------------------------------------------
     void mnuInter_Click();
@@ -343,6 +348,7 @@ private:
     bool pollTickRunning_ = false;
     bool sentAtLastTick_ = false; // the last poll tick found an acknowledgement outstanding
     bool closing_ = false;
+    DisplayRefresh* display_ = nullptr;
 };
 
 } // namespace qm

@@ -2,11 +2,10 @@
 // the status bar, the link indicator, the activity images, the buttons' enabled state and
 // the byte monitor show the link state. Everything that connects the window to the link is
 // here.
+#include "DisplayRefresh.h"
 #include "FrmStart.h"
+#include "UiTimings.h"
 #include "device/SetupSenders.h"
-
-#include <memory>
-#include <utility>
 
 namespace qm {
 
@@ -17,19 +16,11 @@ void FrmStart::connectLink() {
     connect(bSend, &QPushButton::clicked, &link, guarded([this] { link.bSend_Click(); }));
     connect(bBroad, &QPushButton::clicked, &link, guarded([this] { link.bBroad_Click(); }));
     on(bSConfig, &QPushButton::clicked, &FrmStart::bSConfig_Click);
-    // The link state changes several times per command; the window shows it once per pass
-    // of the event loop (every wait lets that run), not once per change.
-    auto showPending = std::make_shared<bool>(false);
-    connect(&linkState(), &LinkState::changed, this, [this, showPending] {
-        if (std::exchange(*showPending, true)) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, showPending] {
-                *showPending = false;
-                showLinkState();
-            },
-            Qt::QueuedConnection);
-    });
+    // The link state changes several times per command; the window shows it from one
+    // refresh of what changed (DisplayRefresh.h).
+    display_ = new DisplayRefresh(
+        uiTimings().DisplayRefresh, [this] { showLinkState(); }, this);
+    connect(&linkState(), &LinkState::changed, display_, &DisplayRefresh::linkStateChanged);
     showLinkState();
 }
 
@@ -57,6 +48,10 @@ void FrmStart::showLinkState() {
 
     if (tInput->toPlainText() != s.tInput()) tInput->setPlainText(s.tInput());
     if (tInput->isHidden() == s.tInputVisible()) tInput->setVisible(s.tInputVisible());
+}
+
+void FrmStart::refreshDisplay() {
+    display_->refresh();
 }
 
 void FrmStart::bSConfig_Click() {

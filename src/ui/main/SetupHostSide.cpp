@@ -1,9 +1,9 @@
 // The main window's side of the whole-configuration sender and of the window senders: its
 // editors gathered into one value at the moment of sending, the poll, the yellow highlight
 // of the control being sent, the character menus and the text window's message.
+#include "DisplayRefresh.h"
 #include "FrmStart.h"
 #include "model/SharedState.h"
-#include "ui/controls/BackColor.h"
 #include "ui/controls/Visibility.h"
 
 #include <QApplication>
@@ -12,17 +12,7 @@
 namespace qm {
 
 namespace {
-
 const QColor Yellow(255, 255, 0);
-
-// Check boxes and option buttons: the highlight colours the caption.
-void paintCaption(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        p.setColor(group, QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
 } // namespace
 
 SetupConfiguration FrmStart::gatherSetup() {
@@ -65,18 +55,21 @@ void FrmStart::setPollEnabled(bool enabled) {
     InterTime->setEnabled(enabled);
 }
 
+// Drawn by the display's next refresh (DisplayRefresh.h).
 void FrmStart::highlight(SetupControl control, int index, bool on) {
-    const auto backed = [on](QWidget* w) {
-        if (w) setBackColor(w, on ? Yellow : QColor(Qt::white));
+    using Part = DisplayRefresh::Part;
+    const auto backed = [this, on](QWidget* w) {
+        display_->setColour(w, Part::Background, on ? Yellow : QColor(Qt::white));
     };
-    const auto captioned = [on](QWidget* w) {
-        if (w) paintCaption(w, on ? Yellow : QColor(Qt::black));
+    const auto captioned = [this, on](QWidget* w) {
+        display_->setColour(w, Part::Caption, on ? Yellow : QColor(Qt::black));
     };
     const auto inRange = [index](int size) { return index >= 0 && index < size; };
     switch (control) {
     case SetupControl::comVS:
         // Back to the system's own window colour, not white.
-        setBackColor(comVS, on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
+        display_->setColour(comVS, Part::Background,
+                            on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
         break;
     case SetupControl::lDesc:
         if (inRange(parameters.grid.count()))

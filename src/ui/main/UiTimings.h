@@ -16,6 +16,8 @@ struct UiTimings {
     int tClearStat = 10000; // the status-bar clear timer as designed
     // The status-bar clear periods of the choices 1 to 4 ("10 Seconds" ... "60 Seconds").
     std::array<int, 4> ClearPeriods = {10000, 20000, 30000, 60000};
+    // The link state and the highlights are drawn at most this often.
+    int DisplayRefresh = 50;
     LinkTimings link;
 };
 
