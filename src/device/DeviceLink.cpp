@@ -292,7 +292,7 @@ void DeviceLink::feedMonitor(const QByteArray& message, qint64 stillWaiting) {
     for (int i = 0; i < message.size(); ++i) {
         text += QString::number(quint8(message[i]), 16).toUpper() + QLatin1Char(',');
         if (text.size() > MonitorLimit) {
-            // Clearing the monitor drops no byte (mend); a flood still gets a SelectMode.
+            // Clearing the monitor drops no byte; a flood still gets a SelectMode.
             const qint64 left =
                 (message.size() - i - 1) + std::max(stillWaiting, line_->InBufferCount());
             if (left > MonitorFlood) {
@@ -671,7 +671,7 @@ void DeviceLink::bOpen_Click() {
     line_->setCommPort(state().PortNumber);
     QString error;
     if (!line_->open(&error)) {
-        // Left to the implementer: the port stays closed, the next frame writer reports it.
+        // The port stays closed; the next frame writer tells the operator.
         qWarning("Com%d: %s", int(state().PortNumber), qPrintable(error));
         status_.setPComBut(LinkState::Indicator::Red);
         status_.setPanel(2, QStringLiteral("Port Open Failed "));

@@ -26,14 +26,17 @@
 // Waits are nested event loops (QCoreApplication::processEvents with WaitForMoreEvents):
 // they cost no CPU while nothing happens. Every interval is in LinkTimings.
 //
-// Mends of porting.md section 6 (device link) built here:
-// - the firmware reply is taken once all 21 bytes are waiting (not 20);
+// What the link does so that a slow, noisy or vanishing device costs no data and no
+// endless boxes:
+// - the firmware reply is taken once all 21 bytes are waiting;
 // - a frame split across reads is assembled: a partial frame stays waiting until its
 //   last byte arrives, or until no byte has come for `FrameGap` ms, and is then
 //   classified as a whole frame would be;
 // - a frame is taken by its length; bytes after it stay waiting for the next pass; the
 //   receiver takes its message out of the input before it acts on it, so nested passes
 //   and bytes that arrive meanwhile lose nothing;
+// - bytes that start no message (line noise, a stray 02, a frame that failed its length or
+//   checksum) are shown in the byte monitor and skipped up to the next answer byte or 02;
 // - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
 // - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port, or one that
 //   vanished (QSerialPort's ResourceError), takes `ComP1_OnComm`'s clear-to-send timeout
@@ -52,7 +55,7 @@ struct LinkTimings {
     int TimerNew = 10000;     // `TimerNew`
     int timeRes = 100;        // `timeRes`, set by each status wait
     int FirmwareTimer = 1000; // the About box's `Timer1` (firmware wait)
-    int FirmwareAttempts = 3; // firmware queries before giving up (left to the implementer)
+    int FirmwareAttempts = 3; // firmware queries before the About box gives up
     int DrainTimeout = 2000;  // bound of SendPacket's output drain
     int FrameGap = 50;        // silence after which a partial frame is given up
 };

@@ -116,9 +116,8 @@ bool SetupRun::portLost() {
 // The status wait, ending at the status reply rather than at any byte, and giving the
 // request's one repeat its own interval. The device acknowledges the unacknowledged
 // standard commands sent just before a start-over; that byte would end the plain status
-// wait, or arrive in one read with the reply, which the receiver then drops with the rest
-// of the read: the new round would find no standard although the device reported one.
-// As in the status wait, `timeRes`'s tick sends the request once more.
+// wait before the reply came, and the new round would find no standard although the
+// device reported one. As in the status wait, `timeRes`'s tick sends the request once more.
 void SetupRun::statusRequest() {
     if (stopped_) return;
     SharedState& s = state();

@@ -1,9 +1,9 @@
 // Exchange patterns, going offline, probe, hardware type, link buttons and serial event,
 // on an in-process line.
 
-#include "support/CpuTime.h"
 #include "LinkFixture.h"
 #include "device/Commands.h"
+#include "support/CpuTime.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(!rig.link.timeRes.Enabled());
     }
 
-    // Mend: a reply split across reads still ends the status wait with its value.
+    // A reply split across reads still ends the status wait with its value.
     void statusWaitAnsweredInPieces() {
         LinkRig rig;
         rig.open();

@@ -85,7 +85,7 @@ private slots:
             QVERIFY(rig.link.StatBar().buttonEnabled(LinkState::Button(b)));
     }
 
-    // Mend: the drain is bounded; a stalled port takes the clear-to-send timeout path once.
+    // The drain is bounded; a stalled port takes the clear-to-send timeout path once.
     void stalledPortTakesTheCtsPathOnce() {
         LinkRig rig;
         rig.open();

@@ -70,7 +70,7 @@ private slots:
         rig.link.timeRes.setEnabled(false);
     }
 
-    // Mend: a frame in two reads is assembled, not dropped.
+    // A frame in two reads is assembled, not dropped.
     void frameInTwoReads() {
         LinkRig rig;
         rig.open();
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(rig.prompts.texts.isEmpty());
     }
 
-    // Mend: a frame is taken by its length; what follows waits for the next pass.
+    // A frame is taken by its length; what follows waits for the next pass.
     void frameThenAckInOneRead() {
         LinkRig rig;
         rig.open();
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 19);
         QVERIFY(state().IsAwaitingFirmware);
         rig.line->arrive(f.mid(19, 1), false);
-        rig.link.ReceivePacket(); // 20 bytes: still waiting (the old rule took 20)
+        rig.link.ReceivePacket(); // 20 bytes: still one short
         QCOMPARE(rig.line->InBufferCount(), 20);
         QVERIFY(state().IsAwaitingFirmware);
         QVERIFY(!rig.link.ReceiverHasWork());
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(rig.link.StatBar().tInput().size(), 16); // hidden: not fed
     }
 
-    // Mend: clearing the monitor at 200 characters drops no frame; a flood still presses
+    // Clearing the monitor at 200 characters drops no frame; a flood still presses
     // bSend once per overflow while more than 50 bytes are waiting.
     void monitorOverflowDropsNoFrame() {
         LinkRig rig;
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
-    // Mend: bytes that arrive during a receive pass are kept for the next.
+    // Bytes that arrive during a receive pass are kept for the next.
     void bytesArrivingDuringAPassAreKept() {
         LinkRig rig;
         rig.open();
@@ -458,7 +458,7 @@ private slots:
                  QStringList{"Broadcast Mode detected, switched to Select Mode"});
     }
 
-    // Mend: a reply shorter than its handler reads goes to the recovery, never past it.
+    // A reply shorter than its handler reads goes to the recovery, never past it.
     void shortReplies_data() {
         QTest::addColumn<QByteArray>("frame");
         QTest::newRow("firmware, 14 data bytes") << frameOf("0F0036"

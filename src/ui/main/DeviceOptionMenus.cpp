@@ -15,10 +15,10 @@ void FrmStart::mnuMan_Click() {
     standardSelectMode(true);
 }
 
-// Mended: the reply is waited for, at most for the status wait's interval, instead of being
-// taken only when it has already arrived. On this platform the serial input is read only
-// while events run, so a single receive pass right after the write would find no reply from
-// a prompt device and report "Mode Set error" nearly every time. Nothing is sent twice.
+// The reply is waited for, at most for the status wait's interval, rather than taken only
+// when it has already arrived: the serial input is read only while events run, so a single
+// receive pass right after the write would find no reply from a prompt device and report
+// "Mode Set error" nearly every time. Nothing is sent twice.
 int FrmStart::readVideoStatus() {
     SharedState& s = state();
     s.VideoStatus = 0;

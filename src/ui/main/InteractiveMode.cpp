@@ -134,7 +134,7 @@ void FrmStart::InterTime_Timer() {
         InterTime->setEnabled(false);
         setPanelText(1, QString());
         pollStatusRequest();
-        // Mended: the poll comes back only while still interactive; going offline during
+        // The poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
         if (mnuInter->checked()) InterTime->setEnabled(true);
     } else if (interactive && handshake == LinkText::Sent && !sentBefore) {
