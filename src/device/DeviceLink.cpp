@@ -519,12 +519,17 @@ void DeviceLink::LetMessagesRun(bool mayBlock) {
 
 void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
     timer.setEnabled(true);
+    bool ended = false; // by `until` or a closed port, not by the timer
     while (timer.Enabled()) {
         if (!line_->isOpen()) {
             timer.setEnabled(false); // nothing more can come, and its tick must send nothing
+            ended = true;
             break;
         }
-        if (until && until()) break;
+        if (until && until()) {
+            ended = true;
+            break;
+        }
         if (receive) {
             LetMessagesRun();
             ReceivePacket();
@@ -533,6 +538,9 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
     }
+    // The timer's tick and the answer can come in the same pass, the tick handled first:
+    // an answer that has already arrived is still taken, not left for the next exchange.
+    if (!ended) LetMessagesRun(false);
     ReceivePacket();
 }
 

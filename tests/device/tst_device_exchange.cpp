@@ -82,6 +82,19 @@ private slots:
         QVERIFY(rig.prompts.texts.isEmpty()); // the sender shows its own failure message
     }
 
+    // The answer and the tick in the same pass, the tick handled first: the answer that has
+    // arrived is taken, not left to acknowledge the next command.
+    void answerArrivingWithTheTickCounts() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(40);
+        connect(&rig.link.dPause, &LinkTimer::Timer, rig.line,
+                [&] { QTimer::singleShot(0, rig.line, [&] { rig.line->arrive(hex("04")); }); });
+        state().CommandBytes = SetCharInserterCommand(true);
+        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QCOMPARE(rig.line->InBufferCount(), 0);
+    }
+
     void timerNewBoundsItsWait() {
         LinkRig rig;
         rig.open();
