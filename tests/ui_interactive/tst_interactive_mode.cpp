@@ -3,6 +3,8 @@
 // device option menus.
 #include "InteractiveFixture.h"
 
+#include <algorithm>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -193,6 +195,28 @@ private slots:
         w().InterTime_Timer();
         QCOMPARE(rig.boxes, QStringList());
         QVERIFY(w().mnuInter->checked());
+    }
+
+    // The status-bar clear timer ticking all through an offline Send Setup: every command
+    // still counts as answered and the HD7380Q's own settings still go out.
+    void statusClearDuringSendSetup() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setIdentity(QByteArray::fromHex("20"));
+        w().SetTimer(1);
+        w().tClearStat->setInterval(1);
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        w().SetTimer(5);
+        QCOMPARE(rig.boxes, QStringList());
+        const QList<QByteArray> frames = rig.framesAfter();
+        const auto sent = [&frames](quint8 code) {
+            return std::any_of(frames.begin(), frames.end(), [code](const QByteArray& f) {
+                return quint8(f[2]) == CharAddress && quint8(f[4]) == code;
+            });
+        };
+        QVERIFY(sent(SetSdiProgramOutCode));
+        QVERIFY(sent(SetDownConverterControlCode));
+        QCOMPARE(frames.last(), StatusFrame);
     }
 
     // Answered polls turn the activity images 1, 2, 3, 4, 0, 1.
