@@ -303,8 +303,10 @@ private slots:
         QVERIFY(row->tVal->isReadOnly());
         // Send Setup's yellow on the description, then white
         w->highlight(SetupControl::lDesc, 0, true);
+        flushDisplay();
         QCOMPARE(row->lDesc->palette().color(QPalette::Window), QColor(255, 255, 0));
         w->highlight(SetupControl::lDesc, 0, false);
+        flushDisplay();
         QCOMPARE(row->lDesc->palette().color(QPalette::Window), QColor(Qt::white));
         row->tVal->setFocus();
         QTest::keyClicks(row->tVal, "99");

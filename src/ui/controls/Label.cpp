@@ -17,7 +17,12 @@ void Label::setCaption(const QString& caption) {
 }
 
 void Label::fitWidth() {
-    if (autoSize_) resize(fontMetrics().horizontalAdvance(text()) + 2, height());
+    if (!autoSize_) return;
+    if (width() == fittedWidth_ && text() == fittedText_ && font() == fittedFont_) return;
+    fittedText_ = text();
+    fittedFont_ = font();
+    fittedWidth_ = fontMetrics().horizontalAdvance(fittedText_) + 2;
+    resize(fittedWidth_, height());
 }
 
 } // namespace qm

@@ -24,6 +24,11 @@ private:
     void fitWidth();
 
     bool autoSize_ = false;
+    // What the width was last fitted to: measuring a text costs more than the rest of a
+    // caption change, and a caption is often written again unchanged (a grid row shown anew).
+    QString fittedText_;
+    QFont fittedFont_;
+    int fittedWidth_ = -1;
 };
 
 } // namespace qm

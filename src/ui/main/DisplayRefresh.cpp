@@ -61,30 +61,36 @@ void DisplayRefresh::linkStateChanged() {
 
 void DisplayRefresh::setColour(QWidget* widget, Part part, const QColor& colour) {
     if (!widget) return;
-    const auto same = std::find_if(colours_.begin(), colours_.end(), [&](const Wanted& w) {
-        return w.widget == widget && w.part == part;
+    const QPointer<QWidget> w(widget);
+    setWhenShown(widget, widget, int(part), [w, part, colour] {
+        if (w && !shows(*w, part, colour)) paint(*w, part, colour);
     });
-    if (same != colours_.end())
-        same->colour = colour;
+}
+
+void DisplayRefresh::setWhenShown(QWidget* shownWith, const void* target, int key,
+                                  std::function<void()> apply) {
+    Wish wish{shownWith, target, key, std::move(apply)};
+    const auto same =
+        std::find_if(wishes_.begin(), wishes_.end(), [&](const Wish& w) { return w.same(wish); });
+    if (same != wishes_.end())
+        *same = std::move(wish);
     else
-        colours_.push_back({widget, part, colour});
+        wishes_.push_back(std::move(wish));
     schedule();
 }
 
 void DisplayRefresh::refresh() {
     timer_.stop();
     if (std::exchange(linkChanged_, false)) showLinkState_();
-    std::erase_if(untilShown_, [](const Wanted& u) { return !u.widget; });
-    for (const Wanted& w : std::exchange(colours_, {})) {
-        if (!w.widget) continue;
-        std::erase_if(untilShown_,
-                      [&](const Wanted& u) { return u.widget == w.widget && u.part == w.part; });
-        if (!w.widget->isVisible()) {
-            // Not shown (its page or the window is hidden): coloured when it is.
-            untilShown_.push_back(w);
-            w.widget->installEventFilter(this);
-        } else if (!shows(*w.widget, w.part, w.colour)) {
-            paint(*w.widget, w.part, w.colour);
+    std::erase_if(untilShown_, [](const Wish& u) { return !u.shownWith; });
+    for (Wish& w : std::exchange(wishes_, {})) {
+        if (!w.shownWith) continue;
+        std::erase_if(untilShown_, [&](const Wish& u) { return u.same(w); });
+        if (w.shownWith->isVisible()) {
+            w.apply();
+        } else {
+            w.shownWith->installEventFilter(this);
+            untilShown_.push_back(std::move(w));
         }
     }
 }
@@ -92,12 +98,15 @@ void DisplayRefresh::refresh() {
 bool DisplayRefresh::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         // Before it is first painted.
-        std::erase_if(untilShown_, [&](const Wanted& u) {
-            if (u.widget != watched) return false;
-            if (!shows(*u.widget, u.part, u.colour)) paint(*u.widget, u.part, u.colour);
+        std::vector<Wish> due;
+        std::erase_if(untilShown_, [&](Wish& u) {
+            if (u.shownWith != watched) return false;
+            due.push_back(std::move(u));
             return true;
         });
         watched->removeEventFilter(this);
+        for (Wish& w : due)
+            w.apply();
     }
     return QObject::eventFilter(watched, event);
 }

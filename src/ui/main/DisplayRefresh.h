@@ -32,6 +32,10 @@ public:
     void linkStateChanged();
     // `widget` is to show `colour` on `part` from the next refresh on.
     void setColour(QWidget* widget, Part part, const QColor& colour);
+    // `apply` runs at the next refresh if `shownWith` is shown then, else once it is shown;
+    // a later wish for the same `target` and `key` replaces it. For what is drawn from data
+    // of its own (a grid's rows).
+    void setWhenShown(QWidget* shownWith, const void* target, int key, std::function<void()> apply);
     // Draws what changed now.
     void refresh();
 
@@ -39,18 +43,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Wish {
+        QPointer<QWidget> shownWith;
+        const void* target;
+        int key;
+        std::function<void()> apply;
+        bool same(const Wish& other) const { return target == other.target && key == other.key; }
+    };
     void schedule();
 
-    struct Wanted {
-        QPointer<QWidget> widget;
-        Part part;
-        QColor colour;
-    };
     QTimer timer_;
     std::function<void()> showLinkState_;
     bool linkChanged_ = false;
-    std::vector<Wanted> colours_;    // since the last refresh: one per widget, the last wish
-    std::vector<Wanted> untilShown_; // for widgets not shown now
+    std::vector<Wish> wishes_;     // since the last refresh: the last one per target and key
+    std::vector<Wish> untilShown_; // waiting for their widget to be shown
 };
 
 } // namespace qm

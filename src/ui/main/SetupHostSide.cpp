@@ -72,8 +72,15 @@ void FrmStart::highlight(SetupControl control, int index, bool on) {
                             on ? Yellow : QApplication::palette(comVS).color(QPalette::Base));
         break;
     case SetupControl::lDesc:
-        if (inRange(parameters.grid.count()))
-            parameters.grid.setDescriptionBack(index, on ? Yellow : QColor(Qt::white));
+        if (inRange(parameters.grid.count())) {
+            const QColor colour = on ? Yellow : QColor(Qt::white);
+            display_->setWhenShown(
+                parameters.pParIn, &parameters.grid, index, [this, index, colour] {
+                    ParameterGrid& grid = parameters.grid;
+                    if (index < grid.count() && grid.row(index).descriptionBack != colour)
+                        grid.setDescriptionBack(index, colour);
+                });
+        }
         break;
     case SetupControl::lName:
         if (inRange(windows.windowRows.count())) backed(windows.lName(index));
