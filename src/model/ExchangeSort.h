@@ -17,7 +17,8 @@
 namespace qm {
 
 // The exchange sort's final order for elements given by the ranks of their keys (equal keys,
-// equal ranks; a smaller rank, a smaller key): the starting index of the element at each final position.
+// equal ranks; a smaller rank, a smaller key): the starting index of the element at each final
+// position.
 std::vector<int> ExchangeSortOrder(const std::vector<int>& ranks);
 
 // Sorts `list` as the exchange sort does, by the strict weak order `less`.
