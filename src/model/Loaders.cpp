@@ -245,9 +245,16 @@ void LoadCharacterSizes() {
                                                 });
 }
 
+QList<ParameterRecord> ReadSystemParameters() {
+    return loadAll<ParameterRecord>("System Parameters", parameterColumns, fillParameter);
+}
+
+QList<ParameterRecord> ReadDeletedParameters() {
+    return loadAll<ParameterRecord>("Deleted Parameters", parameterColumns, fillParameter);
+}
+
 void LoadSystemParameters() {
-    state().ParameterList =
-        loadAll<ParameterRecord>("System Parameters", parameterColumns, fillParameter);
+    state().ParameterList = ReadSystemParameters();
 }
 
 void LoadHelpMessages() {

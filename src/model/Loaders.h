@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Records.h"
+
+#include <QList>
 #include <QString>
 
 // The reference table loaders. Each opens the database at DatabasePath, reads its table,
@@ -24,6 +27,13 @@ void LoadTimeCodeAssignments();
 void LoadDownConverterProcessModes();
 void LoadDownConverterFilters();
 void LoadSDIProgramOutput();
+
+// The rows of "System Parameters" and of "Deleted Parameters" (the retired pairs), in table
+// order, read afresh at each call for the comparisons of the parameter dialogs and the file
+// merges. They throw RunTimeError when the database or the table cannot be opened; a cell
+// that cannot be converted counts as 0 (an empty text for "Description").
+QList<ParameterRecord> ReadSystemParameters();
+QList<ParameterRecord> ReadDeletedParameters();
 
 // The fourteen loaders after "Operating Mode", in their fixed order. The first one that
 // throws ends the sequence; the later lists stay empty.
