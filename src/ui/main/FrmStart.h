@@ -173,6 +173,12 @@ public:
     void mnuAbout_Click();
     void mnuPrint_Click();
 
+    // ---- parameter maintenance (ParameterMaintenance.h) -------------------------------------
+    // The Options menu's "Add New Parameter ..." and "Remove Parameter ...": each shows its
+    // dialog modally and returns when it closes.
+    void mnuAddParameter_Click();
+    void mnuRemoveParameter_Click();
+
     // ---- spin-control editors ----------------------------------------------------------------
     // `cSetControl`: the value handling the spin-control arrays share. `name` is "udVer",
     // "udHor", "udVal" or "upVitc1" (exact; any other does nothing), `Index` the element. It

@@ -15,6 +15,8 @@ void FrmStart::connectHandlers() {
     on(mnuPrint, &MenuEntry::chosen, &FrmStart::mnuPrint_Click);
     on(mnuExit, &MenuEntry::chosen, &FrmStart::mnuExit_Click);
     on(mnuAbout, &MenuEntry::chosen, &FrmStart::mnuAbout_Click);
+    on(mnuAddParameter, &MenuEntry::chosen, &FrmStart::mnuAddParameter_Click);
+    on(mnuRemoveParameter, &MenuEntry::chosen, &FrmStart::mnuRemoveParameter_Click);
     on(mnuCom1, &MenuEntry::chosen, &FrmStart::mnuCom1_Click);
     on(mnuCom2, &MenuEntry::chosen, &FrmStart::mnuCom2_Click);
     on(mnuCom3, &MenuEntry::chosen, &FrmStart::mnuCom3_Click);

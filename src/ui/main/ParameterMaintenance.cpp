@@ -1,0 +1,152 @@
+// Adding and removing parameters: the list and the main window's parameter grid kept in step,
+// the Options menu's two parameter entries, and the main window's side of their dialogs.
+#include "ParameterMaintenance.h"
+
+#include "FrmDeleteParameter.h"
+#include "FrmEditParameters.h"
+#include "FrmStart.h"
+#include "model/Loaders.h"
+#include "model/ParameterEdits.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+#include "platform/RunTimeError.h"
+#include "ui/views/Integer16.h"
+#include "ui/views/StartupRows.h"
+
+namespace qm {
+
+namespace {
+
+// The column lines reach this far below the row panel after an addition.
+constexpr int DividerOverhang = 200;
+
+// A step of the addition that fails is passed over: the confirmation and the rebuild, which
+// lays every row out again from the list, still follow.
+template <class Step> void passOver(Step&& step) {
+    try {
+        step();
+    } catch (const RunTimeError&) {
+    }
+}
+
+void hideRow(ParametersPage& p, int i) {
+    p.lClass(i).setShown(false);
+    p.lParam(i).setShown(false);
+    p.lDesc(i).setShown(false);
+    p.tVal(i).setShown(false);
+    p.udVal(i).setShown(false);
+    p.lPara2(i).setShown(false);
+}
+
+// The top of a new row `n`: 7 below the separator of `referenceRow` when that is a shown row
+// above it, else below the last shown row above it, else at the panel's first place.
+int topOfNewRow(ParametersPage& p, int referenceRow, int n) {
+    int reference = referenceRow;
+    if (reference < 0 || reference >= n || !p.lPara2(reference).shown()) {
+        reference = n - 1;
+        while (reference >= 0 && !p.lPara2(reference).shown())
+            --reference;
+    }
+    return reference < 0 ? ParameterRowGap : p.lPara2(reference).y1() + ParameterRowGap;
+}
+
+} // namespace
+
+void AppendParameterRow(FrmStart& f, qint16& referenceRow) {
+    if (state().ParameterList.isEmpty()) return;
+    const int n = static_cast<int>(state().ParameterList.size()) - 1;
+    const ParameterRecord record = state().ParameterList[n];
+    ParametersPage& p = f.parameters;
+    while (p.grid.ubound() < n)
+        f.createParameterRow();
+    p.lClass(n).setCaption(QString::number(record.Class));
+    if (IsHiddenClassCaption(p.lClass(n).caption())) {
+        hideRow(p, n);
+        return;
+    }
+    p.lClass(n).setTop(topOfNewRow(p, referenceRow, n)); // the row's five controls share it
+    p.lClass(n).setShown(true);
+    p.lParam(n).setCaption(QString::number(record.Parameter));
+    p.lParam(n).setShown(true);
+    p.lDesc(n).setCaption(record.Description);
+    p.lDesc(n).setShown(true);
+    // The row shows its own entry, so the change handling this runs stores into that entry
+    // and, in interactive mode, sends that parameter.
+    SetParameterSpin(p.udVal(n), record.Value);
+    p.udVal(n).setShown(true);
+    p.tVal(n).setShown(true);
+    const int separator = p.tVal(n).y() + p.tVal(n).height() + ParameterRowGap;
+    p.lPara2(n).setY1(separator);
+    p.lPara2(n).setY2(separator);
+    p.lPara2(n).setShown(true);
+    referenceRow = toInteger(n);
+}
+
+void AddParameter(FrmStart& f, qint16 Parameter, qint16 Class, const QString& Description,
+                  qint16 Value) {
+    SharedState& s = state();
+    // The entry goes into the list first, and the configuration counts as changed from here
+    // on, whatever the grid steps below do.
+    s.ParameterList.append(ParameterRecord{Class, Parameter, Description, Value, 0});
+    s.IsSaved = false;
+    passOver([&] { AppendParameterRow(f, s.LastParameterRow); });
+    passOver([&] {
+        ParametersPage& p = f.parameters;
+        for (int k = 0; k <= 2 && k <= p.lPara1.ubound(); ++k)
+            p.lPara1[k]->setY2(p.pParIn->height() + DividerOverhang);
+    });
+    MsgBox(QStringLiteral("The new parameter has been added to this configuration."),
+           PromptIcon::Information);
+    passOver([&] { f.bClass_Click(); });
+}
+
+void RebuildParameterGrid(FrmStart& f) {
+    f.truncateParameterRows(1);
+    BuildParameterRows(f);
+    f.parameters.fParameters->update();
+    f.bClass_Click();
+}
+
+// ---- the main window's side of the dialogs ---------------------------------------------------
+
+QList<ParameterRecord> MainWindowParameterHost::parameters() const {
+    return state().ParameterList;
+}
+
+QList<ParameterRecord> MainWindowParameterHost::systemParameters() const {
+    return ReadSystemParameters();
+}
+
+QList<ParameterRecord> MainWindowParameterHost::retiredParameters() const {
+    return ReadDeletedParameters();
+}
+
+void MainWindowParameterHost::addParameter(const ParameterRecord& record) {
+    AddParameter(f_, record.Parameter, record.Class, record.Description, record.Value);
+}
+
+int MainWindowParameterHost::removeParameter(qint16 Class, qint16 Parameter) {
+    const int removed = RemoveParameter(state().ParameterList, Class, Parameter);
+    if (removed == 0) return 0;
+    // Unsaved from the moment the list changed, even if the rebuild below fails.
+    state().IsSaved = false;
+    RebuildParameterGrid(f_);
+    return removed;
+}
+
+// ---- the Options menu's entries ----------------------------------------------------------------
+
+// Each opening makes the dialog afresh; interactive mode goes on while it is open.
+void FrmStart::mnuAddParameter_Click() {
+    MainWindowParameterHost host(*this);
+    FrmEditParameters dialog(host, this);
+    dialog.exec();
+}
+
+void FrmStart::mnuRemoveParameter_Click() {
+    MainWindowParameterHost host(*this);
+    FrmDeleteParameter dialog(host, this);
+    dialog.exec();
+}
+
+} // namespace qm
