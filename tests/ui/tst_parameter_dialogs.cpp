@@ -194,9 +194,10 @@ private slots:
         QTest::addColumn<int>("reference"); // the row the new one stands under at the confirmation
         QTest::addColumn<bool>("hex");
         QTest::newRow("below the row placed last") << 2 << false << 2 << false;
+        QTest::newRow("marker lagging behind") << 1 << false << 2 << false;
         QTest::newRow("marker beyond the grid") << 40 << false << 2 << false;
         QTest::newRow("marker on a hidden row") << 2 << true << 1 << false;
-        QTest::newRow("marker at the start, hexadecimal") << 0 << false << 0 << true;
+        QTest::newRow("marker at the start, hexadecimal") << 0 << false << 2 << true;
     }
     // At the confirmation the entry is the list's last and shows in its own row, the value in
     // the display base, the configuration already unsaved; then the sort puts it in its place,

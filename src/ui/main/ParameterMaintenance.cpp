@@ -38,16 +38,13 @@ void hideRow(ParametersPage& p, int i) {
     p.lPara2(i).setShown(false);
 }
 
-// The top of a new row `n`: 7 below the separator of `referenceRow` when that is a shown row
-// above it, else below the last shown row above it, else at the panel's first place.
-int topOfNewRow(ParametersPage& p, int referenceRow, int n) {
-    int reference = referenceRow;
-    if (reference < 0 || reference >= n || !p.lPara2(reference).shown()) {
-        reference = n - 1;
-        while (reference >= 0 && !p.lPara2(reference).shown())
-            --reference;
-    }
-    return reference < 0 ? ParameterRowGap : p.lPara2(reference).y1() + ParameterRowGap;
+// The top of a new row `n`: 7 below the separator of the last shown row above it, or at the
+// panel's first place when none is shown.
+int topOfNewRow(ParametersPage& p, int n) {
+    int above = n - 1;
+    while (above >= 0 && !p.lPara2(above).shown())
+        --above;
+    return above < 0 ? ParameterRowGap : p.lPara2(above).y1() + ParameterRowGap;
 }
 
 } // namespace
@@ -64,7 +61,7 @@ void AppendParameterRow(FrmStart& f, qint16& referenceRow) {
         hideRow(p, n);
         return;
     }
-    p.lClass(n).setTop(topOfNewRow(p, referenceRow, n)); // the row's five controls share it
+    p.lClass(n).setTop(topOfNewRow(p, n)); // the row's five controls share it
     p.lClass(n).setShown(true);
     p.lParam(n).setCaption(QString::number(record.Parameter));
     p.lParam(n).setShown(true);

@@ -12,11 +12,13 @@ namespace qm {
 
 class FrmStart;
 
-// Shows the last entry of `ParameterList` in its row (created when the grid has none for it)
-// below `referenceRow`, the row placed last; `referenceRow` then names the new row. A row of
-// class 1 or 25 is made but stays hidden and leaves `referenceRow` as it was. When
-// `referenceRow` is not a shown row above the new one (the grid was rebuilt since), the new
-// row goes below the last shown row. Writing the value runs the row's change handling.
+// Shows the last entry of `ParameterList` in its row (created when the grid has none for it),
+// 7 below the last shown row above it, and sets `referenceRow`, the marker of the row placed
+// last, to the new row. The marker is not read for the place: the sorts and rebuilds leave it
+// as it was, so it may lag behind the grid (0 after a start without a file) or run past its
+// end, and a row placed below it would stand over another row or nowhere. A row of class 1 or
+// 25 is made but stays hidden and leaves the marker as it was. Writing the value runs the
+// row's change handling.
 void AppendParameterRow(FrmStart& f, qint16& referenceRow);
 
 // Appends a parameter to `ParameterList`, marks the configuration unsaved, shows its row
