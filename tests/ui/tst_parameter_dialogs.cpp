@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
+#include "platform/RunTimeError.h"
 #include "support/JetFixture.h"
 #include "ui/main/FrmDeleteParameter.h"
 #include "ui/main/FrmEditParameters.h"
@@ -72,6 +73,19 @@ public:
 private:
     std::function<void(const Prompt&)> look_;
     PromptHandler previous_;
+};
+
+// A host whose removal fails, as a grid rebuild could.
+class FailingRemovalHost : public ParameterDialogHost {
+public:
+    QList<ParameterRecord> parameters() const override { return {record(3, 1, "x")}; }
+    QList<ParameterRecord> systemParameters() const override { return {}; }
+    QList<ParameterRecord> retiredParameters() const override { return {}; }
+    void addParameter(const ParameterRecord&) override {}
+    int removeParameter(qint16, qint16) override {
+        throw RunTimeError(RunTimeError::SubscriptOutOfRange,
+                           QStringLiteral("Subscript out of range"));
+    }
 };
 
 } // namespace
@@ -648,6 +662,19 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(listRows(dialog).isEmpty());
         QVERIFY(dialog.deletableParameters().isEmpty());
+    }
+
+    // A deletion that fails is reported as its number, one blank and its description, and not
+    // as done; the row stays.
+    void failedDeletionIsReported() {
+        FailingRemovalHost failing;
+        FrmDeleteParameter dialog(failing, w.get());
+        select(dialog, 0);
+        ScriptedPrompts prompts;
+        prompts.expect("9 Subscript out of range");
+        dialog.Command2->click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(listRows(dialog), QStringList{"3|1|x|0|0"});
     }
 
     // Escape and Close without a deletion change nothing.
