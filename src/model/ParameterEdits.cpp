@@ -44,7 +44,7 @@ QList<ParameterRecord> DeletableParameters(const QList<ParameterRecord>& list,
         const ParameterRecord& entry = list[i];
         if (HasParameterPair(system, entry.Class, entry.Parameter)) continue;
         ParameterRecord record = entry;
-        record.Index = static_cast<qint16>(i); // a list that long cannot be held in a file
+        record.Index = static_cast<qint16>(i); // only shown, in the hidden column
         deletable << record;
     }
     return deletable;
