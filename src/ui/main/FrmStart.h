@@ -200,6 +200,58 @@ public:
     void udHor_Change(int index);
     void udVal_Change(int index);
     void upVitc1_Change(int index);
+    // The acknowledgement wait on `timer` (`dPause` or `TimerNew`). With `holdsSends` the
+    // editors that test `IsSendBlocked` send nothing until the wait has ended, which leaves
+    // the flag clear whatever the device answered meanwhile.
+    bool SendEditorCommand(const CommandList& command, const QString& failure, LinkTimer& timer,
+                           bool holdsSends);
+
+    // ---- editors that send as they change (pages/*Handlers.cpp) ----------------------------
+    // Each runs on every change of its control's value, by the operator or by code, and in
+    // interactive mode sends its setting with the acknowledgement wait and its own failure
+    // message. Which of them stay silent while `IsSendBlocked` is set, and which clear
+    // `IsSaved`, is said beside each.
+    //
+    // Window rows (Windows page): interactive, `SendWindow`; the field and symbol boxes first
+    // recompute the horizontal maximum; the on/off box (unless sends are blocked) also turns
+    // the character inserter off and on. All clear `IsSaved`.
+    void chDblSize_Click(int index);
+    void chSlate_Click(int index);
+    void chField_Click(int index);
+    void chSym_Click(int index);
+    void chOnOff_Click(int index);
+    // The window option lists: 0 aspect ratio, 1 slate mode, 2 character style, 3 character
+    // size (the inserter off, the size, every shown window, highlights cleared, the inserter
+    // on; and the vertical step by size), 4 SDI program out (HD7380Q only). Clear `IsSaved`.
+    void ComWin_Click(int index);
+    // Slate "Preview": the slate sender; clears `IsSaved`.
+    void chPrev_Click();
+    // Slate duration and the text window message; both clear `IsSaved`.
+    void UDDur_Change();
+    void tWinMess_Change();
+    // VITC output, white flag, duplicate lines and line synchronisation (Outputs page).
+    void chVITC_Click();
+    void chEnable_Click();
+    void chDups_Click();
+    void chSync_Click();
+    void SetSyncLines();
+    void SetDupsDisplay();
+    void UpDown1_Change();
+    // The number of VITC lines (tool band): frames, the sync box, and in interactive mode the
+    // VITC mode and the line numbers. Leaves `IsSaved` alone.
+    void oVITC_Click(int index);
+    // Time-bits and user-bits source lists: a choice is recorded and, in interactive mode,
+    // sent (also while sends are blocked; `IsSaved` untouched); typing puts the recorded
+    // choice back (Change also clears `IsSaved`).
+    void comTB_Click(int index);
+    void comTB_Change(int index);
+    void comTB_KeyDown(int index, int keyCode, Qt::KeyboardModifiers shift);
+    void ComUB_Click(int index);
+    void ComUB_Change(int index);
+    void ComUB_KeyDown(int index, int keyCode, Qt::KeyboardModifiers shift);
+    // Down-converter control (HD7380Q only): the process mode and both filters together.
+    // Leaves `IsSaved` alone.
+    void ComDownConv_Click(int index);
 
     // ---- parameter grid (pages/ParametersPage.h has the grid's entry points) ---------------
     void bClass_Click();
@@ -340,6 +392,17 @@ private:
     void connectWindowRowHover(int index);
     void connectSpinEditors();
     void connectWindowRowEditors(int index);
+    void connectEditors();
+    void connectWindowRowBoxes(int index);
+    // Interactive and sends not blocked: when most editors send.
+    bool mayEditorsSend() const;
+    // The identity in status panel 4 ends in "7380Q".
+    bool isHD7380Q() const;
+    void applyHorizontalLimit(int index);
+    void characterSizeSequence();
+    void showDuplicateLines(bool shown);
+    // `SetVitcLinesCommand` from the line spin controls and "Encode Duplicate VITC Lines".
+    CommandList vitcLinesCommand() const;
     bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
     void standardSelectMode(bool manual);

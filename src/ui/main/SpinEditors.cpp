@@ -13,10 +13,33 @@
 namespace qm {
 
 bool FrmStart::SendEditorCommand(const CommandList& command, const QString& failure) {
-    state().CommandBytes = command;
-    const bool acknowledged = link.AcknowledgementWait(link.dPause);
+    return SendEditorCommand(command, failure, link.dPause, false);
+}
+
+bool FrmStart::SendEditorCommand(const CommandList& command, const QString& failure,
+                                 LinkTimer& timer, bool holdsSends) {
+    SharedState& s = state();
+    s.CommandBytes = command;
+    // The hold ends with the wait, also when a handler run inside it fails.
+    struct Hold {
+        bool active;
+        ~Hold() {
+            if (active) state().IsSendBlocked = false;
+        }
+    } hold{holdsSends};
+    if (holdsSends) s.IsSendBlocked = true;
+    const bool acknowledged = link.AcknowledgementWait(timer);
+    if (holdsSends) s.IsSendBlocked = false;
     if (!acknowledged) MsgBox(failure);
     return acknowledged;
+}
+
+bool FrmStart::mayEditorsSend() const {
+    return isInteractive() && !state().IsSendBlocked;
+}
+
+bool FrmStart::isHD7380Q() const {
+    return link.StatBar().panel(4).endsWith(QLatin1String("7380Q"));
 }
 
 // Row i shows record i. Descriptions are not unique, so a row's value goes into that record
@@ -54,13 +77,8 @@ void FrmStart::cSetControl(const QString& name, int Index) {
         // would otherwise go on showing its old number.
         outputs.tLineNumber[Index]->setText(
             QString::number(std::abs(outputs.upVitc1[Index]->value())));
-        if (isInteractive() && !s.IsSendBlocked) {
-            std::array<qint32, 8> lines{};
-            for (const int n : {1, 2, 3, 5, 6, 7})
-                lines[n] = outputs.upVitc1[n]->value();
-            SendEditorCommand(VitcLinesCommandOf(lines, outputs.chDups->value()),
-                              QStringLiteral("Input assignment VUB error"));
-        }
+        if (mayEditorsSend())
+            SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
     }
 }
 

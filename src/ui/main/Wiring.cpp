@@ -30,7 +30,61 @@ void FrmStart::connectHandlers() {
 
     on(tClearStat, &FormTimer::tick, &FrmStart::tClearStat_Timer);
     connectSpinEditors();
+    connectEditors();
     connectInteractiveHandlers();
+}
+
+// The editors that send as they change: each value change of a check box, list, option, spin
+// control or text box, by the operator or by code, runs its handler; rows created later are
+// connected as they are created.
+void FrmStart::connectEditors() {
+    on(outputs.chVITC, &CheckBox::valueClicked, &FrmStart::chVITC_Click);
+    on(outputs.chEnable, &CheckBox::valueClicked, &FrmStart::chEnable_Click);
+    on(outputs.chDups, &CheckBox::valueClicked, &FrmStart::chDups_Click);
+    on(outputs.chSync, &CheckBox::valueClicked, &FrmStart::chSync_Click);
+    on(outputs.UpDown1, &UpDown::valueChanged, &FrmStart::UpDown1_Change);
+    on(oVITC, &OptionGroup::optionClicked, &FrmStart::oVITC_Click);
+    for (int i = 0; i < 5; ++i) {
+        ComboList* tb = outputs.comTB[i];
+        connect(tb, &ComboList::selectionClicked, this, guarded([this, i] { comTB_Click(i); }));
+        connect(tb, &ComboList::textTyped, this, guarded([this, i] { comTB_Change(i); }));
+        connect(tb, &ComboList::keyDown, this,
+                guarded([this, i](int key, Qt::KeyboardModifiers shift) {
+                    comTB_KeyDown(i, key, shift);
+                }));
+        ComboList* ub = outputs.ComUB[i];
+        connect(ub, &ComboList::selectionClicked, this, guarded([this, i] { ComUB_Click(i); }));
+        connect(ub, &ComboList::textTyped, this, guarded([this, i] { ComUB_Change(i); }));
+        connect(ub, &ComboList::keyDown, this,
+                guarded([this, i](int key, Qt::KeyboardModifiers shift) {
+                    ComUB_KeyDown(i, key, shift);
+                }));
+        connect(windows.ComWin[i], &ComboList::selectionClicked, this,
+                guarded([this, i] { ComWin_Click(i); }));
+    }
+    for (int i = 0; i < 3; ++i)
+        connect(downConverter.ComDownConv[i], &ComboList::selectionClicked, this,
+                guarded([this, i] { ComDownConv_Click(i); }));
+    on(windows.chPrev, &CheckBox::valueClicked, &FrmStart::chPrev_Click);
+    on(windows.UDDur, &UpDown::valueChanged, &FrmStart::UDDur_Change);
+    on(windows.tWinMess, &QLineEdit::textChanged, &FrmStart::tWinMess_Change);
+    for (int i = 0; i < windows.windowRows.count(); ++i)
+        connectWindowRowBoxes(i);
+    connect(this, &FrmStart::windowRowCreated, this, &FrmStart::connectWindowRowBoxes);
+}
+
+void FrmStart::connectWindowRowBoxes(int index) {
+    const WindowRow& row = windows.windowRows[index];
+    const std::pair<CheckBox*, void (FrmStart::*)(int)> boxes[] = {
+        {row.chDblSize, &FrmStart::chDblSize_Click},
+        {row.chSlate, &FrmStart::chSlate_Click},
+        {row.chField, &FrmStart::chField_Click},
+        {row.chSym, &FrmStart::chSym_Click},
+        {row.chOnOff, &FrmStart::chOnOff_Click}};
+    // Each lambda copies its handler: clang before 16 cannot capture a structured binding.
+    for (const auto& [box, handler] : boxes)
+        connect(box, &CheckBox::valueClicked, this,
+                guarded([this, h = handler, index] { (this->*h)(index); }));
 }
 
 // Every value change of a spin-control array, by an arrow or by code, runs its change

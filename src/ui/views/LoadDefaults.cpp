@@ -107,14 +107,13 @@ void applyWindowDefaults(FrmStart& f, int i, const WindowRecord& w,
     f.windows.udHor(i)->setValue(limitedPosition(w.DefaultHorPosn, f.windows.udHor(i)->max()));
 }
 
-// The vertical step follows the character size: 4 lines for a large size, 2 for a small one.
-qint32 verticalStep(const QString& size) {
-    if (size.startsWith(QLatin1Char('L'))) return 4;
-    if (size.startsWith(QLatin1Char('S'))) return 2;
+} // namespace
+
+qint32 VerticalStepOf(const QString& charSize) {
+    if (charSize.startsWith(QLatin1Char('L'))) return 4;
+    if (charSize.startsWith(QLatin1Char('S'))) return 2;
     return 1;
 }
-
-} // namespace
 
 void LoadDefaults(FrmStart& f) {
     SharedState& s = state();
@@ -174,7 +173,7 @@ void LoadDefaults(FrmStart& f) {
     ArrangeWindowGrid(f);
     f.parameters.bClass->press();
 
-    const qint32 step = verticalStep(f.windows.ComWin[3]->text());
+    const qint32 step = VerticalStepOf(f.windows.ComWin[3]->text());
     for (int i = 0; i < rows; ++i)
         f.windows.udVer(i)->setIncrement(step);
 

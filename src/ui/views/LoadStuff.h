@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The configuration views: filling the main window's lists and rows from the reference
@@ -23,5 +24,8 @@ void ReloadWindowRows(FrmStart& f);
 void ApplySyncRules(FrmStart& f, qint16& lineIndex);
 void ApplyUnsyncRules(FrmStart& f, qint16& lineIndex);
 void SetFileTitle(FrmStart& f);
+// The step of the vertical position spin controls for a character size: 4 lines for a size
+// whose name starts with "L" (large), 2 for "S" (small), otherwise 1.
+qint32 VerticalStepOf(const QString& charSize);
 
 } // namespace qm

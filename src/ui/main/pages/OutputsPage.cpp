@@ -24,10 +24,11 @@ void FrmStart::buildOutputsPage() {
             list(f, nth("ComUB", index), ComboList::Style::WithEditField, 1200, 675, 3840);
     };
     const auto lines = [this](Frame* f, int n) {
-        label(f, nth("lLine", n), QStringLiteral("Line Number"), 180, 1140);
+        outputs.lLine[n] = label(f, nth("lLine", n), QStringLiteral("Line Number"), 180, 1140);
         outputs.tLineNumber[n] = numberBox(f, nth("tLineNumber", n), 1320, 1080);
         outputs.upVitc1[n] = spin(f, nth("upVitc1", n), 1815, 1080);
-        label(f, nth("lLine", n + 4), QStringLiteral("Duplicate Line"), 2520, 1140, 1320);
+        outputs.lLine[n + 4] =
+            label(f, nth("lLine", n + 4), QStringLiteral("Duplicate Line"), 2520, 1140, 1320);
         outputs.tLineNumber[n + 4] = numberBox(f, nth("tLineNumber", n + 4), 3840, 1080);
         outputs.upVitc1[n + 4] = spin(f, nth("upVitc1", n + 4), 4335, 1080);
     };
@@ -62,6 +63,10 @@ void FrmStart::buildOutputsPage() {
     label(outputs.fWhite, QStringLiteral("lWhiteLine"), QStringLiteral("Line Number"), 180, 810);
     outputs.tLineNumber[0] = numberBox(outputs.fWhite, nth("tLineNumber", 0), 1440, 750);
     outputs.UpDown1 = spin(outputs.fWhite, QStringLiteral("UpDown1"), 1935, 750);
+
+    // "Encode Duplicate VITC Lines" starts clear, so the duplicate lines start hidden; from
+    // then on its click handler shows and hides them.
+    showDuplicateLines(false);
 }
 
 // A VITC line number changed: the line rules run once and the lines are sent once. The rules

@@ -5,6 +5,7 @@
 #include "ui/controls/Frame.h"
 #include "ui/controls/UpDown.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <array>
 
@@ -26,6 +27,7 @@ struct OutputsPage {
     Frame* fVITC2 = nullptr;
     Frame* fVITC3 = nullptr;
     std::array<UpDown*, 8> upVitc1{}; // 1, 2, 3 lines; 5, 6, 7 their duplicates
+    std::array<QLabel*, 8> lLine{};   // their captions, by the same index
     // 0 white flag, 1-3 and 5-7 lines, 4 slate duration (on the Windows page).
     std::array<QLineEdit*, 8> tLineNumber{};
     CheckBox* chVITC = nullptr;

@@ -4,6 +4,7 @@
 #include "PageDesign.h"
 #include "device/SetupSenders.h"
 #include "model/SharedState.h"
+#include "ui/controls/CodePageValidator.h"
 #include "ui/main/FrmStart.h"
 
 namespace qm {
@@ -96,6 +97,9 @@ void FrmStart::buildWindowsPage() {
                              QStringLiteral("Text Window Message"), 7920, 3420, 3240, 900);
     windows.tWinMess = named(new QLineEdit(windows.fWinMess), QStringLiteral("tWinMess"));
     place(windows.tWinMess, 180, 360, 2880, 315);
+    // The message is kept in the configuration file as Windows-1252 text: a character that
+    // code page lacks is refused as it is typed, so a save never fails on it.
+    windows.tWinMess->setValidator(new CodePageValidator(windows.tWinMess));
 }
 
 // At value 0 the inner panel stands right under its 255-twip header strip; a larger value
