@@ -28,6 +28,14 @@ inline QByteArray framed(const CommandList& command) {
     return sim::Sim7380::frame(body);
 }
 
+// The frame of a command given as its bytes, address first.
+inline QByteArray framedBytes(const QList<int>& bytes) {
+    CommandList c;
+    for (const int b : bytes)
+        c << quint8(b);
+    return framed(c);
+}
+
 inline const QByteArray IdFrame = framed(IdentificationRequest());
 inline const QByteArray StatusFrame = framed(VideoStatusRequest());
 

@@ -92,6 +92,9 @@ void FrmStart::buildWindowsPage() {
           1170, 1400);
     outputs.tLineNumber[4] = numberBox(windows.fVirtual, nth("tLineNumber", 4), 1560, 1110);
     windows.UDDur = spin(windows.fVirtual, QStringLiteral("UDDur"), 2055, 1110);
+    // The box shows the duration's designed 0 until the first change: the defaults write the
+    // same 0, which is no change.
+    outputs.tLineNumber[4]->setText(QStringLiteral("0"));
 
     windows.fWinMess = frame(windows.fWindows, QStringLiteral("fWinMess"),
                              QStringLiteral("Text Window Message"), 7920, 3420, 3240, 900);
