@@ -20,16 +20,19 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
                                  LinkTimer& timer, bool holdsSends) {
     SharedState& s = state();
     s.CommandBytes = command;
-    // The hold ends with the wait, also when a handler run inside it fails.
-    struct Hold {
-        bool active;
-        ~Hold() {
-            if (active) state().IsSendBlocked = false;
-        }
-    } hold{holdsSends};
-    if (holdsSends) s.IsSendBlocked = true;
-    const bool acknowledged = link.AcknowledgementWait(timer);
-    if (holdsSends) s.IsSendBlocked = false;
+    bool acknowledged = false;
+    {
+        // The hold ends with the wait, also when a handler run inside it fails; the failure
+        // message then finds the editors free again.
+        const struct Hold {
+            bool active;
+            ~Hold() {
+                if (active) state().IsSendBlocked = false;
+            }
+        } hold{holdsSends};
+        if (holdsSends) s.IsSendBlocked = true;
+        acknowledged = link.AcknowledgementWait(timer);
+    }
     if (!acknowledged) MsgBox(failure);
     return acknowledged;
 }
