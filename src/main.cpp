@@ -1,4 +1,5 @@
 // The program: the splash loads the main window, which runs the whole start-up.
+#include "ui/main/FileDialogs.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/MessageBoxPrompt.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     qm::startupEnvironment().commandLine = qm::commandLineOf(argc, argv);
     qm::installMessageBoxPrompts();
+    qm::installFileDialogs();
 
     std::unique_ptr<qm::FrmStart> mainWindow;
     auto* splash = new qm::FrmSplash(mainWindow);

@@ -5,14 +5,17 @@
 
 namespace qm {
 
-std::optional<WriteRefusal> WriteConfigFile(const QString& path,
-                                            const ConfigFileContents& contents) {
+std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFileContents& contents,
+                                            const FileBytesWriter& write) {
     const EncodedConfigFile encoded = encodeConfigFile(contents);
     if (!encoded.ok()) return encoded.refusal;
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() ||
-        !file.commit())
+    const auto written = [&] {
+        return write ? write(file, encoded.bytes) : file.write(encoded.bytes);
+    };
+    // A write that stops short leaves the new file uncommitted: the old one stays as it was.
+    if (!file.open(QIODevice::WriteOnly) || written() != encoded.bytes.size() || !file.commit())
         return WriteRefusal{configfile::SaveFailedMessage,
                             QStringLiteral("%1: %2").arg(path, file.errorString())};
     return std::nullopt;

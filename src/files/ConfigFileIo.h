@@ -4,7 +4,9 @@
 #include "files/ConfigFileWriter.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qm {
@@ -12,8 +14,11 @@ namespace qm {
 // Builds and checks the whole file first, then replaces the file at path in one step: a
 // refused configuration or a failed write leaves the old file as it was, and a shorter
 // file leaves nothing of a longer old one behind. Nothing on success.
-std::optional<WriteRefusal> WriteConfigFile(const QString& path,
-                                            const ConfigFileContents& contents);
+// `write` puts the bytes into the new file and returns how many it wrote (the device's own
+// write unless a test makes it fail part-way).
+using FileBytesWriter = std::function<qint64(QIODevice& file, const QByteArray& bytes)>;
+std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFileContents& contents,
+                                            const FileBytesWriter& write = {});
 
 enum class FileReadStatus {
     Read,

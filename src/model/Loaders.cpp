@@ -245,6 +245,11 @@ void LoadCharacterSizes() {
                                                 });
 }
 
+QList<WindowRecord> ReadCharacterWindowRows() {
+    return loadAll<WindowRecord>("Character Windows", windowColumns,
+                                 [](WindowRecord& w, const CellRow& c) { fillWindow(w, c, 0); });
+}
+
 QList<ParameterRecord> ReadSystemParameters() {
     return loadAll<ParameterRecord>("System Parameters", parameterColumns, fillParameter);
 }

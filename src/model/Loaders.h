@@ -35,6 +35,11 @@ void LoadSDIProgramOutput();
 QList<ParameterRecord> ReadSystemParameters();
 QList<ParameterRecord> ReadDeletedParameters();
 
+// Every row of "Character Windows" in table order with its nineteen columns (its "Device"
+// column plays no part), read afresh for each file's window merge. Throws RunTimeError when
+// the database or the table cannot be opened.
+QList<WindowRecord> ReadCharacterWindowRows();
+
 // The fourteen loaders after "Operating Mode", in their fixed order. The first one that
 // throws ends the sequence; the later lists stay empty.
 void LoadArrays();

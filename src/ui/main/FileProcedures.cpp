@@ -1,16 +1,121 @@
+// The Open and Save commands' work: the dialogs, the read or write, and the current file's
+// path, name, title and folder, which change only once a file was actually loaded or written.
 #include "FileProcedures.h"
 
+#include "FrmStart.h"
+#include "files/ConfigFileIo.h"
+#include "files/FileNames.h"
+#include "model/SharedState.h"
+#include "platform/FileDialogService.h"
+#include "platform/PromptService.h"
+#include "platform/RunTimeError.h"
+#include "platform/SettingsStore.h"
+#include "ui/views/LoadStuff.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace qm {
 
-// The reader, the dialogs and the writer come with the configuration file commands; until
-// then reading changes nothing and a dialog counts as cancelled.
-void ReadConfigFile() {}
-void OpenFile() {}
-bool SaveFile(const QString& mode) {
-    (void)mode;
-    return false;
+namespace {
+
+const QString SystemDefaultRefusal =
+    QStringLiteral("Cannot overwrite a system default QMK file. Please choose another file name");
+const QString LoadFolderMissing =
+    QStringLiteral("Default folder could not found. Please browse to the .qmk file location");
+const QString QmkExtension = QStringLiteral(".qmk");
+
+// The application's folder without its trailing separator.
+QString applicationFolder() {
+    QString folder = state().AppFolder;
+    while (folder.size() > 1 &&
+           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator())))
+        folder.chop(1);
+    return folder;
+}
+
+QString rememberedFolder() {
+    return GetSetting(WindowSection, QStringLiteral("Load"), state().AppFolder);
+}
+
+// The file at `path` is now the current configuration's file.
+void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord) {
+    SharedState& s = state();
+    f.CD1.FileName = path;
+    s.ConfigFileName = path;
+    SetFileTitle(f);
+    f.setPanelText(4, QStringLiteral("File ") + s.ConfigFileName + statusWord);
+}
+
+// The Save dialog until a name that is not a shipped file's is chosen; none when cancelled.
+std::optional<QString> chooseSavePath() {
+    QString folder = rememberedFolder();
+    // A remembered folder that is gone would make every Save As fail: start where the program is.
+    if (!folder.isEmpty() && !QDir(folder).exists()) folder = applicationFolder();
+    QString proposed = state().ConfigFileName + QmkExtension;
+    for (;;) {
+        const std::optional<QString> chosen =
+            showFileDialog({FileDialogKind::Save, folder, proposed, QmkFilter});
+        if (!chosen || !IsSystemDefaultFile(GetFileName(*chosen))) return chosen;
+        MsgBox(SystemDefaultRefusal);
+        proposed = GetFileName(*chosen);
+        folder = QFileInfo(*chosen).absolutePath();
+    }
+}
+
+} // namespace
+
+void ChangeToLoadFolder(QString& openFolder) {
+    const QDir folder(openFolder);
+    if (folder.exists() && folder.isReadable()) return;
+    MsgBox(LoadFolderMissing, PromptIcon::Critical);
+    openFolder = applicationFolder();
+}
+
+bool OpenFile(FrmStart& f) {
+    QString openFolder = rememberedFolder();
+    f.setPanelText(4, QStringLiteral("Getting Saved Data "));
+    try {
+        if (!openFolder.isEmpty()) ChangeToLoadFolder(openFolder);
+        const std::optional<QString> chosen =
+            showFileDialog({FileDialogKind::Open, openFolder, QString(), QmkFilter});
+        if (!chosen) return false;
+        QString path = *chosen;
+        if (ReadConfigFile(f, path) != FileReadResult::Loaded) return false;
+        takeAsCurrentFile(f, path, QStringLiteral(" Loaded "));
+        return true;
+    } catch (const RunTimeError&) {
+        MsgBox(QStringLiteral("Error during load, load aborted!"));
+        return false;
+    }
+}
+
+bool SaveFile(FrmStart& f, const QString& mode) {
+    QString path;
+    if (mode == QStringLiteral("SaveAs")) {
+        const std::optional<QString> chosen = chooseSavePath();
+        if (!chosen) return false;
+        path = *chosen;
+    } else if (mode == QStringLiteral("Save")) {
+        // Back to the very file that was opened or saved; a configuration never saved goes to
+        // its name in the remembered folder.
+        path = f.CD1.FileName.isEmpty() ? rememberedFolder() + state().ConfigFileName + QmkExtension
+                                        : f.CD1.FileName;
+    } else {
+        return false;
+    }
+    std::optional<WriteRefusal> refusal;
+    try {
+        refusal = WriteConfigFile(path, GatherConfigFile(f));
+    } catch (const RunTimeError&) {
+        refusal = WriteRefusal{};
+    }
+    if (refusal) {
+        MsgBox(refusal->message);
+        return false;
+    }
+    takeAsCurrentFile(f, path, QStringLiteral(" Saved "));
+    return true;
 }
 
 bool FileExists(const QString& path) {

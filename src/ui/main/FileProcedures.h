@@ -1,17 +1,50 @@
 #pragma once
 
+#include "files/ConfigFileContents.h"
+
 #include <QString>
 
-// The configuration file commands the main window calls: the reader of the file named by
-// `CD1`'s FileName, the Open and Save dialogs with their reads and writes, and the test
-// that a file exists.
+// The configuration file commands of the main window: the reader that turns a file into the
+// window's configuration, the gathering of the window into a file's value, the Open and Save
+// dialogs with their reads and writes, and the small services they use.
 
 namespace qm {
 
-void ReadConfigFile();
-void OpenFile();
-// "SaveAs" or "Save"; true when the file was written (false: cancelled or failed).
-bool SaveFile(const QString& mode);
+class FrmStart;
+
+inline const QString QmkFilter = QStringLiteral("Tarvix Quillomark File (*.qmk)");
+
+enum class FileReadResult {
+    Loaded,  // the file's configuration is in the window
+    Refused, // the file was refused (reported); the window may hold the database defaults
+    NotRead, // nothing read: an empty file, or no file chosen after a failed open
+};
+
+// Reads the whole file at `path`, parses it and only then applies it to the window: operating
+// mode, database defaults, every stored field through its editor, the character windows merged
+// with the reference data and sorted, the parameters without retired ones and with the missing
+// system parameters, then the grid sorted. Reports its own problems. When the file cannot be
+// opened the operator may browse to another one, which replaces `path` and becomes the stored
+// default file.
+FileReadResult ReadConfigFile(FrmStart& f, QString& path);
+
+// The window's configuration as a file stores it.
+ConfigFileContents GatherConfigFile(FrmStart& f);
+
+// File > Open's work: the Open dialog in the remembered folder, the read, and on a loaded file
+// the current file's path, name, title and folder. True when a file was loaded.
+bool OpenFile(FrmStart& f);
+
+// "SaveAs" (the Save dialog; names of shipped files refused) or "Save" (the current file's
+// path); any other mode does nothing. The file is written whole or not at all; the current
+// file's path, name, title and folder change only once it is written. True when written.
+bool SaveFile(FrmStart& f, const QString& mode);
+
+// The folder the Open dialog starts in: `openFolder` when it can be entered, otherwise, with
+// a message, the application's folder, which replaces it. The process's current folder is not
+// changed.
+void ChangeToLoadFolder(QString& openFolder);
+
 bool FileExists(const QString& path);
 
 } // namespace qm

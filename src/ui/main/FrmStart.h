@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <array>
+#include <functional>
 
 // The main window `frmStart`: its pages, each a struct of its editors and row arrays (pages/,
 // where each page is also built and its handlers live), the menus, the tool band with the
@@ -120,6 +121,7 @@ public:
     QString panelText(int panel) const { return link.StatBar().panel(panel); }
     void setPanelText(int panel, const QString& text) { link.StatBar().setPanel(panel, text); }
     void bSConfig_Click();
+    // File > Exit: the close request, which asks about unsaved changes.
     void mnuExit_Click() { close(); }
     // Draws what changed of the link state and the highlights now, not at the next
     // refresh.
@@ -168,10 +170,25 @@ public:
     void HighlightHoveredWindow(int index);
     void RestorePlainWindow(int index);
 
-    // ---- Help menu and printing -----------------------------------------------------------
-    // The About box (FrmAbout.h); the sheet (PrintConfiguration.h), printed as it stands.
+    // ---- Help menu ---------------------------------------------------------------------------
     void mnuAbout_Click();
+
+    // ---- File menu (FileMenu.cpp, FileProcedures.h) ---------------------------------------
+    // New loads the database defaults, Open a file, Save writes back to the current file (a
+    // shipped file goes to Save As), Save As asks for a name, Print prints the sheet. Each
+    // suspends interactive mode around its work; after New and Open in interactive mode the
+    // whole configuration is sent. `IsSaved` becomes true only when a file was written or
+    // loaded (or New made a fresh configuration); a save the operator asked for before New or
+    // Open that does not happen stops the command.
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSav_Click();
+    void mnuSave_Click();
     void mnuPrint_Click();
+    void suspendInteractive();
+    void resumeInteractive();
+    void withInteractiveSuspended(const std::function<void(bool suspended)>& work);
+    bool saveBeforeReplacing();
 
     // ---- parameter maintenance (ParameterMaintenance.h) -------------------------------------
     // The Options menu's "Add New Parameter ..." and "Remove Parameter ...": each shows its

@@ -68,10 +68,4 @@ void PrintConfiguration(FrmStart& f) {
     PrintConfiguration(gatherSheetSource(f));
 }
 
-// File > Print: the sheet of the configuration as the window shows it. Printing copies the
-// window without letting other events run, so the poll cannot change it meanwhile.
-void FrmStart::mnuPrint_Click() {
-    PrintConfiguration(*this);
-}
-
 } // namespace qm

@@ -80,26 +80,31 @@ void FrmStart::Form_Load() {
         QString defaultFile =
             GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
         if (defaultFile == QStringLiteral("None")) defaultFile = s.AppFolder + DefaultFileName;
-        bool defaultFound = true;
+        // Saved when the default file was loaded, or when none was to be loaded; otherwise the
+        // window holds the database defaults, which are not saved anywhere.
+        bool defaultLoaded = true;
         if (env.commandLine.isEmpty()) {
             if (FileExists(defaultFile)) {
-                CD1.FileName = defaultFile;
-                s.ConfigFileName = CD1.FileName;
-                ReadConfigFile();
-                SetFileTitle(*this);
-                setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
-                                    QStringLiteral(" Loaded "));
+                QString path = defaultFile;
+                defaultLoaded = ReadConfigFile(*this, path) == FileReadResult::Loaded;
+                if (defaultLoaded) {
+                    CD1.FileName = path;
+                    s.ConfigFileName = path;
+                    SetFileTitle(*this);
+                    setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
+                                        QStringLiteral(" Loaded "));
+                }
             } else {
-                defaultFound = false;
+                defaultLoaded = false;
                 if (AskYesNo(QStringLiteral("Default file ") + defaultFile +
                              QStringLiteral(" was not found.") + QStringLiteral("\r\n") +
                              QStringLiteral("Click 'Yes' to browse for a file to load, or click "
                                             "'No' to load the default settings from the "
                                             "database?")))
-                    OpenFile();
+                    OpenFile(*this);
             }
         }
-        s.IsSaved = defaultFound;
+        s.IsSaved = defaultLoaded;
 
         s.CurrentHardwareType =
             GetSetting(WindowSection, QStringLiteral("HardwareType"), QStringLiteral("HD7380"));
@@ -149,7 +154,7 @@ void FrmStart::Form_QueryUnload() {
     // silently; only No ends the close without saving.
     if (!s.IsSaved)
         while (AskYesNo(QStringLiteral("Save Changes before Exit?")))
-            if (SaveFile(QStringLiteral("SaveAs"))) break;
+            if (SaveFile(*this, QStringLiteral("SaveAs"))) break;
     const QString stored =
         GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
     if (!CD1.FileName.isEmpty() && !stored.isEmpty() && CD1.FileName != stored &&

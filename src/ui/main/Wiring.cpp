@@ -12,6 +12,10 @@ void FrmStart::connectHandlers() {
     on(parameters.bValue, &CommandButton::clicked, &FrmStart::bValue_Click);
     on(CoolBar1, &ToolBand::heightChanged, &FrmStart::CoolBar1_HeightChanged);
 
+    on(mnuNew, &MenuEntry::chosen, &FrmStart::mnuNew_Click);
+    on(mnuOpen, &MenuEntry::chosen, &FrmStart::mnuOpen_Click);
+    on(mnuSav, &MenuEntry::chosen, &FrmStart::mnuSav_Click);
+    on(mnuSave, &MenuEntry::chosen, &FrmStart::mnuSave_Click);
     on(mnuPrint, &MenuEntry::chosen, &FrmStart::mnuPrint_Click);
     on(mnuExit, &MenuEntry::chosen, &FrmStart::mnuExit_Click);
     on(mnuAbout, &MenuEntry::chosen, &FrmStart::mnuAbout_Click);

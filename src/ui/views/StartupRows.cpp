@@ -88,11 +88,12 @@ void CreateStartupRows(FrmStart& f) {
     BuildParameterRows(f);
 }
 
-void BuildParameterRows(FrmStart& f) {
+int BuildParameterRows(FrmStart& f) {
     const QList<ParameterRecord> parameters = state().ParameterList;
     const int lastShown = createParameterRows(f, parameters);
     fillParameterRowZero(f, parameters);
     sizeParameterPanel(f, lastShown);
+    return lastShown;
 }
 
 void CreateWindowGridLines(FrmStart& f) {

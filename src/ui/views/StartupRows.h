@@ -16,8 +16,9 @@ void CreateStartupRows(FrmStart& f);
 // The parameter rows from `ParameterList` as the start-up fill builds them, also for the file
 // reader: rows 1 to the last created (the grid must hold only row 0), each filled, placed and
 // shown under the row shown before it (classes 1 and 25 created but hidden); row 0 filled in
-// its place whatever its class; the panel's height and the column lines fitted.
-void BuildParameterRows(FrmStart& f);
+// its place whatever its class; the panel's height and the column lines fitted. Returns the
+// index of the last row placed below row 0 (0 when none).
+int BuildParameterRows(FrmStart& f);
 
 // The window grid's column lines 1 to 6 and a row separator per window beyond the first,
 // all hidden until the grid layout places them.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Records.h"
+
+#include <QList>
+#include <QString>
+
+// The passes that bring a configuration read from a file up to the reference database, as
+// plain functions over lists: the operating-mode and time-code source names older files
+// carry, the retired parameters, the system parameters a file lacks, and the character
+// windows' device data, with their sort by number.
+
+namespace qm {
+
+// The operating-mode name an older file stores, in its current form; any other name as it is.
+// Exact comparison.
+QString MapOperatingModeName(const QString& stored);
+
+// The source list a time-code text is meant for: `comTB` (time bits) or `ComUB` (user bits),
+// element 0 input, 1 LTC output, 2 VITC 1st line, 3 VITC 2nd line, 4 VITC 3rd line. The array
+// name is recognised without regard to letter case.
+struct SourceListTarget {
+    QString arrayName;
+    int element = 0;
+};
+
+// The time-code source text an older file stores, in its current form; one old text depends on
+// the list it is meant for (`target` null: none named). Any other text as it is.
+QString MapCodeSourceName(const QString& stored, const SourceListTarget* target = nullptr);
+
+// Drops every entry whose pair of class and parameter number is a row of `retired`, keeping
+// the others in their order; true when any was dropped.
+bool RemoveRetiredParameters(QList<ParameterRecord>& list, const QList<ParameterRecord>& retired);
+
+// Appends, in table order, each row of `system` whose pair no entry of `list` has (entries
+// appended for earlier rows count), with the row's description and value; rows of the hidden
+// classes 1 and 25 are never appended. Returns the entries appended.
+QList<ParameterRecord> AppendMissingSystemParameters(QList<ParameterRecord>& list,
+                                                     const QList<ParameterRecord>& system);
+
+// Gives each window the device data of the first table row of its name (names trimmed of
+// blanks and compared without regard to case; the window keeps its own spelling and saved
+// settings), and appends, whole, each table row that no window names. True when any window was
+// appended.
+bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecord>& tableRows);
+
+// Ascending "Number" by exchanges of whole records: position i against every later position
+// j, exchanged when j's number is strictly less. Equal numbers are never exchanged with each
+// other, though exchanges with others may still reorder them (2, 2, 1 named A, B, C end as C,
+// B, A); stored files' window order depends on it.
+void SortCharacterWindows(QList<WindowRecord>& windows);
+
+} // namespace qm

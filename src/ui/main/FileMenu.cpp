@@ -1,0 +1,108 @@
+// The File menu: New, Open, Save, Save As and Print, each with interactive mode suspended
+// around its work by steps of its own, and the question about unsaved changes.
+#include "FileProcedures.h"
+#include "FrmStart.h"
+#include "PrintConfiguration.h"
+#include "files/FileNames.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+#include "platform/SettingsStore.h"
+#include "ui/views/LoadStuff.h"
+
+#include <QScopeGuard>
+
+namespace qm {
+
+namespace {
+const QString SaveBeforeReplacing =
+    QStringLiteral("Save changes before opening a new configuration?");
+} // namespace
+
+// The poll stops and the editors send nothing; the link and the device are left as they are.
+void FrmStart::suspendInteractive() {
+    InterTime->setEnabled(false);
+    mnuInter->setCheckMark(false);
+    mnuOff->setCheckMark(true);
+    setPanelText(3, QStringLiteral("Interactive mode disabled "));
+    linkState().setPanel3Picture(LinkState::OfflinePicture);
+    linkState().hideActivityImages();
+}
+
+void FrmStart::resumeInteractive() {
+    setPanelText(3, QStringLiteral("Interactive mode enabled "));
+    mnuInter->setCheckMark(true);
+    mnuOff->setCheckMark(false);
+    InterTime->setEnabled(true);
+}
+
+// Runs `work` with interactive mode suspended when it is on; it resumes however the work ends.
+// The work is told whether it runs suspended.
+void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
+    if (!mnuInter->checked()) {
+        work(false);
+        return;
+    }
+    suspendInteractive();
+    const auto resume = qScopeGuard([this] { resumeInteractive(); });
+    work(true);
+}
+
+// With unsaved changes, asks whether to save them first. False when the command must stop: the
+// save was asked for but did not happen (cancelled or failed), so the changes are kept.
+bool FrmStart::saveBeforeReplacing() {
+    if (state().IsSaved || !AskYesNo(SaveBeforeReplacing)) return true;
+    bool saved = false;
+    withInteractiveSuspended([&](bool) { saved = SaveFile(*this, QStringLiteral("SaveAs")); });
+    if (saved) state().IsSaved = true;
+    return saved;
+}
+
+void FrmStart::mnuNew_Click() {
+    if (!saveBeforeReplacing()) return;
+    withInteractiveSuspended([this](bool suspended) {
+        LoadDefaults(*this);
+        if (suspended) bSConfig->press();
+    });
+    SharedState& s = state();
+    s.IsSaved = true;
+    CD1.FileName =
+        GetSetting(WindowSection, QStringLiteral("Load"), s.AppFolder) + QStringLiteral("New.qmk");
+    s.ConfigFileName = CD1.FileName;
+    SetFileTitle(*this);
+}
+
+void FrmStart::mnuOpen_Click() {
+    if (!saveBeforeReplacing()) return;
+    bool loaded = false;
+    withInteractiveSuspended([&](bool suspended) {
+        loaded = OpenFile(*this);
+        // The device gets the whole configuration again, also when nothing was opened.
+        if (suspended) bSConfig->press();
+    });
+    if (loaded) state().IsSaved = true;
+}
+
+void FrmStart::mnuSav_Click() {
+    // Shipped files are starting points and never overwritten: Save becomes Save As.
+    if (IsSystemDefaultFile(state().ConfigFileName)) {
+        mnuSave_Click();
+        return;
+    }
+    bool saved = false;
+    withInteractiveSuspended([&](bool) { saved = SaveFile(*this, QStringLiteral("Save")); });
+    if (saved) state().IsSaved = true;
+}
+
+void FrmStart::mnuSave_Click() {
+    bool saved = false;
+    withInteractiveSuspended([&](bool) { saved = SaveFile(*this, QStringLiteral("SaveAs")); });
+    if (saved) state().IsSaved = true;
+}
+
+// Printing copies the window without letting other events run, so the poll cannot change it
+// meanwhile; the suspension keeps the poll from starting while the print dialog or driver waits.
+void FrmStart::mnuPrint_Click() {
+    withInteractiveSuspended([this](bool) { PrintConfiguration(*this); });
+}
+
+} // namespace qm
