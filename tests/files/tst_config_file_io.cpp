@@ -63,6 +63,28 @@ private slots:
                  QStringList{"c.qmk"});
     }
 
+    // The writer stops after some bytes: the old file stays byte for byte, no temporary is left.
+    void saveInterruptedPartWayLeavesTheOldFile_data() {
+        QTest::addColumn<int>("bytesWritten");
+        QTest::newRow("none") << 0;
+        QTest::newRow("the header") << 6;
+        QTest::newRow("all but one") << int(sampleFile().size()) - 1;
+    }
+    void saveInterruptedPartWayLeavesTheOldFile() {
+        QFETCH(int, bytesWritten);
+        const QByteArray old = sampleFile() + "tail of a longer file";
+        put(path("e.qmk"), old);
+        const auto refusal = WriteConfigFile(
+            path("e.qmk"), sampleContents(), [bytesWritten](QIODevice& file, const QByteArray& b) {
+                return file.write(b.left(bytesWritten)) == bytesWritten ? qint64(-1) : qint64(-2);
+            });
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, "Error during save, save aborted!");
+        QCOMPARE(contentsOf(path("e.qmk")), old);
+        QCOMPARE(QDir(dir.path()).entryList({"e.qmk*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"e.qmk"});
+    }
+
     void failedWriteIsReported() {
         const auto refusal = WriteConfigFile(path("missing/d.qmk"), sampleContents());
         QVERIFY(refusal);
