@@ -81,7 +81,12 @@ bool OpenFile(FrmStart& f) {
             showFileDialog({FileDialogKind::Open, openFolder, QString(), QmkFilter});
         if (!chosen) return false;
         QString path = *chosen;
-        if (ReadConfigFile(f, path) != FileReadResult::Loaded) return false;
+        // A file not loaded leaves the current file as it was, and the title naming it.
+        const QString title = f.windowTitle();
+        if (ReadConfigFile(f, path) != FileReadResult::Loaded) {
+            f.setWindowTitle(title);
+            return false;
+        }
         takeAsCurrentFile(f, path, QStringLiteral(" Loaded "));
         return true;
     } catch (const RunTimeError&) {

@@ -1,0 +1,614 @@
+// The File menu's New, Open, Save and Save As through the real main window, offscreen and
+// offline, with scripted message boxes and file dialogs: the shipped starting configuration,
+// a configuration saved and opened again, the reader's messages and refusals, the reference
+// data's merges, and when the current file, its title and the saved state change.
+#include "UiTestSupport.h"
+#include "files/ConfigFileIo.h"
+#include "files/ConfigFileReader.h"
+#include "files/ConfigFileWriter.h"
+#include "model/Loaders.h"
+#include "model/SharedState.h"
+#include "platform/FileDialogService.h"
+#include "platform/SettingsStore.h"
+#include "support/JetFixture.h"
+#include "ui/controls/Visibility.h"
+#include "ui/main/FileProcedures.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/StartupEnvironment.h"
+#include "ui/main/UiTimings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+const QString ShippedName = QStringLiteral("System Default Video.qmk");
+const QString MayBeCorrupt = QStringLiteral("Data Process Error, file may be corrupt");
+const QString SaveFailed = QStringLiteral("Error during save, save aborted!");
+const QString SaveFirst = QStringLiteral("Save changes before opening a new configuration?");
+
+// Plays the chosen paths in order (an empty text: cancelled) and records every request.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs() {
+        previous_ = setFileDialogHandler([this](const FileDialogRequest& r) {
+            requests << r;
+            if (answers.isEmpty()) return std::optional<QString>();
+            const QString answer = answers.takeFirst();
+            return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
+        });
+    }
+    ~ScriptedFileDialogs() { setFileDialogHandler(previous_); }
+    QStringList answers;
+    QList<FileDialogRequest> requests;
+
+private:
+    FileDialogHandler previous_;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void writeContents(const QString& path, const ConfigFileContents& c) {
+    const EncodedConfigFile encoded = encodeConfigFile(c);
+    QVERIFY(encoded.ok());
+    writeFile(path, encoded.bytes);
+}
+
+// The list fields of the file with the name its not-found message gives them.
+struct ListField {
+    const char* name;
+    QString ConfigFileContents::*field;
+};
+const ListField ListFields[] = {
+    {"Video Standard", &ConfigFileContents::VideoStandard},
+    {"Input Time Bits", &ConfigFileContents::InputTimeBits},
+    {"Input User Bits", &ConfigFileContents::InputUserBits},
+    {"Output LTC Time Bit", &ConfigFileContents::OutputLtcTimeBit},
+    {"Output LTC User Bit", &ConfigFileContents::OutputLtcUserBit},
+    {"Output VITC1 Time Bit", &ConfigFileContents::OutputVitc1TimeBit},
+    {"Output VITC1 User Bit", &ConfigFileContents::OutputVitc1UserBit},
+    {"Output VITC2 Time Bit", &ConfigFileContents::OutputVitc2TimeBit},
+    {"Output VITC3 Time Bit", &ConfigFileContents::OutputVitc3TimeBit},
+    {"Output VITC3 User Bit", &ConfigFileContents::OutputVitc3UserBit},
+    {"Window Style", &ConfigFileContents::WindowStyle},
+    {"Font Size", &ConfigFileContents::FontSize},
+    {"Slate Mode", &ConfigFileContents::SlateMode},
+    {"Downconverter Mode", &ConfigFileContents::DownconverterMode},
+    {"Downconverter Processing Mode", &ConfigFileContents::DownconverterProcessingMode},
+    {"Horizontal Filter", &ConfigFileContents::HorizontalFilter},
+    {"Vertical Filter", &ConfigFileContents::VerticalFilter},
+    {"SDI Program Out", &ConfigFileContents::SdiProgramOut},
+};
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir appDir;
+    QTemporaryDir files; // where the tests save and open
+    std::unique_ptr<FrmStart> w;
+
+    QString filePath(const QString& name) const { return files.filePath(name); }
+
+    // A window loaded as at a first start: the shipped file, no question.
+    void start() {
+        resetState();
+        startupEnvironment().programFolder = appDir.path();
+        startupEnvironment().commandLine.clear();
+        w = std::make_unique<FrmStart>();
+        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        ScriptedPrompts prompts;
+        w->Form_Load();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
+    // Some editors changed by hand, as an operator would.
+    void editSeveral() {
+        w->outputs.chVITC->setValue(0);
+        w->windows.UDDur->setValue(37);
+        w->windows.tWinMess->setText(QStringLiteral("Take 4"));
+        w->windows.ComWin[3]->setListIndex(w->windows.ComWin[3]->listCount() - 1);
+        // A row the operating mode shows (a hidden row's window is switched off on reading).
+        int row = 0;
+        while (!isShown(w->windows.lName(row)))
+            ++row;
+        w->windows.chOnOff(row)->setValue(w->windows.chOnOff(row)->value() == 1 ? 0 : 1);
+        w->windows.udHor(row)->setValue(w->windows.udHor(row)->value() + 1);
+        w->parameters.udVal(3).setValue(77);
+        w->outputs.comTB[0]->setListIndex(w->outputs.comTB[0]->listCount() - 1);
+    }
+
+    // Opens `path` through File > Open with the prompts expected.
+    void open(const QString& path, ScriptedPrompts& prompts) {
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << path;
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(appDir.isValid() && files.isValid());
+        const QString bin = qEnvironmentVariable("QM_BIN_DIR");
+        QVERIFY(QFile::copy(bin + "/nerlsys.mdb", appDir.filePath("nerlsys.mdb")));
+        QVERIFY2(QFile::copy(bin + "/" + ShippedName, appDir.filePath(ShippedName)),
+                 "the build writes the shipped starting configuration beside the program");
+        uiTimings().link.dPause = 40;
+    }
+
+    void init() { start(); }
+    void cleanup() { w.reset(); }
+
+    // A first start loads the shipped file silently and names it; it is the reference data's
+    // defaults for "HD Video Downconvert", exactly as the program gathers them.
+    void firstStartLoadsTheShippedFile() {
+        const SharedState& s = state();
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - System Default Video"));
+        QCOMPARE(w->panelText(4), QStringLiteral("File System Default Video Loaded "));
+        QVERIFY(s.IsSaved);
+        QCOMPARE(s.OperatingModeName, QStringLiteral("HD Video Downconvert"));
+        QCOMPARE(w->CD1.FileName, appDir.filePath(ShippedName));
+        QCOMPARE(w->windows.windowRows.count(), s.CharWindows.size());
+
+        const ParsedConfigFile shipped = parseConfigFile(bytesOf(appDir.filePath(ShippedName)));
+        QCOMPARE(shipped.outcome, ReadOutcome::Accepted);
+        ConfigFileContents gathered = GatherConfigFile(*w);
+        gathered.ProgramVersion = shipped.contents.ProgramVersion;
+        QCOMPARE(gathered.Windows, shipped.contents.Windows);
+        QCOMPARE(gathered.VideoStandard, shipped.contents.VideoStandard);
+        QCOMPARE(gathered.InputTimeBits, shipped.contents.InputTimeBits);
+    }
+
+    // Save As, New, then Open of the saved file restores every editor.
+    void savedConfigurationOpensAsItWasSaved() {
+        editSeveral();
+        QVERIFY(!state().IsSaved);
+        const ConfigFileContents edited = GatherConfigFile(*w);
+        {
+            ScriptedFileDialogs dialogs;
+            dialogs.answers << filePath("Mine.qmk");
+            w->mnuSave_Click();
+            QCOMPARE(dialogs.requests.size(), 1);
+            QCOMPARE(dialogs.requests[0].kind, FileDialogKind::Save);
+            QCOMPARE(dialogs.requests[0].proposedName, ShippedName);
+            QCOMPARE(dialogs.requests[0].filter, QStringLiteral("Tarvix Quillomark File (*.qmk)"));
+        }
+        QVERIFY(state().IsSaved);
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - Mine"));
+        QCOMPARE(w->panelText(4), QStringLiteral("File Mine Saved "));
+        QCOMPARE(GetSetting(WindowSection, "Load", QString()), files.path() + "/");
+
+        w->mnuNew_Click();
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - New"));
+        QVERIFY(!(GatherConfigFile(*w) == edited));
+        QVERIFY(!QFile::exists(filePath("New.qmk")));
+
+        ScriptedPrompts prompts;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("Mine.qmk");
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests[0].initialFolder, files.path() + "/");
+        QCOMPARE(GatherConfigFile(*w), edited);
+        QVERIFY(state().IsSaved);
+        QCOMPARE(w->panelText(4), QStringLiteral("File Mine Loaded "));
+        QCOMPARE(w->windows.windowRows.count(), state().CharWindows.size());
+    }
+
+    // Save goes back to the very file opened: several dots and its letter case kept.
+    void saveWritesBackToTheFileOpened() {
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("Show.Take.QMK");
+        w->mnuSave_Click();
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - Show"));
+        const QByteArray first = bytesOf(filePath("Show.Take.QMK"));
+        w->windows.UDDur->setValue(12);
+        w->mnuSav_Click();
+        QCOMPARE(dialogs.requests.size(), 1); // no dialog for Save
+        QVERIFY(bytesOf(filePath("Show.Take.QMK")) != first);
+        QVERIFY(!QFile::exists(filePath("Show.qmk")));
+        QVERIFY(state().IsSaved);
+        QCOMPARE(parseConfigFile(bytesOf(filePath("Show.Take.QMK"))).contents.SlateDuration, 12);
+    }
+
+    // The shipped file is never overwritten: Save turns into Save As, which refuses its name
+    // in any folder and letter case until another is chosen or the dialog is cancelled.
+    void shippedNamesAreRefused() {
+        const QByteArray shipped = bytesOf(appDir.filePath(ShippedName));
+        w->windows.UDDur->setValue(5);
+        ScriptedPrompts prompts;
+        const QString refusal = QStringLiteral(
+            "Cannot overwrite a system default QMK file. Please choose another file name");
+        prompts.expect(refusal);
+        prompts.expect(refusal);
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << appDir.filePath(ShippedName) << filePath("  system default b.qmk")
+                        << QString();
+        w->mnuSav_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests.size(), 3);
+        QCOMPARE(dialogs.requests[2].proposedName, QStringLiteral("  system default b.qmk"));
+        QCOMPARE(bytesOf(appDir.filePath(ShippedName)), shipped);
+        QVERIFY(!state().IsSaved); // cancelled: still unsaved
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - System Default Video"));
+    }
+
+    // A save that cannot be written is reported and changes neither the saved state, nor the
+    // title, nor the file the next Save writes to.
+    void failedSaveChangesNothing() {
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("kept.qmk");
+        w->mnuSave_Click();
+        const QByteArray kept = bytesOf(filePath("kept.qmk"));
+        // A description the file's code page cannot hold.
+        state().ParameterList[0].Description = QString::fromUtf8("Ж");
+        w->windows.UDDur->setValue(9);
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFailed);
+        prompts.expect(SaveFailed);
+        dialogs.answers << filePath("other.qmk");
+        w->mnuSave_Click();
+        w->mnuSav_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - kept"));
+        QCOMPARE(w->CD1.FileName, filePath("kept.qmk"));
+        QCOMPARE(bytesOf(filePath("kept.qmk")), kept);
+        QVERIFY(!QFile::exists(filePath("other.qmk")));
+    }
+
+    // New and Open with unsaved changes: a save asked for that does not happen stops the
+    // command, so the edits stay; a save that happens lets it go on.
+    void saveQuestionBeforeReplacing_data() {
+        QTest::addColumn<bool>("openCommand");
+        QTest::addColumn<QString>("saveChoice"); // "" cancelled, "bad" fails, else a name
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("New, cancelled") << false << "" << false;
+        QTest::newRow("New, failed") << false << "bad" << false;
+        QTest::newRow("New, saved") << false << "first.qmk" << true;
+        QTest::newRow("Open, cancelled") << true << "" << false;
+        QTest::newRow("Open, failed") << true << "bad" << false;
+        QTest::newRow("Open, saved") << true << "second.qmk" << true;
+    }
+    void saveQuestionBeforeReplacing() {
+        QFETCH(bool, openCommand);
+        QFETCH(QString, saveChoice);
+        QFETCH(bool, goesOn);
+        const QString target = filePath("target.qmk");
+        if (openCommand) writeContents(target, GatherConfigFile(*w)); // the defaults
+        w->windows.UDDur->setValue(44);
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFirst, PromptAnswer::Yes);
+        if (saveChoice == "bad") prompts.expect(SaveFailed);
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << (saveChoice == "bad"    ? filePath("missing/x.qmk")
+                            : saveChoice.isEmpty() ? QString()
+                                                   : filePath(saveChoice));
+        if (openCommand) dialogs.answers << target;
+        if (openCommand)
+            w->mnuOpen_Click();
+        else
+            w->mnuNew_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->windows.UDDur->value(), goesOn ? 0 : 44);
+        QCOMPARE(state().IsSaved, goesOn);
+        QCOMPARE(dialogs.requests.size(), goesOn && openCommand ? 2 : 1);
+        if (goesOn)
+            QCOMPARE(parseConfigFile(bytesOf(filePath(saveChoice))).contents.SlateDuration, 44);
+    }
+
+    // Open cancelled leaves the saved state, the title and the current file as they were.
+    void openCancelledChangesNothing() {
+        w->windows.UDDur->setValue(3);
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        ScriptedFileDialogs dialogs;
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windows.UDDur->value(), 3);
+        QCOMPARE(w->panelText(4), QStringLiteral("Getting Saved Data "));
+        QCOMPARE(w->CD1.FileName, appDir.filePath(ShippedName));
+    }
+
+    // A refused file is reported, the defaults follow, and it is neither named "Loaded" nor
+    // the target of the next Save.
+    void refusedFileIsNotTheSaveTarget_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("header") << QByteArray("XMK\0\0\1", 6)
+                                << "Data Process Error, file header corrupt or unreadable";
+        QTest::newRow("ends in the header") << QByteArray("QMK") << MayBeCorrupt;
+    }
+    void refusedFileIsNotTheSaveTarget() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        ScriptedFileDialogs save;
+        save.answers << filePath("good.qmk");
+        w->mnuSave_Click();
+        writeFile(filePath("refused.qmk"), bytes);
+        ScriptedPrompts prompts;
+        prompts.expect(message);
+        open(filePath("refused.qmk"), prompts);
+        QVERIFY(w->panelText(4) != QStringLiteral("File refused Loaded "));
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - good"));
+        w->windows.UDDur->setValue(8);
+        w->mnuSav_Click();
+        QCOMPARE(bytesOf(filePath("refused.qmk")), bytes);
+        QCOMPARE(parseConfigFile(bytesOf(filePath("good.qmk"))).contents.SlateDuration, 8);
+    }
+
+    // An empty file changes nothing and says nothing.
+    void emptyFileChangesNothing() {
+        w->windows.UDDur->setValue(6);
+        writeFile(filePath("empty.qmk"), QByteArray());
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        open(filePath("empty.qmk"), prompts);
+        QCOMPARE(w->windows.UDDur->value(), 6);
+        QVERIFY(!state().IsSaved);
+    }
+
+    // A stored text the list no longer holds: the list's first entry and the field's message.
+    void notFoundMessages_data() {
+        QTest::addColumn<int>("field");
+        for (int i = 0; i < int(std::size(ListFields)); ++i)
+            QTest::newRow(ListFields[i].name) << i;
+    }
+    void notFoundMessages() {
+        QFETCH(int, field);
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.*(ListFields[field].field) = QStringLiteral("No Such Entry");
+        writeContents(filePath("notfound.qmk"), c);
+        ScriptedPrompts prompts;
+        prompts.expect(QString::fromLatin1(ListFields[field].name) +
+                       QStringLiteral(" not found, auto set to default"));
+        open(filePath("notfound.qmk"), prompts);
+        QCOMPARE(w->panelText(4), QStringLiteral("File notfound Loaded "));
+    }
+
+    // Old names are read in their current form, silently.
+    void oldNamesAreMigrated() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.ModeName = QStringLiteral("HD Test");
+        c.InputTimeBits = QStringLiteral("7380 Video LTC Reader Time");
+        writeContents(filePath("old.qmk"), c);
+        ScriptedPrompts prompts;
+        open(filePath("old.qmk"), prompts);
+        QCOMPARE(state().OperatingModeName, QStringLiteral("Test"));
+        QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
+    }
+
+    // Stored values an editor cannot take refuse the file with the defaults; a VITC line
+    // outside the standard's lines is brought to the nearest one.
+    void valuesOutOfRange_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unknown mode") << "mode" << true;
+        QTest::newRow("slate duration above its range") << "slate" << true;
+        QTest::newRow("check box value 3") << "box" << true;
+        QTest::newRow("white flag line outside the lines") << "flag" << true;
+        QTest::newRow("VITC line above the lines") << "line" << false;
+    }
+    void valuesOutOfRange() {
+        QFETCH(QString, what);
+        QFETCH(bool, refused);
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.SlateDuration = 17;
+        if (what == "mode") c.ModeName = QStringLiteral("No Such Mode");
+        if (what == "slate") c.SlateDuration = 500;
+        if (what == "box") c.VitcEnabled = 3;
+        if (what == "flag") c.WhiteFlagLine = 250;
+        if (what == "line") c.Vitc1Line = 250;
+        writeContents(filePath("range.qmk"), c);
+        ScriptedPrompts prompts;
+        if (refused) prompts.expect(MayBeCorrupt);
+        open(filePath("range.qmk"), prompts);
+        QCOMPARE(w->windows.UDDur->value(), refused ? 0 : 17);
+        QCOMPARE(w->windowTitle(), refused
+                                       ? QStringLiteral("7380 Quillomark - System Default Video")
+                                       : QStringLiteral("7380 Quillomark - range"));
+        if (!refused) QCOMPARE(w->outputs.upVitc1[1]->value(), w->outputs.upVitc1[1]->highest());
+        QCOMPARE(w->windows.windowRows.count(), state().CharWindows.size());
+    }
+
+    // The reference data's merges through the reader, each with its one message, in order:
+    // windows appended, retired parameters removed, system parameters appended.
+    void mergesOnRead() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.Windows = {c.Windows[3], c.Windows[0]};
+        c.Windows[0].WindowName = QStringLiteral("  ") + c.Windows[0].WindowName.toUpper();
+        c.Parameters = {ParameterRecord{2, 4, QStringLiteral("retired"), 1, 0},
+                        ParameterRecord{0, 2, QStringLiteral("file's own"), 33, 0},
+                        ParameterRecord{7, 3, QStringLiteral("retired"), 1, 0},
+                        ParameterRecord{30, 1, QStringLiteral("added by hand"), 5, 0}};
+        writeContents(filePath("merge.qmk"), c);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("New character windows have been added to this "
+                                      "configuration.  Please verify the settings."));
+        prompts.expect(QStringLiteral("Extra parameters have been removed from the QMK file"));
+        prompts.expect(QStringLiteral(
+            "New parameters have been added to this configuration.  Please verify the settings."));
+        open(filePath("merge.qmk"), prompts);
+
+        const SharedState& s = state();
+        const QList<WindowRecord> table = ReadCharacterWindowRows();
+        QCOMPARE(s.CharWindows.size(), table.size());
+        QCOMPARE(w->windows.windowRows.count(), s.CharWindows.size());
+        for (int i = 1; i < s.CharWindows.size(); ++i)
+            QVERIFY(s.CharWindows[i - 1].Number <= s.CharWindows[i].Number);
+        QVERIFY(
+            std::any_of(s.CharWindows.cbegin(), s.CharWindows.cend(), [&](const WindowRecord& x) {
+                return x.Name == c.Windows[0].WindowName;
+            })); // the file's spelling kept
+
+        const QList<ParameterRecord> system = ReadSystemParameters();
+        qsizetype shown = 0;
+        for (const ParameterRecord& p : system)
+            shown += p.Class != 1 && p.Class != 25;
+        QCOMPARE(s.ParameterList.size(), shown + 1); // the hand-added one stays
+        const auto own =
+            std::find_if(s.ParameterList.cbegin(), s.ParameterList.cend(),
+                         [](const ParameterRecord& p) { return p.Class == 0 && p.Parameter == 2; });
+        QCOMPARE(own->Description, QStringLiteral("file's own"));
+        QCOMPARE(own->Value, 33);
+        QVERIFY(std::is_sorted(s.ParameterList.cbegin(), s.ParameterList.cend(),
+                               [](const ParameterRecord& a, const ParameterRecord& b) {
+                                   return std::pair(a.Class, a.Parameter) <
+                                          std::pair(b.Class, b.Parameter);
+                               }));
+        for (int i = 0; i < s.ParameterList.size(); ++i)
+            QCOMPARE(w->parameters.udVal(i).value(), s.ParameterList[i].Value);
+    }
+
+    // Files with no or one window and no or one parameter open; lists and rows stay in step.
+    void fewWindowsAndParameters_data() {
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("parameters");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one each") << 1 << 1;
+    }
+    void fewWindowsAndParameters() {
+        QFETCH(int, windows);
+        QFETCH(int, parameters);
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.Windows = c.Windows.mid(0, windows);
+        c.Parameters = {ParameterRecord{30, 2, QStringLiteral("own"), 4, 0}};
+        c.Parameters = c.Parameters.mid(0, parameters);
+        writeContents(filePath("few.qmk"), c);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("New character windows have been added to this "
+                                      "configuration.  Please verify the settings."));
+        prompts.expect(QStringLiteral(
+            "New parameters have been added to this configuration.  Please verify the settings."));
+        open(filePath("few.qmk"), prompts);
+        const SharedState& s = state();
+        QCOMPARE(w->windows.windowRows.count(), s.CharWindows.size());
+        QVERIFY(w->parameters.grid.count() >= s.ParameterList.size());
+        for (int i = 0; i < s.ParameterList.size(); ++i)
+            QCOMPARE(w->parameters.lClass(i).caption(), QString::number(s.ParameterList[i].Class));
+        QCOMPARE(w->panelText(4), QStringLiteral("File few Loaded "));
+    }
+
+    // The reference tables the merges read: a missing window table refuses the file with the
+    // defaults and leaves the window list and its rows as they were; a missing parameter
+    // table is reported with its error and the read goes on.
+    void missingReferenceTables_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("Character Windows") << "Character Windows" << MayBeCorrupt << false;
+        QTest::newRow("Deleted Parameters") << "Deleted Parameters"
+                                            << "3078 " << true;
+        QTest::newRow("System Parameters") << "System Parameters"
+                                           << "3078  " << true;
+    }
+    void missingReferenceTables() {
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        QFETCH(bool, loaded);
+        ConfigFileContents c = GatherConfigFile(*w);
+        writeContents(filePath("tables.qmk"), c);
+        JetFixture fixture;
+        QList<jet::Table> tables = JetFixture::shippedTables();
+        tables.removeIf([&](const jet::Table& t) { return t.name == table; });
+        const QString database = fixture.write(tables);
+        QVERIFY2(!database.isEmpty(), qPrintable(fixture.lastError()));
+        state().DatabasePath = database;
+        const qsizetype windowsBefore = state().CharWindows.size();
+
+        QStringList shown;
+        const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            shown << p.text;
+            return PromptAnswer::Ok;
+        });
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("tables.qmk");
+        w->mnuOpen_Click();
+        setPromptHandler(previous);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
+        if (!loaded) QCOMPARE(shown[0], message);
+        QCOMPARE(state().CharWindows.size(), windowsBefore);
+        QCOMPARE(w->windows.windowRows.count(), windowsBefore);
+        QCOMPARE(w->panelText(4) == QStringLiteral("File tables Loaded "), loaded);
+    }
+
+    // A file that cannot be opened: the operator browses to another, which is read and becomes
+    // the stored default file; choosing none says so and changes nothing.
+    void browseAfterAFailedOpen() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.SlateDuration = 21;
+        writeContents(filePath("found.qmk"), c);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral(
+            "Default folder could not found.  Please browse to the .qmk file location"));
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("found.qmk");
+        QString path = filePath("gone.qmk");
+        QCOMPARE(ReadConfigFile(*w, path), FileReadResult::Loaded);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(path, filePath("found.qmk"));
+        QCOMPARE(GetSetting(WindowSection, "Default", QString()), filePath("found.qmk"));
+        QCOMPARE(w->windows.UDDur->value(), 21);
+
+        prompts.expect(QStringLiteral(
+            "Default folder could not found.  Please browse to the .qmk file location"));
+        prompts.expect(
+            QStringLiteral("Qmk file location was not set, Data will not be loaded properly"));
+        path = filePath("gone.qmk");
+        QCOMPARE(ReadConfigFile(*w, path), FileReadResult::NotRead);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->windows.UDDur->value(), 21);
+        SaveSetting(WindowSection, "Default", "None");
+    }
+
+    // The Open dialog starts in the remembered folder; when it is gone, in the program's
+    // folder after a message.
+    void openStartsInTheRememberedFolder() {
+        SaveSetting(WindowSection, "load", filePath("vanished/"));
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral(
+            "Default folder could not found. Please browse to the .qmk file location"));
+        ScriptedFileDialogs dialogs;
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests[0].initialFolder, appDir.path());
+        // Save As there starts in the program's folder too instead of failing.
+        w->mnuSave_Click();
+        QCOMPARE(dialogs.requests.size(), 2);
+        QCOMPARE(dialogs.requests[1].initialFolder, appDir.path());
+    }
+
+    // Exit with unsaved changes: a cancelled Save As asks again; the saved file is written.
+    void exitAsksUntilSavedOrDeclined() {
+        w->windows.UDDur->setValue(15);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("Save Changes before Exit?"), PromptAnswer::Yes);
+        prompts.expect(QStringLiteral("Save Changes before Exit?"), PromptAnswer::Yes);
+        prompts.expect(QStringLiteral("Restart next time with this configuration?"),
+                       PromptAnswer::No);
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << QString() << filePath("exit.qmk");
+        w->Form_QueryUnload();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(parseConfigFile(bytesOf(filePath("exit.qmk"))).contents.SlateDuration, 15);
+    }
+};
+
+QM_UI_TEST_MAIN(FileCommandsTest)
+#include "tst_file_commands.moc"
