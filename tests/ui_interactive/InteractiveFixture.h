@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/UiTestSupport.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
 #include <QDir>
@@ -96,6 +97,8 @@ public:
     // "Go Interactive? " with `goInteractive`.
     void load(const QString& inMode, bool goInteractive) {
         resetState();
+        // The program's folder is the rig's own, which holds no starting configuration.
+        startupEnvironment().programFolder = appDir.path();
         setApplicationFolder(appDir.path());
         QFile::remove(settingsFilePath());
         SaveSetting(PortsSection, QStringLiteral("Com1"), sim.slavePath());

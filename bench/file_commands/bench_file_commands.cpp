@@ -1,0 +1,123 @@
+// File > Open's work through `OpenFile` (the dialog scripted) with the file applied to the main
+// window, and File > Save's work through `SaveFile`, offscreen: the shipped starting
+// configuration, and a file with 1,600 parameters and 22 windows. Prints the median of each
+// against its target and exits non-zero when one is missed.
+//
+//   bench_file_commands [runs]        (QT_QPA_PLATFORM defaults to offscreen)
+#include "files/ConfigFileIo.h"
+#include "model/Loaders.h"
+#include "model/ParameterEdits.h"
+#include "model/SharedState.h"
+#include "platform/FileDialogService.h"
+#include "platform/PromptService.h"
+#include "ui/main/FileProcedures.h"
+#include "ui/main/FrmStart.h"
+#include "ui/main/StartupEnvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace qm;
+
+namespace {
+
+constexpr double ShippedOpenTargetMs = 30;
+constexpr double LargeOpenTargetMs = 150;
+constexpr double LargeSaveTargetMs = 20;
+constexpr qsizetype LargeParameterCount = 1600;
+
+double medianMs(int runs, const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Class and parameter number pairs from 0 to 39 but the retired ones (made up in class 39), and
+// 22 windows: the
+// reference data's windows and others it does not name, so nothing is merged in.
+ConfigFileContents largeConfiguration(FrmStart& w) {
+    ConfigFileContents c = GatherConfigFile(w);
+    while (c.Windows.size() < 22)
+        c.Windows.append({QStringLiteral("Extra %1").arg(c.Windows.size()), 1, 0, 0, 0, 0, 3, 4});
+    const QList<ParameterRecord> retired = ReadDeletedParameters();
+    c.Parameters.clear();
+    for (qint16 cls = 0; cls < 40; ++cls)
+        for (qint16 number = 0; number < 48 && c.Parameters.size() < LargeParameterCount; ++number)
+            if (!HasParameterPair(retired, cls, number) && (number < 40 || cls == 39))
+                c.Parameters.append({cls, number,
+                                     QStringLiteral("Device parameter %1.%2").arg(cls).arg(number),
+                                     qint16(cls * 40 + number), 0});
+    return c;
+}
+
+bool report(const char* what, double ms, double target) {
+    const bool met = ms <= target;
+    std::printf("%-44s median %8.2f ms  target <= %.0f ms  %s\n", what, ms, target,
+                met ? "met" : "MISSED");
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+
+    QStringList messages;
+    setPromptHandler([&messages](const Prompt& p) {
+        messages << p.text;
+        return p.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
+    });
+    QString chosen;
+    setFileDialogHandler([&chosen](const FileDialogRequest&) { return std::optional(chosen); });
+
+    QTemporaryDir appDir;
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString shipped = appDir.filePath(QStringLiteral("System Default Video.qmk"));
+    if (!QFile::copy(bin + "/nerlsys.mdb", appDir.filePath("nerlsys.mdb")) ||
+        !QFile::copy(bin + "/System Default Video.qmk", shipped)) {
+        std::fprintf(stderr, "the reference database and the shipped file are expected in %s\n",
+                     qPrintable(bin));
+        return 2;
+    }
+    startupEnvironment().programFolder = appDir.path();
+    FrmStart w;
+    w.Form_Load();
+
+    const QString large = appDir.filePath(QStringLiteral("large.qmk"));
+    if (WriteConfigFile(large, largeConfiguration(w))) return 2;
+
+    const auto open = [&](const QString& path) {
+        chosen = path;
+        return [&w, &messages] {
+            if (!OpenFile(w))
+                std::fprintf(stderr, "not loaded: %s\n", qPrintable(messages.join("; ")));
+        };
+    };
+    bool met = true;
+    met &= report("Open the shipped file", medianMs(runs, open(shipped)), ShippedOpenTargetMs);
+    met &= report("Open 1,600 parameters and 22 windows", medianMs(runs, open(large)),
+                  LargeOpenTargetMs);
+    std::printf("(%lld parameters, %lld windows in the window)\n",
+                qlonglong(state().ParameterList.size()), qlonglong(state().CharWindows.size()));
+    met &= report("Save 1,600 parameters and 22 windows",
+                  medianMs(runs, [&w] { SaveFile(w, QStringLiteral("Save")); }), LargeSaveTargetMs);
+    if (!messages.isEmpty()) std::printf("messages: %s\n", qPrintable(messages.join("; ")));
+    return met ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+// The File menu's commands in interactive mode, against the simulated 7380: each suspends
+// interactive mode by its own steps while it works (the poll stopped, panel 3 saying so), New
+// and Open then send the whole configuration, also when Open was cancelled, and every command
+// resumes the poll.
+#include "InteractiveFixture.h"
+#include "files/ConfigFileIo.h"
+#include "platform/FileDialogService.h"
+#include "ui/main/FileProcedures.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+// What interactive mode looked like while a file dialog was open.
+struct SeenDuringWork {
+    bool seen = false;
+    QString panel3;
+    bool interChecked = true;
+    bool offChecked = false;
+    bool pollRunning = true;
+};
+
+} // namespace
+
+class InteractiveFilesTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    QTemporaryDir files;
+    FrmStart& w() { return *rig.w; }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+        QVERIFY(files.isValid());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
+    }
+
+    void suspendedAroundTheWork_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("sendsConfiguration");
+        QTest::newRow("New") << "New" << true;
+        QTest::newRow("Open") << "Open" << true;
+        QTest::newRow("Open cancelled") << "Open cancelled" << true;
+        QTest::newRow("Save As") << "Save As" << false;
+    }
+    void suspendedAroundTheWork() {
+        QFETCH(QString, command);
+        QFETCH(bool, sendsConfiguration);
+        rig.loadInteractive();
+        state().IsSaved = true; // no question first
+        const QString saved = files.filePath("interactive.qmk");
+        QVERIFY(!WriteConfigFile(saved, GatherConfigFile(w())));
+        rig.sim.clearRecord();
+
+        SeenDuringWork during;
+        const FileDialogHandler previous =
+            setFileDialogHandler([&](const FileDialogRequest& r) -> std::optional<QString> {
+                during = {true, w().panelText(3), w().mnuInter->checked(), w().mnuOff->checked(),
+                          w().InterTime->enabled()};
+                if (command == "Open cancelled") return std::nullopt;
+                return r.kind == FileDialogKind::Open ? saved : files.filePath("as.qmk");
+            });
+        if (command == "New")
+            w().mnuNew_Click();
+        else if (command == "Save As")
+            w().mnuSave_Click();
+        else
+            w().mnuOpen_Click();
+        setFileDialogHandler(previous);
+
+        if (command != "New") {
+            QVERIFY(during.seen);
+            QCOMPARE(during.panel3, QStringLiteral("Interactive mode disabled "));
+            QVERIFY(!during.interChecked && during.offChecked && !during.pollRunning);
+        }
+        const QList<QByteArray> frames = rig.framesAfter();
+        QCOMPARE(frames.contains(IdFrame), sendsConfiguration);
+        if (sendsConfiguration) QVERIFY(frames.size() > 10); // the whole configuration
+        QCOMPARE(w().panelText(3), QStringLiteral("Interactive mode enabled "));
+        QVERIFY(w().mnuInter->checked() && !w().mnuOff->checked());
+        QVERIFY(w().InterTime->enabled());
+        QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join('\n')));
+        w().InterTime->setEnabled(false);
+    }
+
+    // Print suspends and resumes by the same steps.
+    void printResumes() {
+        rig.loadInteractive();
+        w().mnuPrint_Click();
+        QCOMPARE(w().panelText(3), QStringLiteral("Interactive mode enabled "));
+        QVERIFY(w().mnuInter->checked() && w().InterTime->enabled());
+        QVERIFY(rig.framesAfter().isEmpty());
+        w().InterTime->setEnabled(false);
+    }
+};
+
+QM_UI_TEST_MAIN(InteractiveFilesTest)
+#include "tst_interactive_files.moc"
