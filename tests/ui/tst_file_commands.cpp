@@ -173,6 +173,25 @@ private slots:
         QCOMPARE(gathered.InputTimeBits, shipped.contents.InputTimeBits);
     }
 
+    // A starting file that is refused is reported once and neither named nor counted as saved.
+    void refusedStartingFileIsNotNamed() {
+        w.reset();
+        writeFile(filePath("bad start.qmk"), QByteArray("XMK\0\0\1", 6));
+        SaveSetting(WindowSection, "Default", filePath("bad start.qmk"));
+        resetState();
+        w = std::make_unique<FrmStart>();
+        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("Data Process Error, file header corrupt or unreadable"));
+        w->Form_Load();
+        SaveSetting(WindowSection, "Default", "None");
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark"));
+        QVERIFY(!state().IsSaved);
+        QVERIFY(w->CD1.FileName.isEmpty());
+        QCOMPARE(state().ConfigFileName, QStringLiteral("Unsaved"));
+    }
+
     // Save As, New, then Open of the saved file restores every editor.
     void savedConfigurationOpensAsItWasSaved() {
         editSeveral();
