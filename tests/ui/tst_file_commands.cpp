@@ -494,6 +494,39 @@ private slots:
             QCOMPARE(w->parameters.udVal(i).value(), s.ParameterList[i].Value);
     }
 
+    // The system parameters a file lacks are appended in table order, each row below the one
+    // placed before it, and the message (with its icon) comes before the grid is sorted.
+    void missingSystemParametersStandBelowTheLastRow() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.Parameters = {ParameterRecord{30, 1, QStringLiteral("own"), 5, 0},
+                        ParameterRecord{2, 1, QStringLiteral("file's"), 0, 0}};
+        writeContents(filePath("system.qmk"), c);
+        QList<ParameterRecord> expected = c.Parameters;
+        for (const ParameterRecord& p : ReadSystemParameters())
+            if (p.Class != 1 && p.Class != 25 && !(p.Class == 2 && p.Parameter == 1)) expected << p;
+        bool seen = false;
+        const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            if (!p.text.startsWith(QStringLiteral("New parameters"))) return PromptAnswer::Ok;
+            seen = true;
+            [&] {
+                QCOMPARE(p.icon, PromptIcon::Information);
+                QCOMPARE(state().ParameterList, expected);
+                QCOMPARE(state().LastParameterRow, expected.size() - 1);
+                for (int i = 1; i < expected.size(); ++i) {
+                    QCOMPARE(w->parameters.lClass(i).caption(), QString::number(expected[i].Class));
+                    QVERIFY(w->parameters.lClass(i).y() > w->parameters.lPara2(i - 1).y1());
+                }
+            }();
+            return PromptAnswer::Ok;
+        });
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("system.qmk");
+        w->mnuOpen_Click();
+        setPromptHandler(previous);
+        QVERIFY(seen);
+        QCOMPARE(state().ParameterList.last().Class, 30); // sorted once the message was closed
+    }
+
     // Files with no or one window and no or one parameter open; lists and rows stay in step.
     void fewWindowsAndParameters_data() {
         QTest::addColumn<int>("windows");
