@@ -15,6 +15,8 @@ bash scripts/fuzz.sh replay
   ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --no-tests=error -j"$(nproc)"
 )
 # Every target with clang-14 and -Werror; only compiled, not run. No optimisation and no
-# debug information: this build checks the code, and that keeps it short.
+# debug information: this build checks the code, and that keeps it short. Each source is
+# compiled on its own, so none leans on another's includes.
 BUILD_DIR="${CLANG_BUILD_DIR:-build-clang}" BUILD_TYPE=Debug bash scripts/build.sh \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_CXX_FLAGS_DEBUG=-O0
+  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS=-Werror -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DQM_UNITY_BUILD=OFF

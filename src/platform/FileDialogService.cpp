@@ -5,19 +5,19 @@
 namespace qm {
 
 namespace {
-FileDialogHandler& handler() {
+FileDialogHandler& installedFileDialog() {
     static FileDialogHandler h;
     return h;
 }
 } // namespace
 
 std::optional<QString> showFileDialog(const FileDialogRequest& request) {
-    if (handler()) return handler()(request);
+    if (installedFileDialog()) return installedFileDialog()(request);
     return std::nullopt;
 }
 
 FileDialogHandler setFileDialogHandler(FileDialogHandler h) {
-    return std::exchange(handler(), std::move(h));
+    return std::exchange(installedFileDialog(), std::move(h));
 }
 
 } // namespace qm

@@ -19,8 +19,8 @@ namespace qm {
 namespace {
 
 // The dialog's inner size as designed, in twips.
-constexpr int DialogWidth = 8040;
-constexpr int DialogHeight = 4455;
+constexpr int DeleteDialogWidth = 8040;
+constexpr int DeleteDialogHeight = 4455;
 
 enum Column { ClassColumn, ParameterColumn, DescriptionColumn, ValueColumn, IndexColumn };
 
@@ -47,7 +47,7 @@ FrmDeleteParameter::FrmDeleteParameter(ParameterDialogHost& host, QWidget* paren
     setWindowTitle(QStringLiteral("Delete Parameter"));
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(px(DialogWidth), px(DialogHeight));
+    resize(px(DeleteDialogWidth), px(DeleteDialogHeight));
     setSizeGripEnabled(true);
 
     Label1 = named(new QLabel(QStringLiteral("Choose a system parameter to delete:"), this),

@@ -20,8 +20,8 @@ constexpr int BackspaceCode = 8;
 constexpr int MinusSignCode = 45;
 
 // The dialog's inner size, in twips.
-constexpr int DialogWidth = 5520;
-constexpr int DialogHeight = 2280;
+constexpr int AddDialogWidth = 5520;
+constexpr int AddDialogHeight = 2280;
 
 // Digits and Backspace pass (and the minus sign where it may); anything else is discarded
 // before the operator is told why.
@@ -70,7 +70,7 @@ FrmEditParameters::FrmEditParameters(ParameterDialogHost& host, QWidget* parent)
     setObjectName(QStringLiteral("frmEditParameters"));
     setWindowTitle(QStringLiteral("Add New Parameter"));
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    setFixedSize(px(DialogWidth), px(DialogHeight));
+    setFixedSize(px(AddDialogWidth), px(AddDialogHeight));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     lblClass[0] =
