@@ -646,6 +646,35 @@ private slots:
         QCOMPARE(dialogs.requests[1].initialFolder, appDir.path());
     }
 
+    // A new selection in any list the file keeps is a change the operator is asked to save.
+    void listSelectionsAreChanges_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("video standard") << QStringLiteral("comVS");
+        QTest::newRow("time bits source") << QStringLiteral("comTB");
+        QTest::newRow("user bits source") << QStringLiteral("ComUB");
+        QTest::newRow("down-converter filter") << QStringLiteral("ComDownConv");
+        QTest::newRow("VITC lines") << QStringLiteral("oVITC");
+    }
+    void listSelectionsAreChanges() {
+        QFETCH(QString, list);
+        const auto chooseOther = [](ComboList* l) {
+            QVERIFY(l->listCount() >= 2);
+            l->setListIndex(l->listIndex() == 0 ? 1 : 0);
+        };
+        QVERIFY(state().IsSaved);
+        if (list == "comVS") chooseOther(w->comVS);
+        if (list == "comTB") chooseOther(w->outputs.comTB[0]);
+        if (list == "ComUB") chooseOther(w->outputs.ComUB[0]);
+        if (list == "ComDownConv") chooseOther(w->downConverter.ComDownConv[2]);
+        if (list == "oVITC") w->oVITC->setValue(1, true);
+        ScriptedPrompts prompts;
+        prompts.expect(QStringLiteral("Save Changes before Exit?"), PromptAnswer::No);
+        prompts.expect(QStringLiteral("Restart next time with this configuration?"),
+                       PromptAnswer::No);
+        w->Form_QueryUnload();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
     // Exit with unsaved changes: a cancelled Save As asks again; the saved file is written.
     void exitAsksUntilSavedOrDeclined() {
         w->windows.UDDur->setValue(15);

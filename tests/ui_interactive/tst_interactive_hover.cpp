@@ -211,7 +211,7 @@ private slots:
         QTest::keyClick(w().comVS, Qt::Key_Down); // from the remembered entry
         QCOMPARE(w().comVS->listIndex(), 2);
         QCOMPARE(state().LastStandardIndex, quint8(2));
-        QVERIFY(state().IsSaved);
+        QVERIFY(!state().IsSaved);
         QCOMPARE(traffic(), QStringList());
 
         w().comVS->clearList(); // empty: a key does nothing

@@ -118,7 +118,7 @@ private slots:
         state().IsSaved = true;
         w().oVITC->setValue(1, true); // two lines: the frames follow; the sync box was clear
         QVERIFY(isShown(w().outputs.fVITC2) && !isShown(w().outputs.fVITC3));
-        QVERIFY(state().IsSaved);
+        QVERIFY(!state().IsSaved);
         QVERIFY(sent().isEmpty());
         QVERIFY(rig.boxes.isEmpty());
     }
@@ -224,7 +224,7 @@ private slots:
                                  framedBytes({0x01, 0x05, 0xA3, 14, 0, 15, 0, 16, 0})}));
         QCOMPARE(w().outputs.chSync->isEnabled(), syncEnabled);
         QCOMPARE(w().outputs.chSync->value(), CheckBox::Clear);
-        QVERIFY(state().IsSaved == syncEnabled); // cleared through the sync box only
+        QVERIFY(!state().IsSaved);
         QCOMPARE(isShown(w().outputs.fVITC2), option >= 1);
         QCOMPARE(isShown(w().outputs.fVITC3), option == 2);
         QVERIFY(rig.boxes.isEmpty());
@@ -241,7 +241,8 @@ private slots:
         const QByteArray choice = framedBytes({0x01, 0x05, 0xA0, 0x20, 2});
         QCOMPARE(sent(), Frames{choice});
         QCOMPARE(int(state().LastTimeBitsIndex[0]), 1);
-        QVERIFY(state().IsSaved);
+        QVERIFY(!state().IsSaved);
+        state().IsSaved = true;
         QTest::keyClick(input->lineEdit(), Qt::Key_X);
         QCOMPARE(input->text(), input->entry(1));
         QCOMPARE(sent(), Frames{choice});
@@ -265,7 +266,7 @@ private slots:
         state().IsSaved = true;
         w().outputs.comTB[1]->setListIndex(2);
         QCOMPARE(int(state().LastTimeBitsIndex[1]), 2);
-        QVERIFY(state().IsSaved);
+        QVERIFY(!state().IsSaved);
         QVERIFY(sent().isEmpty());
     }
 };

@@ -398,14 +398,14 @@ private slots:
             << QByteArray("20") << Frames{framedBytes({0x02, 0x08, 0x2D, 1, 10, 1})};
     }
     // A click on the vertical filter sends the process mode and the horizontal filter too; the
-    // configuration stays saved.
+    // configuration counts as changed.
     void downConverter() {
         QFETCH(QByteArray, identity);
         loadInteractiveAs(identity.constData());
         state().IsSaved = true;
         w().downConverter.ComDownConv[2]->setListIndex(0);
         QTEST(sent(), "frames");
-        QVERIFY(state().IsSaved);
+        QVERIFY(!state().IsSaved);
         QVERIFY(!state().IsSendBlocked);
         QVERIFY(rig.boxes.isEmpty());
     }

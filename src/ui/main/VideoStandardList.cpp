@@ -1,5 +1,6 @@
 // The video-standard list: a selection is remembered and the standard-dependent parts of the
-// window follow it; typing into its text is undone at once. It sends nothing itself.
+// window follow it; typing into its text is undone at once. It sends nothing itself. The
+// standard is kept in the file, so a new one has to be saved.
 #include "FrmStart.h"
 #include "model/SharedState.h"
 #include "ui/views/LoadStuff.h"
@@ -11,6 +12,7 @@ void FrmStart::comVS_Click() {
     // that does not fit (no selection) leaves the remembered one as it was.
     const int selected = comVS->listIndex();
     if (selected >= 0 && selected <= 255) state().LastStandardIndex = quint8(selected);
+    state().IsSaved = false;
     FillProcessModes(*this);
     ApplyStandardLimits(*this);
 }

@@ -155,6 +155,8 @@ CommandList FrmStart::vitcLinesCommand() const {
 // box is cleared (its handler runs) and disabled, since only one line has a synchronised
 // duplicate. The lines go out even while sends are blocked.
 void FrmStart::oVITC_Click(int index) {
+    // The number of lines is kept in the file, so a new one has to be saved.
+    state().IsSaved = false;
     if (index >= 0 && index <= 2) {
         outputs.fVITC1->setVisible(true);
         outputs.fVITC2->setVisible(index >= 1);
@@ -170,14 +172,18 @@ void FrmStart::oVITC_Click(int index) {
     SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
 }
 
+// A new source is a change to the configuration like any other editor's: the operator is asked
+// to save it before it is replaced or the program ends.
 void FrmStart::comTB_Click(int index) {
     recordAndSend(*this, outputs.comTB[index], state().LastTimeBitsIndex[index],
                   TimeBitsDestinations[index]);
+    state().IsSaved = false;
 }
 
 void FrmStart::ComUB_Click(int index) {
     recordAndSend(*this, outputs.ComUB[index], state().LastUserBitsIndex[index],
                   UserBitsDestinations[index]);
+    state().IsSaved = false;
 }
 
 void FrmStart::comTB_Change(int index) {
