@@ -123,7 +123,7 @@ public:
     // is then disabled: nothing more can come). The receiver runs once more at the end.
     // A pass costs no CPU while nothing happens.
     void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
-    // Acknowledgement wait on T (dPause unless the sender's Part names TimerNew): panel 1
+    // Acknowledgement wait on T (dPause unless the sender waits on TimerNew): panel 1
     // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
     // acknowledged; the sender then does its own failure step.
     bool AcknowledgementWait(LinkTimer& T);

@@ -29,15 +29,6 @@ template <class Step> void passOver(Step&& step) {
     }
 }
 
-void hideRow(ParametersPage& p, int i) {
-    p.lClass(i).setShown(false);
-    p.lParam(i).setShown(false);
-    p.lDesc(i).setShown(false);
-    p.tVal(i).setShown(false);
-    p.udVal(i).setShown(false);
-    p.lPara2(i).setShown(false);
-}
-
 // The top of a new row `n`: 7 below the separator of the last shown row above it, or at the
 // panel's first place when none is shown.
 int topOfNewRow(ParametersPage& p, int n) {
@@ -58,24 +49,12 @@ void AppendParameterRow(FrmStart& f, qint16& referenceRow) {
         f.createParameterRow();
     p.lClass(n).setCaption(QString::number(record.Class));
     if (IsHiddenClassCaption(p.lClass(n).caption())) {
-        hideRow(p, n);
+        p.setRowShown(n, false);
         return;
     }
-    p.lClass(n).setTop(topOfNewRow(p, n)); // the row's five controls share it
-    p.lClass(n).setShown(true);
-    p.lParam(n).setCaption(QString::number(record.Parameter));
-    p.lParam(n).setShown(true);
-    p.lDesc(n).setCaption(record.Description);
-    p.lDesc(n).setShown(true);
-    // The row shows its own entry, so the change handling this runs stores into that entry
-    // and, in interactive mode, sends that parameter.
-    SetParameterSpin(p.udVal(n), record.Value);
-    p.udVal(n).setShown(true);
-    p.tVal(n).setShown(true);
-    const int separator = p.tVal(n).y() + p.tVal(n).height() + ParameterRowGap;
-    p.lPara2(n).setY1(separator);
-    p.lPara2(n).setY2(separator);
-    p.lPara2(n).setShown(true);
+    // The row shows its own entry, so the change handling its value runs stores into that
+    // entry and, in interactive mode, sends that parameter.
+    p.placeRow(n, record, topOfNewRow(p, n));
     referenceRow = toInteger(n);
 }
 

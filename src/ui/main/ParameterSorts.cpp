@@ -15,15 +15,6 @@ namespace {
 // The column lines reach this far below the inner panel's bottom after a rebuild.
 constexpr int DividerOverhang = 200;
 
-void showRow(ParametersPage& p, int i, bool shown) {
-    p.lClass(i).setShown(shown);
-    p.lParam(i).setShown(shown);
-    p.lDesc(i).setShown(shown);
-    p.tVal(i).setShown(shown);
-    p.udVal(i).setShown(shown);
-    p.lPara2(i).setShown(shown);
-}
-
 // Every row hidden with its class text emptied; then row i shows record i, one shown row
 // under the other, the rows of classes 1 and 25 taking no place. Writing a spin value that
 // changed runs that row's change handling (in interactive mode it sends and waits, and other
@@ -31,7 +22,7 @@ void showRow(ParametersPage& p, int i, bool shown) {
 // Returns the last shown row, or -1.
 int placeRows(ParametersPage& p) {
     for (int i = 0; i <= p.grid.ubound(); ++i) {
-        showRow(p, i, false);
+        p.setRowShown(i, false);
         p.lClass(i).setCaption(QString());
     }
     int previous = -1;
@@ -40,21 +31,7 @@ int placeRows(ParametersPage& p) {
         p.lClass(i).setCaption(QString::number(record.Class));
         if (IsHiddenClassCaption(p.lClass(i).caption())) continue;
         const int top = previous < 0 ? ParameterRowGap : p.lPara2(previous).y1() + ParameterRowGap;
-        p.lClass(i).setTop(top); // the row's five controls stand at one top
-        p.lClass(i).setShown(true);
-        p.lParam(i).setCaption(QString::number(record.Parameter));
-        p.lParam(i).setShown(true);
-        // The description before the value: the value's change handling finds the row's
-        // record through it.
-        p.lDesc(i).setCaption(record.Description);
-        p.lDesc(i).setShown(true);
-        SetParameterSpin(p.udVal(i), record.Value);
-        p.udVal(i).setShown(true);
-        p.tVal(i).setShown(true);
-        const int separator = p.tVal(i).y() + p.tVal(i).height() + ParameterRowGap;
-        p.lPara2(i).setY1(separator);
-        p.lPara2(i).setY2(separator);
-        p.lPara2(i).setShown(true);
+        p.placeRow(i, record, top);
         previous = i;
     }
     return previous;

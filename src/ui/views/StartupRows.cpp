@@ -40,20 +40,7 @@ int createParameterRows(FrmStart& f, const QList<ParameterRecord>& parameters) {
         f.createParameterRow();
         p.lClass(i).setCaption(QString::number(record.Class));
         if (IsHiddenClassCaption(p.lClass(i).caption())) continue;
-        const int top = p.lPara2(lastShown).y1() + ParameterRowGap;
-        p.lClass(i).setTop(top); // the row's five controls stand at one top
-        p.lClass(i).setShown(true);
-        p.lParam(i).setCaption(QString::number(record.Parameter));
-        p.lParam(i).setShown(true);
-        p.lDesc(i).setCaption(record.Description);
-        p.lDesc(i).setShown(true);
-        SetParameterSpin(p.udVal(i), record.Value);
-        p.udVal(i).setShown(true);
-        p.tVal(i).setShown(true);
-        const int separator = p.tVal(i).y() + p.tVal(i).height() + ParameterRowGap;
-        p.lPara2(i).setY1(separator);
-        p.lPara2(i).setY2(separator);
-        p.lPara2(i).setShown(true);
+        p.placeRow(i, record, p.lPara2(lastShown).y1() + ParameterRowGap);
         lastShown = i;
     }
     return lastShown;

@@ -75,6 +75,33 @@ void FrmStart::buildParametersPage() {
 
 // At value 0 the inner panel stands right under its 255-twip header strip; a larger value
 // moves it up by as many twips, and the rows now in view are shown.
+void ParametersPage::setRowShown(int i, bool shown) {
+    lClass(i).setShown(shown);
+    lParam(i).setShown(shown);
+    lDesc(i).setShown(shown);
+    tVal(i).setShown(shown);
+    udVal(i).setShown(shown);
+    lPara2(i).setShown(shown);
+}
+
+void ParametersPage::placeRow(int i, const ParameterRecord& record, int top) {
+    lClass(i).setTop(top); // the row's five controls stand at one top
+    lClass(i).setShown(true);
+    lParam(i).setCaption(QString::number(record.Parameter));
+    lParam(i).setShown(true);
+    // The description before the value: the value's change handling finds the row's record
+    // through it.
+    lDesc(i).setCaption(record.Description);
+    lDesc(i).setShown(true);
+    SetParameterSpin(udVal(i), record.Value);
+    udVal(i).setShown(true);
+    tVal(i).setShown(true);
+    const int separator = tVal(i).y() + tVal(i).height() + ParameterRowGap;
+    lPara2(i).setY1(separator);
+    lPara2(i).setY2(separator);
+    lPara2(i).setShown(true);
+}
+
 void FrmStart::VScroll2_Change() {
     parameters.pParIn->move(parameters.pParIn->x(), px(255 - parameters.VScroll2->value()));
     if (parameters.view) parameters.view->refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Records.h"
 #include "ui/controls/CommandButton.h"
 #include "ui/controls/ControlArray.h"
 #include "ui/controls/Frame.h"
@@ -50,6 +51,13 @@ struct ParametersPage {
     GridTextBox tVal(int i) { return grid.tVal(i); }
     GridSpin udVal(int i) { return grid.udVal(i); }
     GridLine lPara2(int i) { return grid.lPara2(i); }
+
+    // Row i's five controls and its separator shown or hidden together.
+    void setRowShown(int i, bool shown);
+    // Shows row i with the record's parameter, description and value (its class text is
+    // already written), its controls at `top` and its separator the row gap below the value
+    // box. Writing a changed value runs the row's change handling.
+    void placeRow(int i, const ParameterRecord& record, int top);
 };
 
 } // namespace qm
