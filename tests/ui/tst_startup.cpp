@@ -464,15 +464,16 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
-    // Stored sizes that would collapse the window to its menu and status bar (or put it beyond
-    // the screen) fall back to the defaults, and the close stores the size in use.
+    // Stored sizes that would collapse the window to its menu and status bar fall back to the
+    // defaults; a size beyond the screen (a window spread over two monitors) is kept; the
+    // close stores the size in use.
     void badWindowSizesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<bool>("kept");
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        const QByteArray beyondHeight = QByteArray::number(twips(screen.height() + 1));
-        const QByteArray beyondWidth = QByteArray::number(twips(screen.width() + 1));
+        const QByteArray beyondHeight = QByteArray::number(twips(2 * screen.height()));
+        const QByteArray beyondWidth = QByteArray::number(twips(2 * screen.width()));
         for (const QByteArray key : {"Height", "Width"}) {
             const auto row = [&](const char* name, const QByteArray& stored, bool kept) {
                 QTest::addRow("%s %s", key.constData(), name) << key << stored << kept;
@@ -483,7 +484,7 @@ private slots:
             row("zero", "0", false);
             row("under a pixel", "7", false);
             row("negative", "-6000", false);
-            row("beyond the screen", key == "Height" ? beyondHeight : beyondWidth, false);
+            row("over two screens", key == "Height" ? beyondHeight : beyondWidth, true);
             row("a size", "6000", true);
         }
     }

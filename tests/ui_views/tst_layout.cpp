@@ -316,6 +316,24 @@ private slots:
         QCOMPARE(f->windows.pWinIn->y(), px(255));
     }
 
+    // The layout empties the byte monitor for good: the next display refresh, which draws the
+    // monitor from the link's state, does not bring the old bytes back.
+    void layoutEmptiesTheByteMonitor() {
+        useSmallReference();
+        state().CharWindows = windowsNamed({"A0", "A1"});
+        auto f = makeWindow();
+        FillControls(*f);
+        f->linkState().setTInputVisible(true);
+        f->linkState().setTInput(QStringLiteral("2,4,"));
+        flushDisplay();
+        QCOMPARE(f->tInput->toPlainText(), QStringLiteral("2,4,"));
+        ArrangeWindowGrid(*f);
+        QCOMPARE(f->tInput->toPlainText(), QString());
+        f->refreshDisplay();
+        QCOMPARE(f->tInput->toPlainText(), QString());
+        QCOMPARE(f->linkState().tInput(), QString());
+    }
+
     void reloadWindowRows_data() {
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("after");

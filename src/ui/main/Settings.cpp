@@ -1,7 +1,7 @@
 // The window-related settings: restored once during the load, written once at the close.
 // A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
 // a damaged or hand-edited settings file must not stop the start-up halfway. A stored "Height"
-// or "Width" that would collapse the window or put it beyond the screen falls back likewise.
+// or "Width" that is no usable size falls back likewise.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -25,14 +25,14 @@ QSize screenTwips() {
     return {static_cast<int>(twips(pixels.width())), static_cast<int>(twips(pixels.height()))};
 }
 
-// A stored window height or width; one that is not a number, not positive or larger than the
-// screen gives the default (such a value left the window collapsed to its menu and status
-// bar, and the close then stored that size again).
-double windowSize(const char* key, double defaultValue, double screenSize) {
+// A stored window height or width; one that is not a number or not positive gives the default
+// (such a value left the window collapsed to its menu and status bar, and the close then
+// stored that size again). A size larger than the screen is kept: a window spread over two
+// monitors comes back as it was.
+double windowSize(const char* key, double defaultValue) {
     const QString text = setting(key, SingleText(defaultValue));
     const double value = Val(text);
-    if (!IsNumeric(text) || px(value) <= 0 || value > screenSize)
-        return Val(SingleText(defaultValue));
+    if (!IsNumeric(text) || px(value) <= 0) return Val(SingleText(defaultValue));
     return value;
 }
 
@@ -50,10 +50,10 @@ void FrmStart::SetFromReg() {
     const QSize screen = screenTwips();
     const double defaultHeight =
         twips(CoolBar1->height()) + twips(windows.fWindows->height()) + twips(StatBar->height()) + 1500;
-    setWindowHeightTwips(windowSize("Height", defaultHeight, screen.height()));
+    setWindowHeightTwips(windowSize("Height", defaultHeight));
 
     const double defaultWidth = twips(windows.fWindows->width()) + 550;
-    setWindowWidthTwips(windowSize("Width", defaultWidth, screen.width()));
+    setWindowWidthTwips(windowSize("Width", defaultWidth));
 
     const double top = Val(setting("Top", SingleText((screen.height() - windowHeightTwips()) / 2)));
     setWindowTopTwips(top < 0 ? 0 : top);
@@ -73,7 +73,7 @@ void FrmStart::SetFromReg() {
 }
 
 // The values go to the store together: the file is written once, not once per key.
-void FrmStart::PutToReg() {
+bool FrmStart::PutToReg() {
     SettingValues values;
     const auto store = [&values](const char* key, const QString& value) {
         values.append({QString::fromLatin1(key), value});
@@ -92,7 +92,7 @@ void FrmStart::PutToReg() {
     for (int i = 0; i < 5; ++i)
         if (choices[i]->checked()) store("Timer", QString::number(i + 1));
     store("HardwareType", state().CurrentHardwareType);
-    SaveSettings(WindowSection, values);
+    return SaveSettings(WindowSection, values);
 }
 
 } // namespace qm

@@ -194,6 +194,9 @@ void ArrangeWindowGrid(FrmStart& f) {
     setUpWindowScrollBar(f);
 
     SetUpParameterScrollBar(f);
+    // The byte monitor is emptied where the link keeps its text too, or the next display
+    // refresh would bring the old bytes back.
+    f.linkState().setTInput(QString());
     f.tInput->setPlainText(QString());
 }
 
