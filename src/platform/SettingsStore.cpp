@@ -42,17 +42,18 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     return value.toString();
 }
 
-void SaveSetting(const QString& section, const QString& key, const QString& value) {
-    SaveSettings(section, {{key, value}});
+bool SaveSetting(const QString& section, const QString& key, const QString& value) {
+    return SaveSettings(section, {{key, value}});
 }
 
-void SaveSettings(const QString& section, const SettingValues& values) {
+bool SaveSettings(const QString& section, const SettingValues& values) {
     QSettings store = openStore();
     store.beginGroup(section);
     for (const auto& [key, value] : values)
         store.setValue(storedKey(store, key), value);
     store.endGroup();
     store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 QString settingsFilePath() {

@@ -15,12 +15,13 @@ inline const QString WindowSection = QStringLiteral("Window");
 inline const QString PortsSection = QStringLiteral("Ports");
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue);
-void SaveSetting(const QString& section, const QString& key, const QString& value);
+// False when the file could not be written (the value is then lost with the program's end).
+bool SaveSetting(const QString& section, const QString& key, const QString& value);
 
 // Several values of one section, in order, with one write of the file (each SaveSetting
-// writes the whole file again).
+// writes the whole file again). False when the file could not be written.
 using SettingValues = QList<std::pair<QString, QString>>;
-void SaveSettings(const QString& section, const SettingValues& values);
+bool SaveSettings(const QString& section, const SettingValues& values);
 
 // Path of the INI file (tests read it to see what the next run will read).
 QString settingsFilePath();

@@ -352,7 +352,7 @@ private slots:
     }
 
     // Each print unloads the form: the next access starts from the design, and a print with
-    // no filling prints the design. With no printer nothing happens and nothing is shown.
+    // no filling prints the design. With no printer nothing is printed, and the outcome says so.
     void printFormLifeCycle() {
         PdfPages pdf;
         fillPage2(frmPrint(), sample());
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(!design.contains(QStringLiteral("Genlock")));
 
         const PrinterFactory previous = setPrinterFactory([] { return nullptr; });
-        PrintConfiguration(sample());
+        QCOMPARE(PrintConfiguration(sample()), PrintOutcome::NoPrinter);
         setPrinterFactory(previous);
         QVERIFY(!isPrintFormLoaded());
     }
@@ -380,7 +380,7 @@ private slots:
     void bothPagesAsPrinted() {
         QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
         PdfPages pdf;
-        PrintConfiguration(sample());
+        QCOMPARE(PrintConfiguration(sample()), PrintOutcome::Printed);
         QCOMPARE(pdf.printed(), 2);
         QCOMPARE(pdf.pageCount(1), 1);
         QCOMPARE(pdf.pageCount(2), 1);

@@ -2,6 +2,7 @@
 // what the sheet copies from the window, the parameter value texts, and File > Print
 // producing the two pages as PDF files.
 #include "UiTestSupport.h"
+#include "files/print/PrintForm.h"
 #include "model/SharedState.h"
 #include "support/PdfPages.h"
 #include "ui/controls/Visibility.h"
@@ -124,7 +125,9 @@ private slots:
         QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
         w->setPanelText(4, identity);
         PdfPages pdf;
+        ScriptedPrompts prompts; // a printed sheet shows no box
         w->mnuPrint->trigger();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QCOMPARE(pdf.printed(), 2);
         const QString date = QLocale::system().toString(QDate(2025, 11, 30), QLocale::ShortFormat);
 
@@ -157,6 +160,48 @@ private slots:
         const int lastRow = lineOf(QStringLiteral("KeyKode Offset (perfs)"));
         QVERIFY(lastRow >= 0);
         QVERIFY(lastRow < lineOf(QStringLiteral("Page 2 of 2")));
+    }
+
+    // A sheet that does not reach the printer says so, once, whether there is no printer or
+    // the printer does not take the pages; interactive mode is suspended meanwhile and resumed.
+    void printThatFailsSaysSo_data() {
+        QTest::addColumn<bool>("printerPresent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("no printer") << false << NoPrinterMessage << 1;
+        QTest::newRow("printer refuses the pages") << true << PrintFailedMessage << 2;
+    }
+    void printThatFailsSaysSo() {
+        QFETCH(bool, printerPresent);
+        QFETCH(QString, message);
+        QFETCH(int, jobs);
+        int asked = 0;
+        const PrinterFactory previous = setPrinterFactory([&]() -> std::unique_ptr<QPrinter> {
+            ++asked;
+            if (!printerPresent) return nullptr;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(appDir.filePath(QStringLiteral("no such folder/page.pdf")));
+            return printer;
+        });
+        w->mnuInter->setCheckMark(true);
+        w->mnuOff->setCheckMark(false);
+        ScriptedPrompts prompts;
+        prompts.expect(message);
+        QStringList panel3; // panel 3 as each box shows
+        PromptHandler scripted;
+        scripted = setPromptHandler([&](const Prompt& p) {
+            panel3 << w->panelText(3);
+            return scripted(p);
+        });
+        w->mnuPrint->trigger();
+        setPromptHandler(scripted);
+        setPrinterFactory(previous);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(asked, jobs);
+        QCOMPARE(panel3, QStringList{QStringLiteral("Interactive mode disabled ")});
+        QCOMPARE(w->panelText(3), QStringLiteral("Interactive mode enabled "));
+        QVERIFY(!isPrintFormLoaded());
     }
 };
 

@@ -323,6 +323,43 @@ private slots:
             QCOMPARE(stored.value("default"), fileName); // Yes stores the file
     }
 
+    // Settings that cannot be written at the close are said once, after the questions, also
+    // when the default file's write fails as well; the close goes on to its end.
+    void unwritableSettingsAreSaidOnce_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("questions");
+        QTest::newRow("window settings") << "" << QStringList();
+        QTest::newRow("and the default file")
+            << "/cfg/B.qmk" << QStringList{"Restart next time with this configuration?"};
+    }
+    void unwritableSettingsAreSaidOnce() {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, questions);
+        ScriptedPrompts startup;
+        auto w = loadWithDefaults(startup);
+        QVERIFY2(startup.done(), qPrintable(startup.report()));
+        state().IsSaved = true;
+        w->CD1.FileName = fileName;
+
+        // A file stands where the settings folder should be: nothing can be written there.
+        QTemporaryDir blocked;
+        QFile block(blocked.filePath(SettingsApplication));
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        block.close();
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", blocked.path().toUtf8());
+        const QString path = settingsFilePath();
+        ScriptedPrompts prompts;
+        for (const QString& q : questions)
+            prompts.expect(q, PromptAnswer::Yes);
+        prompts.expect(QStringLiteral("The settings could not be saved to ") + path +
+                       QStringLiteral(". The next start will not find them."));
+        w->close();
+        qputenv("XDG_CONFIG_HOME", home);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(!w->link.PortOpen());
+    }
+
     void settingsReadWithKeysInAnotherCase() {
         writeSettingsFile("[Window]\nheight=9000\nWIDTH=12000\ntop=-300\nLEFT=150\ncomd=1\n"
                           "PAGE=2\ntimer=3\nhardwaretype=HD7380\n");

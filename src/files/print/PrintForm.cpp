@@ -348,9 +348,10 @@ bool isPrintFormLoaded() {
     return sharedForm() != nullptr;
 }
 
-void fprintconfig() {
-    printFormPage(frmPrint()); // ignores every failure of the print
+PrintOutcome fprintconfig() {
+    const PrintOutcome outcome = printFormPage(frmPrint());
     sharedForm().reset();
+    return outcome;
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintService.h"
+
 #include <QLine>
 #include <QRect>
 #include <QString>
@@ -144,8 +146,8 @@ FrmPrint& frmPrint();
 // Whether the shared form is loaded (tests look at its life cycle).
 bool isPrintFormLoaded();
 
-// `fprintconfig`: prints the shared form as one page on the printer of the moment, every
-// failure of the print ignored, then unloads the form.
-void fprintconfig();
+// `fprintconfig`: prints the shared form as one page on the printer of the moment, then
+// unloads the form, whatever became of the page.
+PrintOutcome fprintconfig();
 
 } // namespace qm

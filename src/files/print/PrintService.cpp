@@ -39,18 +39,18 @@ std::unique_ptr<QPrinter> defaultPrinter() {
     return printer;
 }
 
-void printFormPage(const FrmPrint& form) {
+PrintOutcome printFormPage(const FrmPrint& form) {
     try {
         const std::unique_ptr<QPrinter> printer = printerFactory()();
-        if (!printer) return;
+        if (!printer) return PrintOutcome::NoPrinter;
         QPainter painter;
-        if (!painter.begin(printer.get())) return;
+        if (!painter.begin(printer.get())) return PrintOutcome::Failed;
         paintPage(painter, form,
                   printer->pageLayout().paintRectPixels(printer->resolution()).size(),
                   printer->resolution());
-        painter.end();
+        return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
     } catch (const std::exception&) {
-        // A failing print is not reported; the sheet goes on with its next page.
+        return PrintOutcome::Failed; // the sheet goes on with its next page
     }
 }
 

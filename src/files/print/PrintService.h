@@ -24,9 +24,16 @@ PrinterFactory setPrinterFactory(PrinterFactory factory);
 // The system's default printer at its full resolution, or nullptr when none is set up.
 std::unique_ptr<QPrinter> defaultPrinter();
 
-// Prints the form as one page on the next printer. Every failure (no printer, a printer
-// that cannot start the job) is ignored: the page is not printed and nothing is shown.
-void printFormPage(const FrmPrint& form);
+// What became of a page.
+enum class PrintOutcome {
+    Printed,
+    NoPrinter, // there is no printer to print on
+    Failed,    // the printer did not take the page
+};
+
+// Prints the form as one page on the next printer. A failure shows nothing here: the page is
+// not printed and the caller, who knows the whole sheet, tells the operator.
+PrintOutcome printFormPage(const FrmPrint& form);
 
 // The date the sheet carries.
 using DateSource = std::function<QDate()>;

@@ -192,11 +192,14 @@ void fillPage2(FrmPrint& form, const SheetSource& w) {
         std::max(form.pParOut->rect.height(), form.pParTools->rect.height() + rowsHeight));
 }
 
-void PrintConfiguration(const SheetSource& window) {
+PrintOutcome PrintConfiguration(const SheetSource& window) {
     fillPage1(frmPrint(), window);
-    fprintconfig();
+    const PrintOutcome first = fprintconfig();
+    if (first == PrintOutcome::NoPrinter) return first; // nor is there one for page 2
     fillPage2(frmPrint(), window); // the form, unloaded by the print, is loaded afresh
-    fprintconfig();
+    const PrintOutcome second = fprintconfig();
+    const bool whole = first == PrintOutcome::Printed && second == PrintOutcome::Printed;
+    return whole ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 } // namespace qm

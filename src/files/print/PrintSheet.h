@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintService.h"
 #include "SheetSource.h"
 
 // `PrintConfiguration`: the configuration printed as a two-page sheet. Page 1 holds the time
@@ -19,7 +20,8 @@ class FrmPrint;
 void fillPage1(FrmPrint& form, const SheetSource& window);
 void fillPage2(FrmPrint& form, const SheetSource& window);
 
-// Fills and prints both pages. Printing failures are ignored page by page.
-void PrintConfiguration(const SheetSource& window);
+// Fills and prints both pages; a page the printer does not take leaves the other one to
+// print. With no printer nothing is printed (NoPrinter); Failed when a page was not printed.
+PrintOutcome PrintConfiguration(const SheetSource& window);
 
 } // namespace qm

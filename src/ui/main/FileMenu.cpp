@@ -16,6 +16,20 @@ namespace qm {
 namespace {
 const QString SaveBeforeReplacing =
     QStringLiteral("Save changes before opening a new configuration?");
+
+// A sheet that did not reach the printer is never passed over in silence.
+void reportPrint(PrintOutcome outcome) {
+    switch (outcome) {
+    case PrintOutcome::Printed:
+        return;
+    case PrintOutcome::NoPrinter:
+        MsgBox(NoPrinterMessage, PromptIcon::Exclamation);
+        return;
+    case PrintOutcome::Failed:
+        MsgBox(PrintFailedMessage, PromptIcon::Exclamation);
+        return;
+    }
+}
 } // namespace
 
 // The poll stops and the editors send nothing; the link and the device are left as they are.
@@ -100,9 +114,10 @@ void FrmStart::mnuSave_Click() {
 }
 
 // Printing copies the window without letting other events run, so the poll cannot change it
-// meanwhile; the suspension keeps the poll from starting while the print dialog or driver waits.
+// meanwhile; the suspension keeps the poll from starting while the print dialog or driver
+// waits, or while the operator reads why nothing was printed.
 void FrmStart::mnuPrint_Click() {
-    withInteractiveSuspended([this](bool) { PrintConfiguration(*this); });
+    withInteractiveSuspended([this](bool) { reportPrint(PrintConfiguration(*this)); });
 }
 
 } // namespace qm

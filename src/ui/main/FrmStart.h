@@ -70,7 +70,8 @@ public:
 
     // ---- settings store ----------------------------------------------------------------
     void SetFromReg();
-    void PutToReg();
+    // False when the settings file could not be written.
+    bool PutToReg();
 
     // ---- serial port menu and communication panel --------------------------------------
     void SetUpCom();

@@ -64,8 +64,8 @@ SheetSource gatherSheetSource(FrmStart& f) {
     return s;
 }
 
-void PrintConfiguration(FrmStart& f) {
-    PrintConfiguration(gatherSheetSource(f));
+PrintOutcome PrintConfiguration(FrmStart& f) {
+    return PrintConfiguration(gatherSheetSource(f));
 }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/print/PrintService.h"
 #include "files/print/SheetSource.h"
 
 #include <QString>
@@ -18,7 +19,13 @@ SheetSource gatherSheetSource(FrmStart& f);
 // text yet shows the entry's value in the display base `ParDisType`.
 QString shownParameterValue(FrmStart& f, int i);
 
+// What File > Print tells the operator when the sheet did not reach the printer.
+inline const QString NoPrinterMessage =
+    QStringLiteral("No printer is available; nothing was printed.");
+inline const QString PrintFailedMessage =
+    QStringLiteral("The printer did not take the configuration sheet; it was not printed in full.");
+
 // Prints the configuration open in the main window as its two-page sheet.
-void PrintConfiguration(FrmStart& f);
+PrintOutcome PrintConfiguration(FrmStart& f);
 
 } // namespace qm

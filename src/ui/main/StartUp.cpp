@@ -149,7 +149,7 @@ void FrmStart::Form_QueryUnload() {
     SharedState& s = state();
     setChecks(QStringLiteral("off"));
     link.ClosePort(1);
-    PutToReg();
+    bool settingsKept = PutToReg();
     // A Save As that was cancelled or failed asks again, so the changes are never dropped
     // silently; only No ends the close without saving.
     if (!s.IsSaved)
@@ -159,7 +159,13 @@ void FrmStart::Form_QueryUnload() {
         GetSetting(WindowSection, QStringLiteral("Default"), QStringLiteral("None"));
     if (!CD1.FileName.isEmpty() && !stored.isEmpty() && CD1.FileName != stored &&
         AskYesNo(QStringLiteral("Restart next time with this configuration?")))
-        SaveSetting(WindowSection, QStringLiteral("Default"), CD1.FileName);
+        settingsKept =
+            SaveSetting(WindowSection, QStringLiteral("Default"), CD1.FileName) && settingsKept;
+    // Settings that could not be written are lost with the exit: said once, not per write.
+    if (!settingsKept)
+        MsgBox(QStringLiteral("The settings could not be saved to ") + settingsFilePath() +
+                   QStringLiteral(". The next start will not find them."),
+               PromptIcon::Exclamation);
     QCoreApplication::processEvents();
 }
 
