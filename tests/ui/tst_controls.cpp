@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 
 using namespace qm;
 
@@ -341,6 +342,33 @@ private slots:
         QTEST(handlerSaw, "handlerSaw");
         QTEST(!refusals.isEmpty(), "refused");
         QTEST(box->text(), "shown");
+    }
+
+    // Typed numbers as a box reads them: decimal, or hexadecimal as the parameter values show,
+    // a negative number as its 32-bit two's complement; nothing beyond 32 bits.
+    void typedNumberInABase_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << "-17" << false << true << -17;
+        QTest::newRow("decimal lowest") << "-2147483648" << false << true << INT_MIN;
+        QTest::newRow("decimal beyond 32 bits") << "2147483648" << false << false << 0;
+        QTest::newRow("decimal with hex digits") << "1F" << false << false << 0;
+        QTest::newRow("hexadecimal") << "1f4" << true << true << 500;
+        QTest::newRow("hexadecimal two's complement") << "FFFFFFFB" << true << true << -5;
+        QTest::newRow("hexadecimal beyond 32 bits") << "100000000" << true << false << 0;
+        QTest::newRow("hexadecimal with a minus sign") << "-5" << true << false << 0;
+        QTest::newRow("empty") << "" << true << false << 0;
+    }
+    void typedNumberInABase() {
+        QFETCH(QString, text);
+        QFETCH(bool, hex);
+        QFETCH(bool, isNumber);
+        const std::optional<qint32> number = SpinEntry::numberIn(
+            text, hex ? SpinEntry::Base::Hexadecimal : SpinEntry::Base::Decimal);
+        QCOMPARE(number.has_value(), isNumber);
+        if (isNumber) QTEST(*number, "value");
     }
 
     void aDisabledSpinControlMakesItsBoxReadOnly() {

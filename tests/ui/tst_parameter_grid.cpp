@@ -2,10 +2,12 @@
 // (hidden classes, spacing, panel, scroll bar), re-sorting, the description sort, the display
 // base, parameters that share a description, and the rows' widgets: only the rows in view
 // have them, the last row of a long list can be scrolled to, the wheel and the keyboard focus
-// scroll the rows, the editors carry accessible names and the value box is read-only.
+// scroll the rows, the editors carry accessible names, and a value typed into the value box
+// applies through the row's spin control in the display base.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
 #include "platform/RunTimeError.h"
+#include "ui/controls/SpinEntry.h"
 #include "ui/controls/Twips.h"
 #include "ui/main/FrmStart.h"
 
@@ -292,15 +294,15 @@ private slots:
         QVERIFY(topInView(next) >= p().pParTools->height());
     }
 
-    // Accessible names name the parameter; the value box is read-only and typing into it
-    // changes nothing; the spin control's arrow runs the row's change handling.
+    // Accessible names name the parameter; the spin control's arrow runs the row's change
+    // handling.
     void editorsOfARow() {
         load({record(3, 7, "Gain", 4)});
         showParameters();
         const ParameterRowWidgets* row = p().view->widgetsOf(0);
         QCOMPARE(row->udVal->accessibleName(), QStringLiteral("Value, parameter 3/7 Gain"));
         QCOMPARE(row->tVal->accessibleName(), QStringLiteral("Value, parameter 3/7 Gain"));
-        QVERIFY(row->tVal->isReadOnly());
+        QVERIFY(!row->tVal->isReadOnly());
         // Send Setup's yellow on the description, then white
         w->highlight(SetupControl::lDesc, 0, true);
         flushDisplay();
@@ -308,16 +310,88 @@ private slots:
         w->highlight(SetupControl::lDesc, 0, false);
         flushDisplay();
         QCOMPARE(row->lDesc->palette().color(QPalette::Window), QColor(Qt::white));
-        row->tVal->setFocus();
-        QTest::keyClicks(row->tVal, "99");
-        QCOMPARE(row->tVal->text(), QStringLiteral("4"));
-        QCOMPARE(state().ParameterList[0].Value, qint16(4));
         state().IsSaved = true;
         QTest::mouseClick(row->udVal->findChildren<QToolButton*>().first(), Qt::LeftButton);
         QCOMPARE(p().udVal(0).value(), 5);
         QCOMPARE(row->tVal->text(), QStringLiteral("5"));
         QCOMPARE(state().ParameterList[0].Value, qint16(5));
         QVERIFY(!state().IsSaved);
+    }
+
+    // A value typed into the value box, in the base shown, applies through the row's spin
+    // control on Enter or when the focus leaves: stored, shown in that base, the configuration
+    // changed. A number beyond 16 bits is refused and the box shows the value again. A redraw
+    // of the row while the operator types (Send Setup's highlight) leaves the typing alone.
+    void typedValue_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // else the focus leaves
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("decimal") << "Dec"
+                                 << "500" << true << 500 << "500" << false;
+        QTest::newRow("decimal lowest, leaving")
+            << "Dec"
+            << "-32768" << false << -32768 << "-32768" << false;
+        QTest::newRow("decimal above 16 bits") << "Dec"
+                                               << "32768" << true << 4 << "4" << true;
+        QTest::newRow("decimal below 16 bits") << "Dec"
+                                               << "-32769" << false << 4 << "4" << true;
+        QTest::newRow("decimal takes no hex digits") << "Dec"
+                                                     << "1F" << true << 1 << "1" << false;
+        QTest::newRow("hexadecimal") << "Hex"
+                                     << "1F4" << true << 500 << "1F4" << false;
+        QTest::newRow("hexadecimal lower case") << "Hex"
+                                                << "ff" << false << 255 << "FF" << false;
+        QTest::newRow("hexadecimal negative") << "Hex"
+                                              << "FFFFFFFB" << true << -5 << "FFFFFFFB" << false;
+        QTest::newRow("hexadecimal lowest") << "Hex"
+                                            << "FFFF8000" << true << -32768 << "FFFF8000" << false;
+        QTest::newRow("hexadecimal above 16 bits") << "Hex"
+                                                   << "8000" << true << 4 << "4" << true;
+        QTest::newRow("hexadecimal 16 bits are not -1") << "Hex"
+                                                        << "FFFF" << true << 4 << "4" << true;
+        QTest::newRow("hexadecimal takes no minus sign") << "Hex"
+                                                         << "-A" << true << 10 << "A" << false;
+    }
+    void typedValue() {
+        QFETCH(QString, base);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        load({record(3, 7, "Gain", 4), record(3, 8, "Other", 1)});
+        if (base == QLatin1String("Hex")) p().bValue->press();
+        showParameters();
+        const ParameterRowWidgets* row = p().view->widgetsOf(0);
+        auto* entry = row->tVal->findChild<SpinEntry*>();
+        QVERIFY(entry);
+        QSignalSpy refusals(entry, &SpinEntry::refused);
+        QSignalSpy changes(&p().grid, &ParameterGrid::udValChanged);
+        state().IsSaved = true;
+        row->tVal->setFocus();
+        QTRY_VERIFY(row->tVal->hasFocus());
+        row->tVal->selectAll();
+        QTest::keyClick(row->tVal, Qt::Key_Backspace);
+        QTest::keyClicks(row->tVal, typed);
+        const QString typing = row->tVal->text();
+        p().grid.setDescriptionBack(0, Qt::yellow); // the row is drawn again
+        QCOMPARE(row->tVal->text(), typing);
+        if (enter)
+            QTest::keyClick(row->tVal, Qt::Key_Return);
+        else
+            p().view->widgetsOf(1)->tVal->setFocus();
+        QTRY_VERIFY(enter || !row->tVal->hasFocus());
+
+        QFETCH(int, value);
+        QCOMPARE(p().udVal(0).value(), value);
+        QCOMPARE(row->udVal->value(), value);
+        QCOMPARE(state().ParameterList[0].Value, qint16(value));
+        QTEST(row->tVal->text(), "shown");
+        QTEST(p().tVal(0).text(), "shown");
+        QTEST(!refusals.isEmpty(), "refused");
+        QCOMPARE(changes.count(), value == 4 ? 0 : 1);
+        QCOMPARE(state().IsSaved, value == 4);
+        QCOMPARE(state().ParameterList[1].Value, qint16(1));
     }
 };
 

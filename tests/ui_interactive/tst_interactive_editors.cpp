@@ -176,6 +176,35 @@ private slots:
         QVERIFY(rig.boxes.isEmpty());
     }
 
+    // A value typed into a parameter's value box is sent as an arrow step sends it: one frame
+    // with the typed value, no box.
+    void typedParameterValueIsSent() {
+        rig.loadInteractive();
+        ParametersPage& p = w().parameters;
+        w().oView_Click(3);
+        w().show();
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        p.view->refresh();
+        int shown = 0;
+        while (shown <= p.grid.ubound() && !p.lClass(shown).shown())
+            ++shown;
+        const ParameterRowWidgets* row = p.view->widgetsOf(shown);
+        QVERIFY(row);
+        const ParameterRecord before = state().ParameterList[shown];
+        const qint16 typed = before.Value == 500 ? 501 : 500;
+        row->tVal->setFocus();
+        QTRY_VERIFY(row->tVal->hasFocus());
+        row->tVal->selectAll();
+        QTest::keyClicks(row->tVal, QString::number(typed));
+        QTest::keyClick(row->tVal, Qt::Key_Return);
+        QCOMPARE(state().ParameterList[shown].Value, typed);
+        QCOMPARE(
+            rig.framesAfter(),
+            QList<QByteArray>{framed(SetParameterCommand(before.Parameter, before.Class, typed))});
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
     // Sorting a sorted list again changes no value: nothing is sent, nothing marked unsaved.
     void resortingSendsNothing() {
         rig.loadInteractive();

@@ -5,18 +5,54 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 
 namespace qm {
 
-SpinEntry* SpinEntry::attach(QLineEdit* box, UpDown* spin) {
-    return new SpinEntry(box, spin);
+namespace {
+
+// The keys a box takes, in the base it shows at the moment.
+class TypedNumberValidator : public QValidator {
+public:
+    TypedNumberValidator(std::function<SpinEntry::Base()> base, QObject* parent)
+        : QValidator(parent), base_(std::move(base)) {}
+
+    State validate(QString& input, int&) const override {
+        static const QRegularExpression decimal(QStringLiteral("\\A-?[0-9]{0,10}\\z"));
+        static const QRegularExpression hexadecimal(QStringLiteral("\\A[0-9A-Fa-f]{0,8}\\z"));
+        const QRegularExpression& form =
+            base_() == SpinEntry::Base::Hexadecimal ? hexadecimal : decimal;
+        return form.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    std::function<SpinEntry::Base()> base_;
+};
+
+} // namespace
+
+SpinEntry* SpinEntry::attach(QLineEdit* box, UpDown* spin, BaseSource base) {
+    return new SpinEntry(box, spin, std::move(base));
 }
 
-SpinEntry::SpinEntry(QLineEdit* box, UpDown* spin)
-    : QObject(box), box_(box), spin_(spin), shown_(box->text()) {
-    box->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,10}")), this));
+std::optional<qint32> SpinEntry::numberIn(const QString& text, Base base) {
+    bool isNumber = false;
+    if (base == Base::Hexadecimal) {
+        // As the box shows it: a negative number is its 32-bit two's complement.
+        const quint32 bits = text.toUInt(&isNumber, 16);
+        if (!isNumber || text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+            return std::nullopt;
+        return static_cast<qint32>(bits);
+    }
+    const qint32 value = text.toInt(&isNumber);
+    if (!isNumber) return std::nullopt;
+    return value;
+}
+
+SpinEntry::SpinEntry(QLineEdit* box, UpDown* spin, BaseSource base)
+    : QObject(box), box_(box), spin_(spin), base_(std::move(base)), shown_(box->text()) {
+    box->setValidator(new TypedNumberValidator([this] { return this->base(); }, this));
     connect(box, &QLineEdit::textChanged, this, [this] {
         if (!box_->isModified()) shown_ = box_->text();
     });
@@ -57,6 +93,13 @@ bool SpinEntry::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void SpinEntry::showNumber(const QString& text) {
+    if (box_->isModified() && box_->hasFocus())
+        shown_ = text;
+    else if (box_->text() != text)
+        box_->setText(text);
+}
+
 void SpinEntry::followLock() {
     if (spin_) box_->setReadOnly(!spin_->isEnabled());
 }
@@ -65,15 +108,14 @@ void SpinEntry::apply() {
     if (!box_->isModified()) return;
     const QString typed = box_->text();
     box_->setText(shown_);
-    bool isNumber = false;
-    const qint32 value = typed.toInt(&isNumber);
-    if (!spin_ || !spin_->isEnabled() || !isNumber || value < spin_->lowest() ||
-        value > spin_->highest()) {
+    const std::optional<qint32> value = numberIn(typed, base());
+    if (!spin_ || !spin_->isEnabled() || !value || *value < spin_->lowest() ||
+        *value > spin_->highest()) {
         QApplication::beep();
         emit refused();
         return;
     }
-    spin_->setValue(value);
+    spin_->setValue(*value);
 }
 
 } // namespace qm

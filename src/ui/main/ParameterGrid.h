@@ -109,7 +109,7 @@ public:
     void setCaption(const QString& caption);
 };
 
-// `tVal`(i): only code writes its text; it is read-only to the operator.
+// `tVal`(i): only code writes its text; a value the operator types there goes to `udVal`(i).
 class GridTextBox : public GridBox {
 public:
     using GridBox::GridBox;

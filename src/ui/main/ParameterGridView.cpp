@@ -41,10 +41,10 @@ void setAccessibleNameOnce(QWidget* w, const QString& name) {
 
 ParameterGridView::ParameterGridView(ParameterGrid& grid, const ParameterRowWidgets& designed,
                                      Panel* rows, QWidget* view, QWidget* header,
-                                     QScrollBar* scrollBar)
-    : QObject(rows), grid_(grid), rows_(rows), view_(view),
+                                     QScrollBar* scrollBar, SpinEntry::BaseSource valueBase)
+    : QObject(rows), grid_(grid), valueBase_(std::move(valueBase)), rows_(rows), view_(view),
       plainDescription_(designed.lDesc->palette()) {
-    sets_.push_back(RowSet{designed, -1, QColor()});
+    sets_.push_back(RowSet{designed, -1, QColor(), nullptr});
     rows_->installEventFilter(this);
     view_->installEventFilter(this);
     // The wheel and the keyboard focus, as over the window rows.
@@ -185,14 +185,17 @@ std::vector<int> ParameterGridView::rowsBetween(int top, int bottom) const {
 
 int ParameterGridView::addSet() {
     const int k = static_cast<int>(sets_.size());
-    sets_.push_back(RowSet{cloneElement(sets_.front().widgets, k), -1, QColor()});
+    sets_.push_back(RowSet{cloneElement(sets_.front().widgets, k), -1, QColor(), nullptr});
     connectSet(k);
     return k;
 }
 
 void ParameterGridView::connectSet(int k) {
-    const ParameterRowWidgets& w = sets_[static_cast<size_t>(k)].widgets;
-    // The operator's arrow click: the row's value in the grid, which runs its change handling.
+    RowSet& set = sets_[static_cast<size_t>(k)];
+    const ParameterRowWidgets& w = set.widgets;
+    set.entry = SpinEntry::attach(w.tVal, w.udVal, valueBase_);
+    // The operator's arrow click or typed value: the row's value in the grid, which runs its
+    // change handling.
     connect(w.udVal, &UpDown::valueChanged, this, guarded([this, k] {
                 const RowSet& set = sets_[static_cast<size_t>(k)];
                 if (set.row >= 0 && set.row < grid_.count())
@@ -230,7 +233,7 @@ void ParameterGridView::show(RowSet& set) {
             w.lDesc->setPalette(plainDescription_);
         }
     }
-    if (w.tVal->text() != r.valueText) w.tVal->setText(r.valueText);
+    set.entry->showNumber(r.valueText); // what the operator is typing there stays
     place(w.tVal, d.tVal, GridControl::tVal);
     w.udVal->setMin(r.minimum);
     w.udVal->setMax(r.maximum);

@@ -2,6 +2,7 @@
 
 #include "ParameterGrid.h"
 #include "Rows.h"
+#include "ui/controls/SpinEntry.h"
 
 #include <QColor>
 #include <QObject>
@@ -21,8 +22,9 @@ class QScrollBar;
 // the rows scroll the panel as over the scroll bar, and keyboard focus that moves into a row
 // out of view scroll it into view; Tab walks the bound rows in row order, and one row beyond
 // each edge of the view is bound, so Tab reaches the row after the last one in sight. Each
-// editor carries an accessible name that names its parameter; the value's text box is
-// read-only (its text follows the spin control).
+// editor carries an accessible name that names its parameter. A value typed into the value's
+// text box, in the display base of the moment, applies through the row's spin control as the
+// other number boxes do (SpinEntry): it runs the row's change handling as an arrow click does.
 
 namespace qm {
 
@@ -33,9 +35,11 @@ class ParameterGridView : public QObject {
 public:
     // `designed`: the row widgets drawn in the design, which become the first set. `rows`: the
     // panel they stand in (`pParIn`), moved up and down inside `view` (`pParOut`) under its
-    // `header` strip by `scrollBar` (`VScroll2`).
+    // `header` strip by `scrollBar` (`VScroll2`). `valueBase`: the base the value texts are
+    // shown in, in which typed values are read.
     ParameterGridView(ParameterGrid& grid, const ParameterRowWidgets& designed, Panel* rows,
-                      QWidget* view, QWidget* header, QScrollBar* scrollBar);
+                      QWidget* view, QWidget* header, QScrollBar* scrollBar,
+                      SpinEntry::BaseSource valueBase);
     ~ParameterGridView() override;
 
     // Binds the rows in view now. Changes to the rows' places are followed on the next pass of
@@ -57,6 +61,7 @@ private:
         ParameterRowWidgets widgets;
         int row = -1; // the row shown, -1 when free
         QColor back;  // the description's background as last shown
+        SpinEntry* entry = nullptr; // typing into the value's text box
     };
 
     void scheduleRefresh();
@@ -72,6 +77,7 @@ private:
     std::pair<int, int> extent(const ParameterGridRow& row) const;
 
     ParameterGrid& grid_;
+    SpinEntry::BaseSource valueBase_;
     Panel* rows_;
     QWidget* view_;
     std::vector<RowSet> sets_;

@@ -11,6 +11,14 @@ namespace qm {
 
 using namespace pagedesign;
 
+namespace {
+// The base the value texts show and typed values are read in: only the exact "Dec" is decimal.
+SpinEntry::Base parameterValueBase() {
+    return state().ParDisType == QLatin1String("Dec") ? SpinEntry::Base::Decimal
+                                                      : SpinEntry::Base::Hexadecimal;
+}
+} // namespace
+
 void FrmStart::buildParametersPage() {
     parameters.fParameters = frame(client_, QStringLiteral("fParameters"),
                                    QStringLiteral("Parameters"), 10, 0, PageWidth, PageHeight);
@@ -33,7 +41,6 @@ void FrmStart::buildParametersPage() {
     row.lParam = rowLabel("lParam", 1080, 660);
     row.lDesc = rowLabel("lDesc", 2160, 585);
     row.tVal = numberBox(parameters.pParIn, nth("tVal", 0), 6240, 60, 1092, 285);
-    row.tVal->setReadOnly(true); // it shows the spin control's value; typing changes nothing
     row.udVal = spin(parameters.pParIn, nth("udVal", 0), 7320, 60, 240, 288);
     row.lPara2 = line(parameters.pParIn, nth("lPara2", 0), 0, 450, 15000, 450);
     ParameterGrid::Design design;
@@ -70,7 +77,7 @@ void FrmStart::buildParametersPage() {
 
     parameters.view =
         new ParameterGridView(parameters.grid, row, parameters.pParIn, parameters.pParOut,
-                              parameters.pParTools, parameters.VScroll2);
+                              parameters.pParTools, parameters.VScroll2, parameterValueBase);
 }
 
 // At value 0 the inner panel stands right under its 255-twip header strip; a larger value
