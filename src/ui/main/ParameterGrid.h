@@ -36,6 +36,8 @@ inline constexpr qint32 ParameterValueMax = 32767;
 // ParameterPanelFoot below the last shown separator.
 inline constexpr int ParameterRowGap = 7;
 inline constexpr int ParameterPanelFoot = 20;
+// After a rebuild of the grid the column lines reach this far below the row panel.
+inline constexpr int ParameterDividerOverhang = 200;
 
 // Rows of classes 1 and 25 are never shown. The class caption is compared as text: "250" and
 // "125" show.

@@ -17,9 +17,6 @@ namespace qm {
 
 namespace {
 
-// The column lines reach this far below the row panel after an addition.
-constexpr int DividerOverhang = 200;
-
 // A step of the addition that fails is passed over: the confirmation and the rebuild, which
 // lays every row out again from the list, still follow.
 template <class Step> void passOver(Step&& step) {
@@ -69,7 +66,7 @@ void AddParameter(FrmStart& f, qint16 Parameter, qint16 Class, const QString& De
     passOver([&] {
         ParametersPage& p = f.parameters;
         for (int k = 0; k <= 2 && k <= p.lPara1.ubound(); ++k)
-            p.lPara1[k]->setY2(p.pParIn->height() + DividerOverhang);
+            p.lPara1[k]->setY2(p.pParIn->height() + ParameterDividerOverhang);
     });
     MsgBox(QStringLiteral("The new parameter has been added to this configuration."),
            PromptIcon::Information);

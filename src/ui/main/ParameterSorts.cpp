@@ -12,9 +12,6 @@ namespace qm {
 
 namespace {
 
-// The column lines reach this far below the inner panel's bottom after a rebuild.
-constexpr int DividerOverhang = 200;
-
 // Every row hidden with its class text emptied; then row i shows record i, one shown row
 // under the other, the rows of classes 1 and 25 taking no place. Writing a spin value that
 // changed runs that row's change handling (in interactive mode it sends and waits, and other
@@ -52,7 +49,7 @@ void FrmStart::bClass_Click() {
     const int last = placeRows(parameters);
     for (int k = 0; k <= 2 && k <= parameters.lPara1.ubound(); ++k) {
         setShown(parameters.lPara1[k], true);
-        parameters.lPara1[k]->setY2(parameters.pParIn->height() + DividerOverhang);
+        parameters.lPara1[k]->setY2(parameters.pParIn->height() + ParameterDividerOverhang);
     }
     fitPanel(parameters, last);
     // The outer panel, the scroll bar's place and range, and the list back at its top.
