@@ -1,13 +1,16 @@
 // The main window by keyboard, wheel and accessibility tools, outside the parameter grid:
 // wheel and focus scrolling of the window rows, the Tab order, the editors' accessible
-// names and typing into the number boxes of the rows.
+// names, roles and values, the status bar's texts and their change events, and typing into
+// the number boxes of the rows.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 #include "ui/views/LoadStuff.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -279,6 +282,77 @@ private slots:
             if (accessibleName(w).isEmpty()) unnamed << w->objectName();
         }
         QCOMPARE(unnamed, QStringList());
+    }
+
+    // The status bar's panels read as labels named by their texts, as the link writes them
+    // after Get ID, and follow each new text. (The change events they raise reach a tool only
+    // while accessibility is active, which it never is offscreen.)
+    void statusPanelsReadTheirTexts() {
+        showRows(numberedWindows(1));
+        const QStringList texts = {"Ack In", "Port Open ", "7380 Configuration Complete. ",
+                                   "HD7380Q"};
+        for (int n = 1; n <= 4; ++n)
+            f->setPanelText(n, texts[n - 1]);
+        flushDisplay();
+        for (int n = 1; n <= 4; ++n) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(
+                control(QStringLiteral("StatBarText%1").arg(n)));
+            QVERIFY(a);
+            QCOMPARE(a->role(), QAccessible::StaticText);
+            QCOMPARE(a->text(QAccessible::Name), texts[n - 1]);
+            QVERIFY(!a->text(QAccessible::Description).isEmpty());
+            QCOMPARE(a->parent()->parent()->role(), QAccessible::StatusBar);
+        }
+        f->setPanelText(4, QStringLiteral("File A Loaded "));
+        flushDisplay();
+        QCOMPARE(accessibleName(control(QStringLiteral("StatBarText4"))),
+                 QStringLiteral("File A Loaded "));
+    }
+
+    // The page selector and the VITC Mode options are option buttons: radio buttons to the
+    // tools, checked as selected, and their toggle action selects one through its group.
+    void optionButtonsAreRadioButtons() {
+        showRows(numberedWindows(1));
+        for (int i = 0; i < f->oView->count(); ++i) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface((*f->oView)[i]);
+            QCOMPARE(a->role(), QAccessible::RadioButton);
+            QVERIFY(a->state().checkable);
+            QCOMPARE(bool(a->state().checked), f->oView->value(i));
+        }
+        for (int i = 0; i < f->oVITC->count(); ++i)
+            QCOMPARE(QAccessible::queryAccessibleInterface((*f->oVITC)[i])->role(),
+                     QAccessible::RadioButton);
+        QAccessibleInterface* outputs = QAccessible::queryAccessibleInterface((*f->oView)[1]);
+        QCOMPARE(outputs->text(QAccessible::Name), QStringLiteral("Outputs"));
+        QVERIFY(outputs->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        outputs->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f->oView->selectedIndex(), 1);
+        QVERIFY(outputs->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface((*f->oView)[2])->state().checked);
+    }
+
+    // Every drop-down list is named by its label, not by the entry it shows, and shows that
+    // entry as its value.
+    void listsAreNamedByTheirLabels() {
+        showRows(numberedWindows(1));
+        const QList<ComboList*> lists = f->findChildren<ComboList*>();
+        QVERIFY(lists.size() >= 19);
+        for (ComboList* list : lists) {
+            {
+                const QSignalBlocker quiet(list); // no handler runs
+                list->addEntry(QStringLiteral("1080i/60"));
+                list->setListIndex(list->listCount() - 1);
+            }
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+            QCOMPARE(a->role(), QAccessible::ComboBox);
+            QVERIFY2(!list->accessibleName().isEmpty(), qPrintable(list->objectName()));
+            QCOMPARE(a->text(QAccessible::Name), list->accessibleName());
+            QCOMPARE(a->text(QAccessible::Value), QStringLiteral("1080i/60"));
+            QCOMPARE(a->childCount(), list->isEditable() ? 2 : 1);
+            QCOMPARE(a->indexOfChild(a->child(0)), 0);
+        }
+        QCOMPARE(accessibleName(f->outputs.comTB[1]), QStringLiteral("Time Bits, LTC"));
     }
 
     void typingARowPositionAppliesThroughItsSpinControl() {

@@ -1,5 +1,7 @@
 #include "ComboList.h"
 
+#include "ChoiceAccessible.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -7,6 +9,7 @@
 namespace qm {
 
 ComboList::ComboList(Style style, QWidget* parent) : QComboBox(parent) {
+    installChoiceAccessibility();
     setEditable(style == Style::WithEditField);
     setInsertPolicy(QComboBox::NoInsert);
     if (lineEdit()) {

@@ -5,7 +5,9 @@
 // A drop-down list as the window's handlers expect it: filling and clearing raise no event;
 // a selection, made by the operator or written from code, raises selectionClicked() exactly
 // when the selected entry changes. A list with an edit field also reports typing
-// (textTyped) and every key press (keyDown, before the list handles the key).
+// (textTyped) and every key press (keyDown, before the list handles the key). Accessibility
+// tools know it by its accessible name, with its selected text as its value
+// (ChoiceAccessible.h).
 
 namespace qm {
 

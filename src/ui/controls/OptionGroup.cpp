@@ -1,8 +1,14 @@
 #include "OptionGroup.h"
 
+#include "ChoiceAccessible.h"
+
 #include <QSignalBlocker>
 
 namespace qm {
+
+OptionButton::OptionButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    installChoiceAccessibility();
+}
 
 namespace {
 void showChecked(OptionButton* button, bool checked) {

@@ -10,10 +10,11 @@
 
 namespace qm {
 
+// Accessibility tools see an option button as a radio button (ChoiceAccessible.h).
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
-    using QRadioButton::QRadioButton;
+    explicit OptionButton(const QString& text, QWidget* parent = nullptr);
 
 signals:
     void chosen();

@@ -9,7 +9,9 @@ class QLabel;
 // The window's status bar with four panels, numbered 1 to 4, each with a text and a
 // picture shown before the text. A panel draws its text itself: a new text repaints the
 // panel and never lays out the status bar and the window again (as a label's new text
-// does), since the link changes the panels' texts on every command.
+// does), since the link changes the panels' texts on every command. Accessibility tools see
+// each panel's text as a label named by the text, described by what the panel shows
+// ("Link handshake"), and are told when the text changes.
 
 namespace qm {
 
