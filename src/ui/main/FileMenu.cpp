@@ -47,8 +47,9 @@ void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
     work(true);
 }
 
-// With unsaved changes, asks whether to save them first. False when the command must stop: the
-// save was asked for but did not happen (cancelled or failed), so the changes are kept.
+// With unsaved changes, asks whether to save them first (a plain question, without an icon). False
+// when the command must stop: the save was asked for but did not happen (cancelled or failed), so
+// the changes are kept.
 bool FrmStart::saveBeforeReplacing() {
     if (state().IsSaved) return true;
     if (showPrompt({SaveBeforeReplacing, PromptButtons::YesNo, PromptIcon::None, {}}) !=

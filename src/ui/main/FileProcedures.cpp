@@ -113,8 +113,10 @@ bool SaveFile(FrmStart& f, const QString& mode) {
     std::optional<WriteRefusal> refusal;
     try {
         refusal = WriteConfigFile(path, GatherConfigFile(f));
-    } catch (const RunTimeError&) {
-        refusal = WriteRefusal{};
+    } catch (const RunTimeError& e) {
+        refusal =
+            WriteRefusal{configfile::SaveFailedMessage,
+                         QString::number(e.number()) + QStringLiteral("  ") + e.description()};
     }
     if (refusal) {
         // The operator learns why, so the next try can succeed: the field and character that
