@@ -16,7 +16,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,9 +28,10 @@ using namespace qm::test;
 namespace {
 
 // Configurations per operating mode: more than the longest list has entries, so that every
-// entry of every list is chosen at least once, and every VITC line count meets duplicates and
-// synchronisation both on and off.
-constexpr int ConfigurationsPerMode = 18;
+// entry of every list is chosen at least once, every video standard comes three times (its
+// processing modes in turn), and every VITC line count meets duplicates and synchronisation
+// both on and off.
+constexpr int ConfigurationsPerMode = 24;
 
 // What the file cannot hold, with the reason; a field named here is not compared. Empty: the
 // format holds everything an operator can put into the editors.
@@ -143,9 +146,11 @@ public:
     Chooser(quint32 seed, int configuration)
         : seed_(seed), n_(configuration), rng_(seed * 1009u + quint32(configuration)) {}
 
-    int entryOf(int listCount, int list) {
+    // Entry (start + turn) of the list, the start fixed per list by the seed; the turn is the
+    // configuration's number unless the list is refilled between turns.
+    int entryOf(int listCount, int list, int turn = -1) {
         const quint32 start = QRandomGenerator(seed_ + 7777u * quint32(list)).bounded(1000u);
-        return int((start + quint32(n_)) % quint32(listCount));
+        return int((start + quint32(turn < 0 ? n_ : turn)) % quint32(listCount));
     }
     int between(int lowest, int highest) {
         return int(qint64(lowest) + qint64(rng_.bounded(quint32(qint64(highest) - lowest + 1))));
@@ -208,8 +213,8 @@ class FileRoundTripTest : public QObject {
         QCOMPARE(state().OperatingModeName, mode);
     }
 
-    static void choose(ComboList* list, Chooser& c, int which) {
-        if (list->listCount() > 0) list->setListIndex(c.entryOf(list->listCount(), which));
+    static void choose(ComboList* list, Chooser& c, int which, int turn = -1) {
+        if (list->listCount() > 0) list->setListIndex(c.entryOf(list->listCount(), which, turn));
     }
 
     static void setWithin(UpDown* spin, Chooser& c) {
@@ -261,7 +266,9 @@ class FileRoundTripTest : public QObject {
         setWithin(win.UDDur, c);
         win.chPrev->setValue(c.coin() ? 1 : 0);
         win.tWinMess->setText(c.coin() ? c.text(20) : QString());
-        for (int k = 0; k <= 2; ++k)
+        // The processing modes are those of the standard: their turn is the standard's.
+        choose(w->downConverter.ComDownConv[0], c, 16, n / std::max(1, w->comVS->listCount()));
+        for (int k = 1; k <= 2; ++k)
             choose(w->downConverter.ComDownConv[k], c, 16 + k);
 
         for (int i = 0; i < win.windowRows.count(); ++i) {
@@ -286,6 +293,21 @@ class FileRoundTripTest : public QObject {
                 AddParameter(*w, parameter, 60, c.text(30), qint16(c.between(-32768, 32767)));
             }
         }
+    }
+
+    // The lists of the window by name, the processing modes by the standard they belong to.
+    QList<std::pair<QString, ComboList*>> lists() {
+        QList<std::pair<QString, ComboList*>> l{{QStringLiteral("comVS"), w->comVS}};
+        for (int k = 0; k <= 4; ++k) {
+            l.append({QStringLiteral("comTB(%1)").arg(k), w->outputs.comTB[k]});
+            l.append({QStringLiteral("ComUB(%1)").arg(k), w->outputs.ComUB[k]});
+            l.append({QStringLiteral("ComWin(%1)").arg(k), w->windows.ComWin[k]});
+        }
+        l.append({QStringLiteral("processing modes of ") + w->comVS->text(),
+                  w->downConverter.ComDownConv[0]});
+        for (int k = 1; k <= 2; ++k)
+            l.append({QStringLiteral("ComDownConv(%1)").arg(k), w->downConverter.ComDownConv[k]});
+        return l;
     }
 
     // Save As, New, Open; the editors as read.
@@ -326,9 +348,16 @@ private slots:
         start(mode);
         QElapsedTimer clock;
         clock.start();
+        QMap<QString, QSet<QString>> offered;
+        QMap<QString, QSet<QString>> chosen;
         for (int n = 0; n < ConfigurationsPerMode; ++n) {
             Chooser c(seed, n);
             putConfiguration(c, n);
+            for (const auto& [name, list] : lists()) {
+                for (int i = 0; i < list->listCount(); ++i)
+                    offered[name] << list->entry(i);
+                if (list->listCount() > 0) chosen[name] << list->text();
+            }
             for (const int k : {1, 5, 2, 6, 3, 7}) {
                 const UpDown* line = w->outputs.upVitc1[k];
                 QVERIFY2(line->value() >= line->lowest() && line->value() <= line->highest(),
@@ -345,6 +374,9 @@ private slots:
                          QString::number(std::abs(w->outputs.upVitc1[k]->value())));
         }
         qInfo("%d configurations in %lld ms", ConfigurationsPerMode, clock.elapsed());
+        for (auto it = offered.cbegin(); it != offered.cend(); ++it)
+            QVERIFY2(chosen[it.key()] == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": not every entry was chosen")));
     }
 
     // The two cases found by hand: a source the list offers under a name that is also an old
