@@ -6,7 +6,6 @@
 // field. Each operating mode of the shipped reference data takes part.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
-#include "text/Windows1252.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
