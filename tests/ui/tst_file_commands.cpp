@@ -86,13 +86,19 @@ class FileCommandsTest : public QObject {
 
     QString filePath(const QString& name) const { return files.filePath(name); }
 
-    // A window loaded as at a first start: the shipped file, no question.
-    void start() {
+    // A new main window, not loaded yet, in place of the one there was.
+    void unloadedWindow() {
+        w.reset();
         resetState();
         startupEnvironment().programFolder = appDir.path();
         startupEnvironment().commandLine.clear();
         w = std::make_unique<FrmStart>();
         w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+    }
+
+    // A window loaded as at a first start: the shipped file, no question.
+    void start() {
+        unloadedWindow();
         ScriptedPrompts prompts;
         w->Form_Load();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
@@ -220,11 +226,8 @@ private slots:
         writeFile(filePath("bad start.qmk"), bytes);
 
         // The database defaults: a start without a starting file, browsing declined.
-        w.reset();
         SaveSetting(WindowSection, "Default", filePath("no such start.qmk"));
-        resetState();
-        w = std::make_unique<FrmStart>();
-        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        unloadedWindow();
         {
             ScriptedPrompts prompts;
             prompts.expectStart(QStringLiteral("Default file "), PromptAnswer::No);
@@ -233,11 +236,8 @@ private slots:
         }
         const ConfigFileContents defaults = GatherConfigFile(*w);
 
-        w.reset();
         SaveSetting(WindowSection, "Default", filePath("bad start.qmk"));
-        resetState();
-        w = std::make_unique<FrmStart>();
-        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        unloadedWindow();
         ScriptedPrompts prompts;
         prompts.expect(message);
         w->Form_Load();
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
     }
 
-    // Stored values an editor cannot take refuse the file with the defaults; a VITC line
+    // Stored values an editor cannot take refuse the file, which changes nothing; a VITC line
     // outside the standard's lines is brought to the nearest one.
     void valuesOutOfRange_data() {
         QTest::addColumn<QString>("what");
@@ -699,9 +699,9 @@ private slots:
         QCOMPARE(w->panelText(4), QStringLiteral("File few Loaded "));
     }
 
-    // The reference tables the merges read: a missing window table refuses the file with the
-    // defaults and leaves the window list and its rows as they were; a missing parameter
-    // table is reported with its error and the read goes on.
+    // The reference tables the merges read: a missing window table refuses the file, which
+    // changes nothing; a missing parameter table is reported with its error and the read goes
+    // on.
     void missingReferenceTables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
@@ -725,6 +725,7 @@ private slots:
         QVERIFY2(!database.isEmpty(), qPrintable(fixture.lastError()));
         state().DatabasePath = database;
         const qsizetype windowsBefore = state().CharWindows.size();
+        const QStringList before = look();
 
         QStringList shown;
         const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
@@ -740,6 +741,7 @@ private slots:
         if (!loaded) QCOMPARE(shown[0], message);
         QCOMPARE(state().CharWindows.size(), windowsBefore);
         QCOMPARE(w->windows.windowRows.count(), windowsBefore);
+        if (!loaded) QCOMPARE(look(), before);
         QCOMPARE(w->panelText(4) == QStringLiteral("File tables Loaded "), loaded);
     }
 
