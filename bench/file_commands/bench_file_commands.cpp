@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
     const auto open = [&](const QString& path) {
         chosen = path;
         return [&w, &messages] {
-            if (!OpenFile(w))
+            if (OpenFile(w) != FileReadResult::Loaded)
                 std::fprintf(stderr, "not loaded: %s\n", qPrintable(messages.join("; ")));
         };
     };

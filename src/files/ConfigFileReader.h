@@ -9,9 +9,9 @@ namespace qm {
 
 enum class ReadOutcome {
     Accepted,               // contents hold the whole file
-    Empty,                  // a file of 0 bytes: nothing to read and nothing to report
-    Refused,                // show message, then the database defaults
-    RefusedInParameterList, // show message (error number and description), no defaults
+    Empty,                  // a file of 0 bytes: no configuration at all
+    Refused,                // message: why the file is no configuration the reader can take
+    RefusedInParameterList, // message: the error number and description of reading past the end
 };
 
 struct ParsedConfigFile {

@@ -78,9 +78,7 @@ NewParameterVerdict CheckNewParameter(const NewParameterEntry& entry,
     const qint16 pairParameter = IntegerOfText(entry.Parameter);
     if (HasParameterPair(list, Class, pairParameter))
         return refuse("Entry already found in parameters list");
-    const std::optional<bool> retired = isRetired(Class, pairParameter);
-    if (!retired) return {}; // Stop: the check could not be made, so nothing is added
-    if (*retired) return refuse("Entry is invalid, retired parameter");
+    if (isRetired(Class, pairParameter)) return refuse("Entry is invalid, retired parameter");
 
     NewParameterVerdict verdict;
     verdict.kind = NewParameterVerdict::Add;

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <optional>
 
 // The edits of the parameter list behind the Add New Parameter and Delete Parameter dialogs,
 // as plain functions over lists of records. A parameter is identified by its pair of class
@@ -47,16 +46,16 @@ struct NewParameterEntry {
     QString Value;
 };
 
-// What Update's checks decided: add `record`, refuse with the message `refusal`, or stop
-// because the retired-pair check could not be made (its reader has shown why).
+// What Update's checks decided: add `record`, or refuse with the message `refusal`.
 struct NewParameterVerdict {
-    enum Kind { Add, Refuse, Stop } kind = Stop;
+    enum Kind { Add, Refuse } kind = Refuse;
     QString refusal;
     ParameterRecord record;
 };
 
-// Whether a pair is retired; no value when that cannot be known.
-using RetiredPairCheck = std::function<std::optional<bool>(qint16 Class, qint16 Parameter)>;
+// Whether a pair is retired. A check that cannot read its table reports that itself and
+// answers false, so the entry is added.
+using RetiredPairCheck = std::function<bool(qint16 Class, qint16 Parameter)>;
 
 // Update's checks, in their order: class range, class 25, parameter range, a pair already in
 // `list`, a retired pair (asked only when the earlier checks pass); then the value is read.

@@ -34,7 +34,7 @@ struct Retired {
     QList<ParameterRecord> list;
     int asked = 0;
     RetiredPairCheck check() {
-        return [this](qint16 c, qint16 p) -> std::optional<bool> {
+        return [this](qint16 c, qint16 p) {
             ++asked;
             return HasParameterPair(list, c, p);
         };
@@ -149,14 +149,6 @@ private slots:
         QCOMPARE(retired.asked, 0);
     }
 
-    // The retired check could not be made: nothing is added and no refusal is shown.
-    void unknownRetiredPairStops() {
-        const NewParameterVerdict v = CheckNewParameter(
-            {"3", "4", "", "1"}, {}, [](qint16, qint16) { return std::optional<bool>(); });
-        QCOMPARE(v.kind, NewParameterVerdict::Stop);
-        QVERIFY(v.refusal.isEmpty());
-    }
-
     void valueBox_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value"); // or the error number, negated
@@ -174,8 +166,7 @@ private slots:
         QFETCH(int, value);
         NewParameterVerdict v;
         const int error = runTimeErrorOf([&] {
-            v = CheckNewParameter({"3", "4", "", text}, {},
-                                  [](qint16, qint16) { return std::optional<bool>(false); });
+            v = CheckNewParameter({"3", "4", "", text}, {}, [](qint16, qint16) { return false; });
         });
         if (value < 0 && error) {
             QCOMPARE(-error, value);

@@ -5,6 +5,7 @@
 // gives the test process its own settings folder before anything reads the store.
 
 #include "device/SerialLine.h"
+#include "platform/FileDialogService.h"
 #include "platform/PromptService.h"
 #include "ui/main/FrmStart.h"
 
@@ -28,6 +29,7 @@ public:
     struct Step {
         QString text;
         PromptAnswer answer = PromptAnswer::Ok;
+        bool whole = true; // else the box's text only starts with `text`
     };
 
     ScriptedPrompts() {
@@ -37,6 +39,10 @@ public:
 
     void expect(const QString& text, PromptAnswer answer = PromptAnswer::Ok) {
         script_ << Step{text, answer};
+    }
+    // A box whose text starts with `text` (a reason the system words follows it).
+    void expectStart(const QString& text, PromptAnswer answer = PromptAnswer::Ok) {
+        script_ << Step{text, answer, false};
     }
 
     QStringList shown() const { return shown_; }
@@ -55,7 +61,9 @@ public:
 private:
     PromptAnswer answer(const Prompt& p) {
         shown_ << p.text;
-        if (!script_.isEmpty() && script_.first().text == p.text) return script_.takeFirst().answer;
+        if (!script_.isEmpty() && (script_.first().whole ? p.text == script_.first().text
+                                                         : p.text.startsWith(script_.first().text)))
+            return script_.takeFirst().answer;
         unexpected_ << p.text;
         return p.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
     }
@@ -64,6 +72,25 @@ private:
     QStringList shown_;
     QStringList unexpected_;
     PromptHandler previous_;
+};
+
+// Plays the chosen paths in order (an empty text: cancelled) and records every request.
+class ScriptedFileDialogs {
+public:
+    ScriptedFileDialogs() {
+        previous_ = setFileDialogHandler([this](const FileDialogRequest& r) {
+            requests << r;
+            if (answers.isEmpty()) return std::optional<QString>();
+            const QString answer = answers.takeFirst();
+            return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
+        });
+    }
+    ~ScriptedFileDialogs() { setFileDialogHandler(previous_); }
+    QStringList answers;
+    QList<FileDialogRequest> requests;
+
+private:
+    FileDialogHandler previous_;
 };
 
 // The serial control in process: the ports in `openable` open; `holdOpen` makes close()

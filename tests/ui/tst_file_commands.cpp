@@ -18,6 +18,7 @@
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -30,25 +31,6 @@ const QString ShippedName = QStringLiteral("System Default Video.qmk");
 const QString MayBeCorrupt = QStringLiteral("Data Process Error, file may be corrupt");
 const QString SaveFailed = QStringLiteral("Error during save, save aborted!");
 const QString SaveFirst = QStringLiteral("Save changes before opening a new configuration?");
-
-// Plays the chosen paths in order (an empty text: cancelled) and records every request.
-class ScriptedFileDialogs {
-public:
-    ScriptedFileDialogs() {
-        previous_ = setFileDialogHandler([this](const FileDialogRequest& r) {
-            requests << r;
-            if (answers.isEmpty()) return std::optional<QString>();
-            const QString answer = answers.takeFirst();
-            return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
-        });
-    }
-    ~ScriptedFileDialogs() { setFileDialogHandler(previous_); }
-    QStringList answers;
-    QList<FileDialogRequest> requests;
-
-private:
-    FileDialogHandler previous_;
-};
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -104,13 +86,19 @@ class FileCommandsTest : public QObject {
 
     QString filePath(const QString& name) const { return files.filePath(name); }
 
-    // A window loaded as at a first start: the shipped file, no question.
-    void start() {
+    // A new main window, not loaded yet, in place of the one there was.
+    void unloadedWindow() {
+        w.reset();
         resetState();
         startupEnvironment().programFolder = appDir.path();
         startupEnvironment().commandLine.clear();
         w = std::make_unique<FrmStart>();
         w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+    }
+
+    // A window loaded as at a first start: the shipped file, no question.
+    void start() {
+        unloadedWindow();
         ScriptedPrompts prompts;
         w->Form_Load();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
@@ -130,6 +118,47 @@ class FileCommandsTest : public QObject {
         w->windows.udHor(row)->setValue(w->windows.udHor(row)->value() + 1);
         w->parameters.udVal(3).setValue(77);
         w->outputs.comTB[0]->setListIndex(w->outputs.comTB[0]->listCount() - 1);
+    }
+
+    // What a refused file must leave as it was: every editor as the file would store it, the
+    // shown line numbers and choices the editors derive, the window and parameter lists and
+    // their rows, the current file, the title and the saved state.
+    QStringList look() {
+        const SharedState& s = state();
+        QStringList l;
+        const EncodedConfigFile editors = encodeConfigFile(GatherConfigFile(*w));
+        l << QStringLiteral("editors ") + QString::fromLatin1(editors.bytes.toHex());
+        for (const int k : {1, 5, 2, 6, 3, 7})
+            l << QStringLiteral("line %1 shows ").arg(k) + w->outputs.tLineNumber[k]->text();
+        l << QStringLiteral("white flag shows ") + w->outputs.tLineNumber[0]->text();
+        QStringList processModes;
+        for (int i = 0; i < w->downConverter.ComDownConv[0]->listCount(); ++i)
+            processModes << w->downConverter.ComDownConv[0]->entry(i);
+        l << QStringLiteral("process modes ") + processModes.join(QLatin1Char('|'));
+        l << QStringLiteral("sync enabled %1").arg(w->outputs.chSync->isEnabled());
+        l << QStringLiteral("mode ") + s.OperatingModeName;
+        l << QStringLiteral("windows %1, rows %2")
+                 .arg(s.CharWindows.size())
+                 .arg(w->windows.windowRows.count());
+        for (const WindowRecord& r : s.CharWindows)
+            l << QStringLiteral("window %1 %2 %3 %4 %5")
+                     .arg(r.Name)
+                     .arg(r.Number)
+                     .arg(r.Top)
+                     .arg(r.Left)
+                     .arg(r.On);
+        l << QStringLiteral("parameters %1, rows %2, last row %3")
+                 .arg(s.ParameterList.size())
+                 .arg(w->parameters.grid.count())
+                 .arg(s.LastParameterRow);
+        for (int i = 0; i < s.ParameterList.size(); ++i)
+            l << QStringLiteral("row %1: %2 %3")
+                     .arg(i)
+                     .arg(w->parameters.lDesc(i).caption(), w->parameters.tVal(i).text());
+        l << QStringLiteral("name ") + s.ConfigFileName << QStringLiteral("path ") + w->CD1.FileName
+          << QStringLiteral("title ") + w->windowTitle()
+          << QStringLiteral("saved %1").arg(s.IsSaved);
+        return l;
     }
 
     // Opens `path` through File > Open with the prompts expected.
@@ -173,16 +202,44 @@ private slots:
         QCOMPARE(gathered.InputTimeBits, shipped.contents.InputTimeBits);
     }
 
-    // A starting file that is refused is reported once and neither named nor counted as saved.
+    // A starting file that is refused is reported once and neither named nor counted as saved;
+    // the window holds the database defaults, as when there is no starting file at all.
+    void refusedStartingFileIsNotNamed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("corrupt header") << "header"
+                                        << "Data Process Error, file header corrupt or unreadable";
+        QTest::newRow("empty") << "empty" << MayBeCorrupt;
+        QTest::newRow("truncated") << "truncated" << MayBeCorrupt;
+        QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
+    }
     void refusedStartingFileIsNotNamed() {
-        w.reset();
-        writeFile(filePath("bad start.qmk"), QByteArray("XMK\0\0\1", 6));
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QByteArray shipped = bytesOf(appDir.filePath(ShippedName));
+        ConfigFileContents c = parseConfigFile(shipped).contents;
+        c.SlateDuration = 500;
+        const QByteArray bytes = kind == "header"      ? QByteArray("XMK\0\0\1", 6)
+                                 : kind == "empty"     ? QByteArray()
+                                 : kind == "truncated" ? shipped.left(shipped.size() / 2)
+                                                       : encodeConfigFile(c).bytes;
+        writeFile(filePath("bad start.qmk"), bytes);
+
+        // The database defaults: a start without a starting file, browsing declined.
+        SaveSetting(WindowSection, "Default", filePath("no such start.qmk"));
+        unloadedWindow();
+        {
+            ScriptedPrompts prompts;
+            prompts.expectStart(QStringLiteral("Default file "), PromptAnswer::No);
+            w->Form_Load();
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        }
+        const ConfigFileContents defaults = GatherConfigFile(*w);
+
         SaveSetting(WindowSection, "Default", filePath("bad start.qmk"));
-        resetState();
-        w = std::make_unique<FrmStart>();
-        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        unloadedWindow();
         ScriptedPrompts prompts;
-        prompts.expect(QStringLiteral("Data Process Error, file header corrupt or unreadable"));
+        prompts.expect(message);
         w->Form_Load();
         SaveSetting(WindowSection, "Default", "None");
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
@@ -190,6 +247,7 @@ private slots:
         QVERIFY(!state().IsSaved);
         QVERIFY(w->CD1.FileName.isEmpty());
         QCOMPARE(state().ConfigFileName, QStringLiteral("Unsaved"));
+        QVERIFY(GatherConfigFile(*w) == defaults);
     }
 
     // Save As, New, then Open of the saved file restores every editor.
@@ -266,8 +324,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - System Default Video"));
     }
 
-    // A save that cannot be written is reported and changes neither the saved state, nor the
-    // title, nor the file the next Save writes to.
+    // A save that cannot be written is reported with the field and the character the file
+    // cannot hold, and changes neither the saved state, nor the title, nor the file the next
+    // Save writes to.
     void failedSaveChangesNothing() {
         ScriptedFileDialogs dialogs;
         dialogs.answers << filePath("kept.qmk");
@@ -277,8 +336,12 @@ private slots:
         state().ParameterList[0].Description = QString::fromUtf8("Ж");
         w->windows.UDDur->setValue(9);
         ScriptedPrompts prompts;
-        prompts.expect(SaveFailed);
-        prompts.expect(SaveFailed);
+        const QString why =
+            SaveFailed + QString::fromUtf8("\n\nParameter 0 (\"\u0416\") description: the "
+                                           "character \"\u0416\" (U+0416) cannot be stored in "
+                                           "a configuration file");
+        prompts.expect(why);
+        prompts.expect(why);
         dialogs.answers << filePath("other.qmk");
         w->mnuSave_Click();
         w->mnuSav_Click();
@@ -312,7 +375,10 @@ private slots:
         w->windows.UDDur->setValue(44);
         ScriptedPrompts prompts;
         prompts.expect(SaveFirst, PromptAnswer::Yes);
-        if (saveChoice == "bad") prompts.expect(SaveFailed);
+        // The system's reason follows: the path and why it cannot be written.
+        if (saveChoice == "bad")
+            prompts.expectStart(SaveFailed + QStringLiteral("\n\n") + filePath("missing/x.qmk") +
+                                QStringLiteral(": "));
         ScriptedFileDialogs dialogs;
         dialogs.answers << (saveChoice == "bad"    ? filePath("missing/x.qmk")
                             : saveChoice.isEmpty() ? QString()
@@ -344,42 +410,119 @@ private slots:
         QCOMPARE(w->CD1.FileName, appDir.filePath(ShippedName));
     }
 
-    // A refused file is reported, the defaults follow, and it is neither named "Loaded" nor
-    // the target of the next Save.
-    void refusedFileIsNotTheSaveTarget_data() {
-        QTest::addColumn<QByteArray>("bytes");
+    // Every kind of file the reader refuses, made from the current file: each is reported
+    // with its message and changes nothing at all (editors, window rows, parameters, the
+    // current file's name and path, the title, the saved state), and Save afterwards writes
+    // the current file exactly as it was.
+    void refusedFileChangesNothing_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("header") << QByteArray("XMK\0\0\1", 6)
-                                << "Data Process Error, file header corrupt or unreadable";
-        QTest::newRow("ends in the header") << QByteArray("QMK") << MayBeCorrupt;
+        const QString header =
+            QStringLiteral("Data Process Error, file header corrupt or unreadable");
+        QTest::newRow("empty") << "empty" << MayBeCorrupt;
+        QTest::newRow("ends in the header") << "QMK" << MayBeCorrupt;
+        QTest::newRow("corrupt header") << "header" << header;
+        QTest::newRow("random bytes") << "random" << header;
+        QTest::newRow("identification length beyond the file") << "identification" << MayBeCorrupt;
+        QTest::newRow("no 7380 model") << "model"
+                                       << "No 7380 Configuration found in file, using Default.";
+        QTest::newRow("configuration length beyond the file") << "configuration" << MayBeCorrupt;
+        QTest::newRow("block version 3") << "version" << header;
+        QTest::newRow("truncated in the settings") << "cut settings" << MayBeCorrupt;
+        QTest::newRow("truncated in the windows") << "cut windows" << MayBeCorrupt;
+        QTest::newRow("truncated in the parameters") << "cut parameters"
+                                                     << "9    Subscript out of range";
+        QTest::newRow("unknown operating mode") << "mode" << MayBeCorrupt;
+        QTest::newRow("check box value 3") << "box" << MayBeCorrupt;
+        QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
+        QTest::newRow("white flag line outside the lines") << "flag" << MayBeCorrupt;
     }
-    void refusedFileIsNotTheSaveTarget() {
-        QFETCH(QByteArray, bytes);
+    void refusedFileChangesNothing() {
+        QFETCH(QString, kind);
         QFETCH(QString, message);
-        ScriptedFileDialogs save;
-        save.answers << filePath("good.qmk");
-        w->mnuSave_Click();
+        editSeveral();
+        {
+            ScriptedFileDialogs save;
+            save.answers << filePath("studio.qmk");
+            w->mnuSave_Click();
+        }
+        const QByteArray studio = bytesOf(filePath("studio.qmk"));
+        const ConfigFileContents contents = parseConfigFile(studio).contents;
+        const QStringList before = look();
+
+        const auto be32At = [&](qsizetype at) {
+            return qsizetype(quint8(studio[at])) << 24 | qsizetype(quint8(studio[at + 1])) << 16 |
+                   qsizetype(quint8(studio[at + 2])) << 8 | qsizetype(quint8(studio[at + 3]));
+        };
+        const qsizetype configuration = 10 + be32At(6); // where the configuration length stands
+        QByteArray bytes = studio;
+        ConfigFileContents c = contents;
+        if (kind == "empty") bytes.clear();
+        if (kind == "QMK") bytes = "QMK";
+        if (kind == "header") bytes[0] = 'X';
+        if (kind == "random") {
+            QRandomGenerator random(2111);
+            for (char& b : bytes)
+                b = char(random.bounded(256));
+            bytes[0] = 'R';
+        }
+        if (kind == "identification") bytes.replace(6, 4, "\xFF\xFF\xFF\xF0");
+        if (kind == "model") bytes[17] = 9; // the model code 07 03 08 00 becomes 07 03 09 00
+        if (kind == "configuration") bytes.replace(configuration, 4, "\xFF\xFF\xFF\xF0");
+        if (kind == "version") bytes[configuration + 7] = 3;
+        if (kind == "cut settings") bytes.truncate(configuration + 40);
+        if (kind == "cut windows") {
+            ConfigFileContents withoutParameters = contents;
+            withoutParameters.Parameters.clear();
+            bytes.truncate(encodeConfigFile(withoutParameters).bytes.size() - 4 - 3);
+        }
+        if (kind == "cut parameters") bytes.chop(3);
+        if (kind == "mode") c.ModeName = QStringLiteral("No Such Mode");
+        if (kind == "box") c.VitcEnabled = 3;
+        if (kind == "slate") c.SlateDuration = 500;
+        if (kind == "flag") c.WhiteFlagLine = 250;
+        if (!(c == contents)) bytes = encodeConfigFile(c).bytes;
+        QVERIFY(!bytes.isEmpty() || kind == "empty");
         writeFile(filePath("refused.qmk"), bytes);
+
         ScriptedPrompts prompts;
         prompts.expect(message);
         open(filePath("refused.qmk"), prompts);
+        QCOMPARE(look(), before);
         QVERIFY(w->panelText(4) != QStringLiteral("File refused Loaded "));
-        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - good"));
-        w->windows.UDDur->setValue(8);
         w->mnuSav_Click();
+        QCOMPARE(bytesOf(filePath("studio.qmk")), studio);
         QCOMPARE(bytesOf(filePath("refused.qmk")), bytes);
-        QCOMPARE(parseConfigFile(bytesOf(filePath("good.qmk"))).contents.SlateDuration, 8);
     }
 
-    // An empty file changes nothing and says nothing.
-    void emptyFileChangesNothing() {
+    // Unsaved edits stay when the file opened instead is refused; they are still unsaved.
+    void refusedFileKeepsUnsavedEdits() {
         w->windows.UDDur->setValue(6);
-        writeFile(filePath("empty.qmk"), QByteArray());
+        const QStringList before = look();
+        writeFile(filePath("refused.qmk"), QByteArray("XMK\0\0\1", 6));
         ScriptedPrompts prompts;
         prompts.expect(SaveFirst, PromptAnswer::No);
-        open(filePath("empty.qmk"), prompts);
-        QCOMPARE(w->windows.UDDur->value(), 6);
+        prompts.expect(QStringLiteral("Data Process Error, file header corrupt or unreadable"));
+        open(filePath("refused.qmk"), prompts);
+        QCOMPARE(look(), before);
         QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windows.UDDur->value(), 6);
+    }
+
+    // The question before New and Open is a plain one, without an icon.
+    void saveQuestionHasNoIcon() {
+        w->windows.UDDur->setValue(2);
+        QList<Prompt> shown;
+        const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
+            shown << p;
+            return PromptAnswer::No;
+        });
+        w->mnuNew_Click();
+        setPromptHandler(previous);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, SaveFirst);
+        QCOMPARE(shown[0].buttons, PromptButtons::YesNo);
+        QCOMPARE(shown[0].icon, PromptIcon::None);
     }
 
     // A stored text the list no longer holds: the list's first entry and the field's message.
@@ -412,7 +555,7 @@ private slots:
         QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
     }
 
-    // Stored values an editor cannot take refuse the file with the defaults; a VITC line
+    // Stored values an editor cannot take refuse the file, which changes nothing; a VITC line
     // outside the standard's lines is brought to the nearest one.
     void valuesOutOfRange_data() {
         QTest::addColumn<QString>("what");
@@ -556,9 +699,9 @@ private slots:
         QCOMPARE(w->panelText(4), QStringLiteral("File few Loaded "));
     }
 
-    // The reference tables the merges read: a missing window table refuses the file with the
-    // defaults and leaves the window list and its rows as they were; a missing parameter
-    // table is reported with its error and the read goes on.
+    // The reference tables the merges read: a missing window table refuses the file, which
+    // changes nothing; a missing parameter table is reported with its error and the read goes
+    // on.
     void missingReferenceTables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
@@ -582,6 +725,7 @@ private slots:
         QVERIFY2(!database.isEmpty(), qPrintable(fixture.lastError()));
         state().DatabasePath = database;
         const qsizetype windowsBefore = state().CharWindows.size();
+        const QStringList before = look();
 
         QStringList shown;
         const PromptHandler previous = setPromptHandler([&](const Prompt& p) {
@@ -597,6 +741,7 @@ private slots:
         if (!loaded) QCOMPARE(shown[0], message);
         QCOMPARE(state().CharWindows.size(), windowsBefore);
         QCOMPARE(w->windows.windowRows.count(), windowsBefore);
+        if (!loaded) QCOMPARE(look(), before);
         QCOMPARE(w->panelText(4) == QStringLiteral("File tables Loaded "), loaded);
     }
 

@@ -13,6 +13,7 @@
 #include "ui/main/ParameterMaintenance.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -376,18 +377,6 @@ private slots:
                                               << "32768"
                                               << ""
                                               << "6  Overflow";
-        QTest::newRow("no retired table")
-            << "3"
-            << "3"
-            << "1"
-            << "none"
-            << "3078 The database engine cannot find the input table or query 'Deleted "
-               "Parameters'.";
-        QTest::newRow("no database") << "3"
-                                     << "3"
-                                     << "1"
-                                     << "missing"
-                                     << "3024 Could not find file '%1'.";
     }
     void refusalsAndErrors() {
         QFETCH(QString, classText);
@@ -413,6 +402,57 @@ private slots:
         QVERIFY(dialog.isVisible());
         QCOMPARE(pairs(), (QStringList{"1/4", "2/1"}));
         QVERIFY(state().IsSaved);
+    }
+
+    // The retired-pair check that cannot read its table shows the error, then the entry is
+    // added as any other.
+    void unreadableRetiredTableStillAdds_data() {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no retired table")
+            << "none"
+            << "3078 The database engine cannot find the input table or query 'Deleted "
+               "Parameters'.";
+        QTest::newRow("no database") << "missing"
+                                     << "3024 Could not find file '%1'.";
+    }
+    void unreadableRetiredTableStillAdds() {
+        QFETCH(QString, db);
+        QFETCH(QString, message);
+        if (db == "none") state().DatabasePath = noTables;
+        if (db == "missing") {
+            state().DatabasePath = fixture.folder() + "/missing.mdb";
+            message = message.arg(state().DatabasePath);
+        }
+        load({record(2, 1, "A")});
+        state().IsSaved = true;
+        FrmEditParameters dialog(*host, w.get());
+        dialog.show();
+        fill(dialog, "8", "9", "d", "4");
+        ScriptedPrompts prompts;
+        prompts.expect(message);
+        prompts.expect("The new parameter has been added to this configuration.");
+        dialog.cmdUpdate->click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(pairs(), (QStringList{"2/1", "8/9"}));
+        QCOMPARE(state().ParameterList[1], record(8, 9, "d", 4));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!state().IsSaved);
+    }
+
+    // The description is saved in the configuration file: characters its code page lacks are
+    // refused as they are typed or pasted, the others taken.
+    void descriptionRefusesOtherCharacters() {
+        FrmEditParameters dialog(*host, w.get());
+        dialog.show();
+        QLineEdit* box = dialog.txtDescription;
+        for (const char* typed : {"a", "\u03A9", "\u00E9", "\u0416", "\U0001F600", "\u20AC"}) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+            QApplication::sendEvent(box, &press);
+        }
+        QCOMPARE(box->text(), QString::fromUtf8("a\u00E9\u20AC"));
+        box->insert(QString::fromUtf8("b\u4E2Dc"));
+        QCOMPARE(box->text(), QString::fromUtf8("a\u00E9\u20ACbc"));
     }
 
     void keyFilter_data() {

@@ -1,11 +1,13 @@
 // The File menu's commands in interactive mode, against the simulated 7380: each suspends
 // interactive mode by its own steps while it works (the poll stopped, panel 3 saying so), New
-// and Open then send the whole configuration, also when Open was cancelled, and every command
-// resumes the poll.
+// and Open then send the whole configuration, also when Open was cancelled but not when the
+// file was refused, and every command resumes the poll.
 #include "InteractiveFixture.h"
 #include "files/ConfigFileIo.h"
 #include "platform/FileDialogService.h"
 #include "ui/main/FileProcedures.h"
+
+#include <QFile>
 
 using namespace qm;
 using namespace qm::test;
@@ -48,6 +50,7 @@ private slots:
         QTest::newRow("New") << "New" << true;
         QTest::newRow("Open") << "Open" << true;
         QTest::newRow("Open cancelled") << "Open cancelled" << true;
+        QTest::newRow("Open refused") << "Open refused" << false;
         QTest::newRow("Save As") << "Save As" << false;
     }
     void suspendedAroundTheWork() {
@@ -57,6 +60,11 @@ private slots:
         state().IsSaved = true; // no question first
         const QString saved = files.filePath("interactive.qmk");
         QVERIFY(!WriteConfigFile(saved, GatherConfigFile(w())));
+        const QString refused = files.filePath("refused.qmk");
+        QFile corrupt(refused);
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write("XMK\0\0\1", 6);
+        corrupt.close();
         rig.sim.clearRecord();
 
         SeenDuringWork during;
@@ -65,6 +73,7 @@ private slots:
                 during = {true, w().panelText(3), w().mnuInter->checked(), w().mnuOff->checked(),
                           w().InterTime->enabled()};
                 if (command == "Open cancelled") return std::nullopt;
+                if (command == "Open refused") return refused;
                 return r.kind == FileDialogKind::Open ? saved : files.filePath("as.qmk");
             });
         if (command == "New")
@@ -83,10 +92,16 @@ private slots:
         const QList<QByteArray> frames = rig.framesAfter();
         QCOMPARE(frames.contains(IdFrame), sendsConfiguration);
         if (sendsConfiguration) QVERIFY(frames.size() > 10); // the whole configuration
+        if (command == "Open refused") QVERIFY(frames.isEmpty()); // nothing changed, nothing sent
         QCOMPARE(w().panelText(3), QStringLiteral("Interactive mode enabled "));
         QVERIFY(w().mnuInter->checked() && !w().mnuOff->checked());
         QVERIFY(w().InterTime->enabled());
-        QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join('\n')));
+        const QStringList expectedBoxes =
+            command == "Open refused"
+                ? QStringList{QStringLiteral(
+                      "Data Process Error, file header corrupt or unreadable")}
+                : QStringList();
+        QCOMPARE(rig.boxes, expectedBoxes);
         w().InterTime->setEnabled(false);
     }
 

@@ -1,7 +1,8 @@
 // `ReadConfigFile`: a configuration file turned into the main window's configuration. The whole
-// file is parsed before anything is applied; each stored field then goes through its editor,
-// which runs that editor's handler as an operator's change would, and the window and parameter
-// lists are brought up to the reference database.
+// file is parsed and every stored value checked against what its editor can take before
+// anything is applied, so a refused file changes nothing. Each stored field then goes through
+// its editor, which runs that editor's handler as an operator's change would, and the window
+// and parameter lists are brought up to the reference database.
 #include "FileProcedures.h"
 #include "FrmStart.h"
 #include "ParameterMaintenance.h"
@@ -18,6 +19,10 @@
 #include "ui/views/LoadStuff.h"
 #include "ui/views/StartupRows.h"
 
+#include <QScopeGuard>
+#include <algorithm>
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -31,19 +36,20 @@ const QString ParametersAddedMessage = QStringLiteral(
 const QString ParametersRemovedMessage =
     QStringLiteral("Extra parameters have been removed from the QMK file");
 
-// A stored value its editor cannot hold: the file is refused like a corrupt one.
-[[noreturn]] void refuseValue() {
-    throw RunTimeError(380, QStringLiteral("Invalid property value"));
+// The first entry equal to `text` (exact, letter case too), or -1.
+int entryIndex(const ComboList* list, const QString& text) {
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->entry(i) == text) return i;
+    return -1;
 }
 
 // Selects the first entry equal to `text` (exact); when none is, the first entry and the
 // field's message. A list without entries keeps what it holds.
 void lookUp(ComboList* list, const QString& text, const QString& fieldName) {
-    for (int i = 0; i < list->listCount(); ++i) {
-        if (list->entry(i) == text) {
-            list->setListIndex(i);
-            return;
-        }
+    const int at = entryIndex(list, text);
+    if (at >= 0) {
+        list->setListIndex(at);
+        return;
     }
     if (list->listCount() > 0) list->setListIndex(0);
     MsgBox(fieldName + QStringLiteral(" not found, auto set to default"));
@@ -53,20 +59,10 @@ void lookUpUnlessEmpty(ComboList* list, const QString& text, const QString& fiel
     if (!text.isEmpty()) lookUp(list, text, fieldName);
 }
 
-void setBox(CheckBox* box, int stored) {
-    if (stored < CheckBox::Clear || stored > CheckBox::Greyed) refuseValue();
-    box->setValue(stored);
-}
-
-void setWithinRange(UpDown* spin, qint64 stored) {
-    if (stored < spin->lowest() || stored > spin->highest()) refuseValue();
-    spin->setValue(static_cast<qint32>(stored));
-}
-
 // A VITC line number outside the standard's lines is brought to the nearest one, so the line
-// rules that run on the write always work with a line the standard has.
-void setVitcLine(UpDown* spin, int stored) {
-    spin->setValue(std::clamp<qint32>(stored, spin->lowest(), spin->highest()));
+// rules always work with a line the standard has.
+qint32 vitcLineWithin(const UpDown* spin, int stored) {
+    return std::clamp<qint32>(stored, spin->lowest(), spin->highest());
 }
 
 struct SourceField {
@@ -91,41 +87,57 @@ const SourceField SourceFields[] = {
     {&ConfigFileContents::OutputVitc3UserBit, false, 4, false, true, "Output VITC3 User Bit"},
 };
 
+// A stored text that the list holds is taken as it stands, even where it is also an old name of
+// another entry: the program wrote it from this very list. Only a text the list lacks goes
+// through the old names before it is looked up.
 void applySource(FrmStart& f, const ConfigFileContents& c, const SourceField& s) {
     const QString& stored = c.*(s.field);
     if (s.skippedWhenEmpty && stored.isEmpty()) return;
+    ComboList* list = s.timeBits ? f.outputs.comTB[s.element] : f.outputs.ComUB[s.element];
     const SourceListTarget target{s.timeBits ? QStringLiteral("comTB") : QStringLiteral("ComUB"),
                                   s.element};
-    const QString text = MapCodeSourceName(stored, s.targetPassed ? &target : nullptr);
-    ComboList* list = s.timeBits ? f.outputs.comTB[s.element] : f.outputs.ComUB[s.element];
+    const QString text = entryIndex(list, stored) >= 0
+                             ? stored
+                             : MapCodeSourceName(stored, s.targetPassed ? &target : nullptr);
     lookUp(list, text, QString::fromLatin1(s.name));
 }
 
+// The six VITC line numbers (1st line, its duplicate, 2nd, its duplicate, 3rd, its duplicate)
+// written as stored, without the line rules: those rules move lines for the operator's
+// changes, but the stored lines are already what the operator left. The number boxes beside
+// them follow, as the rules' own writes would show them.
+void putVitcLines(FrmStart& f, const ConfigFileContents& c) {
+    OutputsPage& o = f.outputs;
+    const std::pair<int, int> lines[] = {{1, c.Vitc1Line}, {5, c.Vitc1DupLine},
+                                         {2, c.Vitc2Line}, {6, c.Vitc2DupLine},
+                                         {3, c.Vitc3Line}, {7, c.Vitc3DupLine}};
+    SharedState& s = state();
+    const bool updating = std::exchange(s.IsVitcUpdating, true);
+    const auto restore = qScopeGuard([&] { s.IsVitcUpdating = updating; });
+    for (const auto& [k, stored] : lines)
+        o.upVitc1[k]->setValue(vitcLineWithin(o.upVitc1[k], stored));
+    for (const auto& [k, stored] : lines)
+        o.tLineNumber[k]->setText(QString::number(std::abs(o.upVitc1[k]->value())));
+}
+
 // Fields 3 to 36, in file order; the video standard first, since its selection sets the
-// line limits and refills the processing modes that later fields are checked against.
+// line limits and refills the processing modes that later fields are checked against. The
+// VITC lines are written once the check boxes that shape them hold their stored values.
 void applySettings(FrmStart& f, const ConfigFileContents& c) {
     lookUp(f.comVS, c.VideoStandard, QStringLiteral("Video Standard"));
     if (c.VitcMode >= 1 && c.VitcMode <= 3) f.oVITC->setValue(c.VitcMode - 1, true);
     const bool charOn = c.CharOn == 1;
     f.mnuCharOff->setCheckMark(!charOn);
     f.mnuCharOn->setCheckMark(charOn);
-    for (int k = 0; k < 6; ++k)
-        applySource(f, c, SourceFields[k]);
+    for (const SourceField& source : SourceFields)
+        applySource(f, c, source);
     OutputsPage& o = f.outputs;
-    setVitcLine(o.upVitc1[1], c.Vitc1Line);
-    setVitcLine(o.upVitc1[5], c.Vitc1DupLine);
-    applySource(f, c, SourceFields[6]);
-    setVitcLine(o.upVitc1[2], c.Vitc2Line);
-    setVitcLine(o.upVitc1[6], c.Vitc2DupLine);
-    applySource(f, c, SourceFields[7]);
-    applySource(f, c, SourceFields[8]);
-    setVitcLine(o.upVitc1[3], c.Vitc3Line);
-    setVitcLine(o.upVitc1[7], c.Vitc3DupLine);
-    setBox(o.chVITC, c.VitcEnabled);
-    setBox(o.chDups, c.EncodeDupLines);
-    setBox(o.chSync, c.SyncLineNumbers);
-    setBox(o.chEnable, c.WhiteFlagEnabled);
-    setWithinRange(o.UpDown1, c.WhiteFlagLine);
+    o.chVITC->setValue(c.VitcEnabled);
+    o.chDups->setValue(c.EncodeDupLines);
+    o.chSync->setValue(c.SyncLineNumbers);
+    putVitcLines(f, c);
+    o.chEnable->setValue(c.WhiteFlagEnabled);
+    o.UpDown1->setValue(c.WhiteFlagLine);
 
     WindowsPage& w = f.windows;
     lookUpUnlessEmpty(w.ComWin[2], c.WindowStyle, QStringLiteral("Window Style"));
@@ -134,9 +146,9 @@ void applySettings(FrmStart& f, const ConfigFileContents& c) {
     const int rows = std::min<int>(state().CharWindows.size(), w.windowRows.count());
     for (int i = 0; i < rows; ++i)
         w.udVer(i)->setIncrement(step);
-    setWithinRange(w.UDDur, c.SlateDuration);
+    w.UDDur->setValue(static_cast<qint32>(c.SlateDuration));
     lookUpUnlessEmpty(w.ComWin[1], c.SlateMode, QStringLiteral("Slate Mode"));
-    setBox(w.chPrev, c.SlatePreview);
+    w.chPrev->setValue(c.SlatePreview);
     if (!c.WindowMessage.isEmpty()) w.tWinMess->setText(c.WindowMessage);
     lookUpUnlessEmpty(w.ComWin[0], c.DownconverterMode, QStringLiteral("Downconverter Mode"));
     if (c.BlockVersion < 2) return;
@@ -148,13 +160,12 @@ void applySettings(FrmStart& f, const ConfigFileContents& c) {
     lookUpUnlessEmpty(w.ComWin[4], c.SdiProgramOut, QStringLiteral("SDI Program Out"));
 }
 
-// The file's windows with the reference data's device data, the windows it lacks appended,
-// in order of number. The list and the rows change together, only once the table was read.
-void applyWindows(FrmStart& f, const ConfigFileContents& c) {
+// The file's windows with the reference data's device data (`table`), the windows it lacks
+// appended, in order of number.
+void applyWindows(FrmStart& f, const ConfigFileContents& c, const QList<WindowRecord>& table) {
     QList<WindowRecord> windows;
     for (const WindowEntry& entry : c.Windows)
         windows << windowRecordFrom(entry);
-    const QList<WindowRecord> table = ReadCharacterWindowRows();
     if (MergeCharacterWindows(windows, table)) MsgBox(WindowsAddedMessage);
     SortCharacterWindows(windows);
     state().CharWindows = windows;
@@ -199,26 +210,77 @@ void applyParameters(FrmStart& f, const ConfigFileContents& c) {
     f.bClass_Click();
 }
 
-FileReadResult refuse(FrmStart& f, const QString& message) {
-    MsgBox(message);
-    LoadDefaults(f);
-    return FileReadResult::Refused;
+// What applying a file needs beyond the file, found before any editor changes.
+struct ReadPlan {
+    QString operatingMode;
+    QList<WindowRecord> windowTable;
+};
+
+bool isBoxValue(quint8 stored) {
+    return stored <= CheckBox::Greyed;
 }
 
-FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
-    SharedState& s = state();
+bool within(const UpDown* spin, qint64 value) {
+    return value >= spin->lowest() && value <= spin->highest();
+}
+
+// The white flag line's range once the file's video standard is selected: the standard's
+// first VITC line range, or, for a standard without a row, the range the spin control has.
+bool whiteFlagLineFits(FrmStart& f, const ConfigFileContents& c) {
+    QString standard = f.comVS->text();
+    if (f.comVS->listCount() > 0) {
+        const int at = entryIndex(f.comVS, c.VideoStandard);
+        standard = f.comVS->entry(at >= 0 ? at : 0);
+    }
+    for (const VideoStandardRecord& v : state().VideoStandards) {
+        if (v.Description != standard) continue;
+        return c.WhiteFlagLine >= std::min(v.VITC1Line1NumMin, v.VITC1Line1NumMax) &&
+               c.WhiteFlagLine <= std::max(v.VITC1Line1NumMin, v.VITC1Line1NumMax);
+    }
+    return within(f.outputs.UpDown1, c.WhiteFlagLine);
+}
+
+// Every check that could refuse the file, made before anything is applied, so that a refused
+// file leaves the window exactly as it was: an operating mode of that name, the stored values
+// each editor can take, and the window table the merge needs. The slate duration's range is
+// the one the database defaults give it, which it has at all times. Nothing when refused.
+std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
+    const SharedState& s = state();
     const QString modeName = MapOperatingModeName(c.ModeName);
     const auto mode =
         std::find_if(s.OperatingModes.cbegin(), s.OperatingModes.cend(),
                      [&](const OperatingModeRecord& m) { return m.Name == modeName; });
-    if (mode == s.OperatingModes.cend()) return refuse(f, configfile::MayBeCorruptMessage);
+    if (mode == s.OperatingModes.cend()) return std::nullopt;
+    for (const quint8 box :
+         {c.VitcEnabled, c.EncodeDupLines, c.SyncLineNumbers, c.WhiteFlagEnabled, c.SlatePreview})
+        if (!isBoxValue(box)) return std::nullopt;
+    if (!within(f.windows.UDDur, c.SlateDuration) || !whiteFlagLineFits(f, c)) return std::nullopt;
     try {
-        s.OperatingModeName = mode->Name;
+        return ReadPlan{mode->Name, ReadCharacterWindowRows()};
+    } catch (const RunTimeError&) {
+        return std::nullopt;
+    }
+}
+
+FileReadResult refuse(const QString& message) {
+    MsgBox(message);
+    return FileReadResult::Refused;
+}
+
+FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
+    const std::optional<ReadPlan> plan = planRead(f, c);
+    if (!plan) return refuse(configfile::MayBeCorruptMessage);
+    try {
+        state().OperatingModeName = plan->operatingMode;
         LoadDefaults(f);
         applySettings(f, c);
-        applyWindows(f, c);
+        applyWindows(f, c, plan->windowTable);
     } catch (const RunTimeError&) {
-        return refuse(f, configfile::MayBeCorruptMessage);
+        // Only the reference data itself can fail here, after the checks: the window is left
+        // consistent, with the database defaults.
+        MsgBox(configfile::MayBeCorruptMessage);
+        LoadDefaults(f);
+        return FileReadResult::Refused;
     }
     try {
         applyParameters(f, c);
@@ -248,18 +310,18 @@ FileReadResult ReadConfigFile(FrmStart& f, QString& path) {
         file = readConfigFileBytes(path);
     }
     if (browsed) SaveSetting(WindowSection, QStringLiteral("Default"), path);
-    if (file.status == FileReadStatus::CannotRead) return refuse(f, configfile::ImportErrorMessage);
+    // A refused file, whatever the reason, is only reported: the window keeps the
+    // configuration it had.
+    if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
 
     const ParsedConfigFile parsed = parseConfigFile(file.bytes);
     switch (parsed.outcome) {
     case ReadOutcome::Empty:
-        return FileReadResult::NotRead;
+        // An empty file holds no configuration: it ends before its header.
+        return refuse(configfile::MayBeCorruptMessage);
     case ReadOutcome::Refused:
-        return refuse(f, parsed.message);
     case ReadOutcome::RefusedInParameterList:
-        // Nothing of a file that does not parse to its end is applied.
-        MsgBox(parsed.message);
-        return FileReadResult::Refused;
+        return refuse(parsed.message);
     case ReadOutcome::Accepted:
         break;
     }

@@ -61,10 +61,14 @@ void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
     work(true);
 }
 
-// With unsaved changes, asks whether to save them first. False when the command must stop: the
-// save was asked for but did not happen (cancelled or failed), so the changes are kept.
+// With unsaved changes, asks whether to save them first (a plain question, without an icon). False
+// when the command must stop: the save was asked for but did not happen (cancelled or failed), so
+// the changes are kept.
 bool FrmStart::saveBeforeReplacing() {
-    if (state().IsSaved || !AskYesNo(SaveBeforeReplacing)) return true;
+    if (state().IsSaved) return true;
+    if (showPrompt({SaveBeforeReplacing, PromptButtons::YesNo, PromptIcon::None, {}}) !=
+        PromptAnswer::Yes)
+        return true;
     bool saved = false;
     withInteractiveSuspended([&](bool) { saved = SaveFile(*this, QStringLiteral("SaveAs")); });
     if (saved) state().IsSaved = true;
@@ -87,13 +91,14 @@ void FrmStart::mnuNew_Click() {
 
 void FrmStart::mnuOpen_Click() {
     if (!saveBeforeReplacing()) return;
-    bool loaded = false;
+    FileReadResult read = FileReadResult::NotRead;
     withInteractiveSuspended([&](bool suspended) {
-        loaded = OpenFile(*this);
-        // The device gets the whole configuration again, also when nothing was opened.
-        if (suspended) bSConfig->press();
+        read = OpenFile(*this);
+        // The device gets the whole configuration again, also when nothing was opened; a
+        // refused file changed nothing, so nothing goes out for it.
+        if (suspended && read != FileReadResult::Refused) bSConfig->press();
     });
-    if (loaded) state().IsSaved = true;
+    if (read == FileReadResult::Loaded) state().IsSaved = true;
 }
 
 void FrmStart::mnuSav_Click() {

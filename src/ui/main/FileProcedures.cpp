@@ -72,26 +72,27 @@ void ChangeToLoadFolder(QString& openFolder) {
     openFolder = applicationFolder();
 }
 
-bool OpenFile(FrmStart& f) {
+FileReadResult OpenFile(FrmStart& f) {
     QString openFolder = rememberedFolder();
     f.setPanelText(4, QStringLiteral("Getting Saved Data "));
     try {
         if (!openFolder.isEmpty()) ChangeToLoadFolder(openFolder);
         const std::optional<QString> chosen =
             showFileDialog({FileDialogKind::Open, openFolder, QString(), QmkFilter});
-        if (!chosen) return false;
+        if (!chosen) return FileReadResult::NotRead;
         QString path = *chosen;
         // A file not loaded leaves the current file as it was, and the title naming it.
         const QString title = f.windowTitle();
-        if (ReadConfigFile(f, path) != FileReadResult::Loaded) {
+        const FileReadResult read = ReadConfigFile(f, path);
+        if (read != FileReadResult::Loaded) {
             f.setWindowTitle(title);
-            return false;
+            return read;
         }
         takeAsCurrentFile(f, path, QStringLiteral(" Loaded "));
-        return true;
+        return read;
     } catch (const RunTimeError&) {
         MsgBox(QStringLiteral("Error during load, load aborted!"));
-        return false;
+        return FileReadResult::NotRead;
     }
 }
 
@@ -112,11 +113,17 @@ bool SaveFile(FrmStart& f, const QString& mode) {
     std::optional<WriteRefusal> refusal;
     try {
         refusal = WriteConfigFile(path, GatherConfigFile(f));
-    } catch (const RunTimeError&) {
-        refusal = WriteRefusal{};
+    } catch (const RunTimeError& e) {
+        refusal =
+            WriteRefusal{configfile::SaveFailedMessage,
+                         QString::number(e.number()) + QStringLiteral("  ") + e.description()};
     }
     if (refusal) {
-        MsgBox(refusal->message);
+        // The operator learns why, so the next try can succeed: the field and character that
+        // the file cannot hold, or the system's reason for a write that failed.
+        MsgBox(refusal->detail.isEmpty()
+                   ? refusal->message
+                   : refusal->message + QStringLiteral("\n\n") + refusal->detail);
         return false;
     }
     takeAsCurrentFile(f, path, QStringLiteral(" Saved "));

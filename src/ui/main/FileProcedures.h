@@ -16,28 +16,30 @@ inline const QString QmkFilter = QStringLiteral("Tarvix Quillomark File (*.qmk)"
 
 enum class FileReadResult {
     Loaded,  // the file's configuration is in the window
-    Refused, // the file was refused (reported); the window may hold the database defaults
-    NotRead, // nothing read: an empty file, or no file chosen after a failed open
+    Refused, // the file was refused (reported); the window is as it was
+    NotRead, // nothing read: no file chosen
 };
 
-// Reads the whole file at `path`, parses it and only then applies it to the window: operating
-// mode, database defaults, every stored field through its editor, the character windows merged
-// with the reference data and sorted, the parameters without retired ones and with the missing
-// system parameters, then the grid sorted. Reports its own problems. When the file cannot be
-// opened the operator may browse to another one, which replaces `path` and becomes the stored
-// default file.
+// Reads the whole file at `path`, parses it, checks every stored value against what its editor
+// can take and only then applies it to the window: operating mode, database defaults, every stored
+// field through its editor, the character windows merged with the reference data and sorted, the
+// parameters without retired ones and with the missing system parameters, then the grid sorted.
+// Reports its own problems. When the file cannot be opened the operator may browse to another one,
+// which replaces `path` and becomes the stored default file. A refused file (an empty one too) is
+// reported and changes nothing.
 FileReadResult ReadConfigFile(FrmStart& f, QString& path);
 
 // The window's configuration as a file stores it.
 ConfigFileContents GatherConfigFile(FrmStart& f);
 
 // File > Open's work: the Open dialog in the remembered folder, the read, and on a loaded file
-// the current file's path, name, title and folder. True when a file was loaded.
-bool OpenFile(FrmStart& f);
+// the current file's path, name, title and folder. NotRead when no file was chosen.
+FileReadResult OpenFile(FrmStart& f);
 
 // "SaveAs" (the Save dialog; names of shipped files refused) or "Save" (the current file's
 // path); any other mode does nothing. The file is written whole or not at all; the current
-// file's path, name, title and folder change only once it is written. True when written.
+// file's path, name, title and folder change only once it is written. True when written; a
+// refused save says why after its message.
 bool SaveFile(FrmStart& f, const QString& mode);
 
 // The folder the Open dialog starts in: `openFolder` when it can be entered, otherwise, with

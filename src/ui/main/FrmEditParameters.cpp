@@ -5,6 +5,7 @@
 #include "model/ParameterEdits.h"
 #include "platform/HandlerGuard.h"
 #include "platform/PromptService.h"
+#include "ui/controls/CodePageValidator.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -104,6 +105,8 @@ FrmEditParameters::FrmEditParameters(ParameterDialogHost& host, QWidget* parent)
 
     for (QLineEdit* number : {txtClass, txtParameter, txtValue})
         number->installEventFilter(this);
+    // The description is saved in the configuration file: only what its code page holds.
+    txtDescription->setValidator(new CodePageValidator(txtDescription));
     connect(cmdUpdate, &QPushButton::clicked, this, guarded([this] { cmdUpdate_Click(); }));
     connect(cmdDone, &QPushButton::clicked, this, guarded([this] { cmdDone_Click(); }));
 }
@@ -149,8 +152,6 @@ void FrmEditParameters::cmdUpdate_Click() {
     case NewParameterVerdict::Refuse:
         showPrompt({verdict.refusal, PromptButtons::OkCancel, PromptIcon::Critical, {}});
         return;
-    case NewParameterVerdict::Stop:
-        return;
     case NewParameterVerdict::Add:
         break;
     }
@@ -164,14 +165,14 @@ void FrmEditParameters::cmdDone_Click() {
     reject();
 }
 
-// The table is read anew at every check. When it cannot be read, the pair cannot be known not
-// to be retired: the error is shown and the addition stops.
-std::optional<bool> FrmEditParameters::IsDeletedParameter(qint16 Class, qint16 Parameter) const {
+// The table is read anew at every check. When it cannot be read, the error is shown and the
+// pair counts as not retired, so the entry is added.
+bool FrmEditParameters::IsDeletedParameter(qint16 Class, qint16 Parameter) const {
     try {
         return HasParameterPair(host_.retiredParameters(), Class, Parameter);
     } catch (const RunTimeError& e) {
         MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description());
-        return std::nullopt;
+        return false;
     }
 }
 

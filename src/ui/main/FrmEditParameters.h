@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <array>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +9,8 @@ class QPushButton;
 
 // The Add New Parameter dialog `frmEditParameters`: class, parameter number, description and
 // value of one parameter to append to the configuration. The number boxes take only digits
-// (the value box also the minus sign); Update checks the entry (ParameterEdits.h) and, when
+// (the value box also the minus sign), the description only characters the configuration
+// file's code page holds; Update checks the entry (ParameterEdits.h) and, when
 // it passes, has the host add it and closes; a refusal leaves the dialog open with its text.
 // Update is the default button (Enter), Close the cancel button (Escape). Made afresh at each
 // opening: the boxes start empty, the focus in Class.
@@ -45,9 +45,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // True when "Deleted Parameters" lists the pair; no value (after the error's message) when
+    // True when "Deleted Parameters" lists the pair; false (after the error's message) when
     // the table cannot be read.
-    std::optional<bool> IsDeletedParameter(qint16 Class, qint16 Parameter) const;
+    bool IsDeletedParameter(qint16 Class, qint16 Parameter) const;
 
     ParameterDialogHost& host_;
 };
