@@ -576,18 +576,19 @@ int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
     return state().VideoStatus;
 }
 
+bool DeviceLink::Identified() const {
+    const QString p4 = status_.panel(4);
+    return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
+}
+
 void DeviceLink::IdentificationWait() {
-    const auto identified = [this] {
-        const QString p4 = status_.panel(4);
-        return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
-    };
     status_.setPanel(4, QStringLiteral("Getting ID"));
     state().CommandBytes = IdentificationRequest();
     SendPacket(state().CommandBytes);
-    WaitOn(dPause, identified);
+    WaitOn(dPause, [this] { return Identified(); });
     dPause.setEnabled(false);
     dPause.setInterval(timings_.dPauseAfterId);
-    if (!identified() && line_->isOpen()) {
+    if (!Identified() && line_->isOpen()) {
         status_.setPComBut(LinkState::Indicator::Red);
         status_.hideActivityImages();
         status_.setPanel(4, QStringLiteral("Get Id Failed. "));
@@ -601,6 +602,9 @@ void DeviceLink::IdentificationWait() {
 
 void DeviceLink::GetFirmwareVersion() {
     SharedState& s = state();
+    // Only this device's answer counts: an earlier device's version, or this one's from an
+    // earlier query, must not show for a device that does not answer now.
+    s.FirmwareVersion.clear();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         s.CommandBytes = FirmwareVersionRequest();
         FirmwareTimer.setEnabled(false);
@@ -612,6 +616,11 @@ void DeviceLink::GetFirmwareVersion() {
             break; // answered, or no port: one box, not one per attempt
     }
     s.IsAwaitingFirmware = false;
+    // While the query waited, the receiver left everything waiting until 21 bytes were
+    // there: an answer byte or a status reply that came meanwhile is taken now, not as the
+    // answer of the next exchange.
+    while (ReceiverHasWork())
+        ReceivePacket();
 }
 
 // ---- going offline, port probe, hardware type

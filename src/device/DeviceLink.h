@@ -139,8 +139,11 @@ public:
     int SingleRead(const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
-    // The About box's firmware query (`GetFirmwareVersion`): up to
-    // FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result.
+    // Panel 4 names an identified device: it ends in "7380" or "7380Q".
+    bool Identified() const;
+    // The About box's firmware query (`GetFirmwareVersion`): FirmwareVersion cleared, then up
+    // to FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result
+    // (empty: unknown). What came meanwhile and is not the reply is received at the end.
     void GetFirmwareVersion();
     // One pass of "let the window system process pending messages". Blocks until
     // something happens unless the receiver has work waiting or `mayBlock` is false.

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -327,6 +328,52 @@ private slots:
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
         QVERIFY(!state().IsAwaitingFirmware);
         QCOMPARE(rig.line->written, QList<QByteArray>{hex("02040F003601B6")});
+    }
+
+    // Bytes that come while the query waits for its 21 bytes are taken when it ends, not
+    // left for the next exchange to take as its answer; a version from before is gone.
+    void firmwareWaitLeavesNothingBehind_data() {
+        QTest::addColumn<QByteArray>("during");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<QString>("standard");
+        QTest::newRow("a lone 05, no reply") << hex("05") << false << "Nack In"
+                                             << "";
+        QTest::newRow("a status reply, no reply") << hex("02040F003405B4") << false << ""
+                                                  << "1080i/50";
+        QTest::newRow("a lone 05, then the reply") << hex("05") << true << "Nack In"
+                                                   << "";
+        QTest::newRow("a status reply, then the reply") << hex("02040F003405B4") << true << ""
+                                                        << "1080i/50";
+    }
+    void firmwareWaitLeavesNothingBehind() {
+        QFETCH(QByteArray, during);
+        QFETCH(bool, answered);
+        LinkRig rig;
+        rig.open();
+        state().FirmwareVersion = QStringLiteral("an earlier device's");
+        const QByteArray reply = frameOf("0F0036"
+                                         "4142434445464748"
+                                         "01020A"
+                                         "52"
+                                         "000000");
+        bool first = true;
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (std::exchange(first, false)) rig.line->arriveLater(during, 5);
+            if (answered) rig.line->arriveLater(reply, 20);
+        };
+        rig.link.GetFirmwareVersion();
+        QCOMPARE(state().FirmwareVersion, answered ? QString("ABCDEFGH 01020A") : QString());
+        QVERIFY(!state().IsAwaitingFirmware);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QTEST(rig.panel(1), "panel1");
+        QTEST(state().DeviceVideoStandard, "standard");
+        QCOMPARE(rig.line->written.size(), answered ? 1 : testTimings().FirmwareAttempts);
+
+        // The next command is judged by its own answer.
+        rig.line->onOutput = [&](const QByteArray&) { rig.line->arrive(hex("04"), false); };
+        state().CommandBytes = SetCharInserterCommand(true);
+        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
     }
 
     void firmwareWaitUnanswered() {
