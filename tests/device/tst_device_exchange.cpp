@@ -132,20 +132,29 @@ private slots:
     }
 
     // ---- a closed port ends every wait at once with its one box ----
+    // The waits report the closed port; the link buttons that open it first report the
+    // failed opening instead, and send nothing.
     void closedPortEndsEveryWaitAtOnce() {
         LinkRig rig;
         rig.line->openable.clear(); // bOpen fails: the port stays closed
         QElapsedTimer clock;
-        const auto once = [&](const char* what, const std::function<void()>& wait) {
+        const QString closedPort = QStringLiteral("Open Com Port before sending cmmands.");
+        const QString notOpened =
+            QStringLiteral("Com1 (%1) could not be opened: no such port").arg(ComPortName(1));
+        const auto once = [&](const char* what, const std::function<void()>& wait,
+                              const QString& box = {}) {
             rig.prompts.texts.clear();
             clock.start();
             wait();
             const qint64 took = clock.elapsed();
             QTest::qWait(3 * testTimings().timeRes); // no late box either
             if (took > 50) return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
-            if (rig.prompts.texts != QStringList{"Open Com Port before sending cmmands."})
+            if (rig.prompts.texts != QStringList{box.isEmpty() ? closedPort : box})
                 return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
             return QString();
+        };
+        const auto notOpenedOnce = [&](const char* what, const std::function<void()>& command) {
+            return once(what, command, notOpened);
         };
         state().CommandBytes = SetCharInserterCommand(true);
         QCOMPARE(once("acknowledgement",
@@ -164,7 +173,7 @@ private slots:
                       }),
                  QString());
         QVERIFY(!rig.link.timeRes.Enabled());
-        QCOMPARE(once("identification", [&] { rig.link.bGetID_Click(); }), QString());
+        QCOMPARE(notOpenedOnce("identification", [&] { rig.link.bGetID_Click(); }), QString());
         QCOMPARE(once("firmware", [&] { rig.link.GetFirmwareVersion(); }), QString());
         QVERIFY(!state().IsAwaitingFirmware);
         QCOMPARE(once("single read",
@@ -173,9 +182,11 @@ private slots:
                           QCOMPARE(rig.link.SingleRead(), 0);
                       }),
                  QString());
-        QCOMPARE(once("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
-        QCOMPARE(once("select", [&] { rig.link.bSend_Click(); }), QString());
         QCOMPARE(rig.panel(2), QString("Port Closed"));
+        QCOMPARE(notOpenedOnce("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
+        QCOMPARE(notOpenedOnce("select", [&] { rig.link.bSend_Click(); }), QString());
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.panel(2), QString("Port Open Failed "));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
     }
 
@@ -417,12 +428,41 @@ private slots:
         QVERIFY(rig.prompts.texts.isEmpty());
     }
 
-    void openFailsThenTheFrameWriterReports() {
+    // A port that cannot be opened: every button that opens it says once which port, where
+    // and why, and the command ends there: nothing is written, nothing waited for.
+    void openFailureEndsTheCommand_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("port");
+        for (const char* button : {"Open", "Get ID", "Send", "Broad"})
+            QTest::newRow(button) << QString(button) << 3;
+        QTest::newRow("no port selected") << "Get ID" << 0;
+    }
+    void openFailureEndsTheCommand() {
+        QFETCH(QString, button);
+        QFETCH(int, port);
         LinkRig rig;
-        rig.line->openable.clear();
-        rig.link.bSend_Click();
-        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
-        QCOMPARE(rig.panel(2), QString("Port Closed"));
+        rig.line->openable = {1};
+        state().PortNumber = qint16(port);
+        rig.link.StatBar().setPanel(4, "HD7380");
+        QElapsedTimer clock;
+        clock.start();
+        if (button == "Open") rig.link.bOpen_Click();
+        if (button == "Get ID") rig.link.bGetID_Click();
+        if (button == "Send") rig.link.bSend_Click();
+        if (button == "Broad") rig.link.bBroad_Click();
+        QVERIFY(clock.elapsed() < 50);
+        const QString where = port ? QString(" (%1)").arg(ComPortName(port)) : QString();
+        QCOMPARE(
+            rig.prompts.texts,
+            QStringList{QString("Com%1%2 could not be opened: no such port").arg(port).arg(where)});
+        QVERIFY(!rig.link.PortOpen());
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.panel(2), QString("Port Open Failed "));
+        QCOMPARE(rig.panel(4), QString("HD7380")); // no identification was attempted
+        QVERIFY(rig.panel(3).isEmpty());
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        QTest::qWait(2 * testTimings().timeRes);
+        QCOMPARE(rig.prompts.texts.size(), 1); // no late box either
     }
 
     void broadAndSend() {

@@ -32,10 +32,14 @@ void FrmStart::setChecks(const QString& mode) {
             mnuHD7380Q->setEnabled(false);
             state().AnimationStep = 0;
             sentAtLastTick_ = false;
-            if (!link.PortOpen()) bOpen->press();
-            bGetID->press();
-            link.ReceivePacket();
-            if (isAcceptedIdentity(panelText(4))) {
+            // A port that cannot be opened has been reported by the opening; the mode
+            // is refused without asking the device.
+            const bool portOpen = link.OpenPortIfClosed();
+            if (portOpen) {
+                bGetID->press();
+                link.ReceivePacket();
+            }
+            if (portOpen && isAcceptedIdentity(panelText(4))) {
                 InterTime->setEnabled(true);
                 mnuInter->setCheckMark(true);
                 mnuOff->setCheckMark(false);
