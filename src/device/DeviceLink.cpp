@@ -7,7 +7,6 @@
 #include "platform/PromptService.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <algorithm>
 #include <exception>
 
@@ -55,6 +54,13 @@ bool inList(quint8 code, std::initializer_list<std::pair<int, int>> ranges) {
 }
 
 const QString PortClosedMessage = QStringLiteral("Open Com Port before sending cmmands.");
+
+// "Com1 (/dev/ttyS0) could not be opened: No such file or directory".
+QString PortOpenFailure(int number, const QString& reason) {
+    QString port = QStringLiteral("Com%1").arg(number);
+    if (number >= 1) port += QStringLiteral(" (%1)").arg(ComPortName(number));
+    return port + QStringLiteral(" could not be opened: ") + reason;
+}
 
 } // namespace
 
@@ -576,18 +582,19 @@ int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
     return state().VideoStatus;
 }
 
+bool DeviceLink::Identified() const {
+    const QString p4 = status_.panel(4);
+    return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
+}
+
 void DeviceLink::IdentificationWait() {
-    const auto identified = [this] {
-        const QString p4 = status_.panel(4);
-        return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
-    };
     status_.setPanel(4, QStringLiteral("Getting ID"));
     state().CommandBytes = IdentificationRequest();
     SendPacket(state().CommandBytes);
-    WaitOn(dPause, identified);
+    WaitOn(dPause, [this] { return Identified(); });
     dPause.setEnabled(false);
     dPause.setInterval(timings_.dPauseAfterId);
-    if (!identified() && line_->isOpen()) {
+    if (!Identified() && line_->isOpen()) {
         status_.setPComBut(LinkState::Indicator::Red);
         status_.hideActivityImages();
         status_.setPanel(4, QStringLiteral("Get Id Failed. "));
@@ -601,6 +608,9 @@ void DeviceLink::IdentificationWait() {
 
 void DeviceLink::GetFirmwareVersion() {
     SharedState& s = state();
+    // Only this device's answer counts: an earlier device's version, or this one's from an
+    // earlier query, must not show for a device that does not answer now.
+    s.FirmwareVersion.clear();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         s.CommandBytes = FirmwareVersionRequest();
         FirmwareTimer.setEnabled(false);
@@ -612,6 +622,11 @@ void DeviceLink::GetFirmwareVersion() {
             break; // answered, or no port: one box, not one per attempt
     }
     s.IsAwaitingFirmware = false;
+    // While the query waited, the receiver left everything waiting until 21 bytes were
+    // there: an answer byte or a status reply that came meanwhile is taken now, not as the
+    // answer of the next exchange.
+    while (ReceiverHasWork())
+        ReceivePacket();
 }
 
 // ---- going offline, port probe, hardware type
@@ -676,13 +691,15 @@ void DeviceLink::bOpen_Click() {
     }
     status_.setTInput(QString());
     status_.setPanel(1, QString());
-    line_->setCommPort(state().PortNumber);
-    QString error;
-    if (!line_->open(&error)) {
-        // The port stays closed; the next frame writer tells the operator.
-        qWarning("Com%d: %s", int(state().PortNumber), qPrintable(error));
+    const int number = state().PortNumber;
+    line_->setCommPort(number);
+    QString reason;
+    if (!line_->open(&reason)) {
+        // The port stays closed. The operator learns which port, where, and why, once;
+        // the commands that opened it end here rather than write to a closed port.
         status_.setPComBut(LinkState::Indicator::Red);
         status_.setPanel(2, QStringLiteral("Port Open Failed "));
+        MsgBox(PortOpenFailure(number, reason));
         return;
     }
     linkOpen_ = true;
@@ -703,19 +720,24 @@ void DeviceLink::bClose_Click() {
     showPortClosed(QStringLiteral("Port Closed "));
 }
 
-void DeviceLink::bGetID_Click() {
+bool DeviceLink::OpenPortIfClosed() {
     if (!line_->isOpen()) bOpen_Click();
+    return line_->isOpen();
+}
+
+void DeviceLink::bGetID_Click() {
+    if (!OpenPortIfClosed()) return;
     IdentificationWait();
 }
 
 void DeviceLink::bBroad_Click() {
-    if (!line_->isOpen()) bOpen_Click();
+    if (!OpenPortIfClosed()) return;
     state().CommandBytes = BroadcastModeCommand();
     SendPacket(state().CommandBytes);
 }
 
 void DeviceLink::bSend_Click() {
-    if (!line_->isOpen()) bOpen_Click();
+    if (!OpenPortIfClosed()) return;
     state().CommandBytes = SelectModeCommand();
     SendPacket(state().CommandBytes);
     status_.setPanel(3, QStringLiteral("Mode Switched to Select"));

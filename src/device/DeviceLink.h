@@ -44,7 +44,9 @@
 // - a reply shorter than its handler reads goes to the receiver's recovery ("Buff Over"),
 //   never past the frame;
 // - every wait also ends at once when the port is closed (opening failed, or the device
-//   vanished), so a closed port costs the operator one box, not one per wait or retry.
+//   vanished), so a closed port costs the operator one box, not one per wait or retry;
+// - a port that cannot be opened is reported once by `bOpen_Click`, naming the port, its
+//   system path and the system's reason, and the command that needed it goes no further.
 
 namespace qm {
 
@@ -139,8 +141,11 @@ public:
     int SingleRead(const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
-    // The About box's firmware query (`GetFirmwareVersion`): up to
-    // FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result.
+    // Panel 4 names an identified device: it ends in "7380" or "7380Q".
+    bool Identified() const;
+    // The About box's firmware query (`GetFirmwareVersion`): FirmwareVersion cleared, then up
+    // to FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result
+    // (empty: unknown). What came meanwhile and is not the reply is received at the end.
     void GetFirmwareVersion();
     // One pass of "let the window system process pending messages". Blocks until
     // something happens unless the receiver has work waiting or `mayBlock` is false.
@@ -156,6 +161,9 @@ public:
     // ---- link buttons and serial event
     // -----------------------------------------------------------------
     void bOpen_Click();
+    // Presses bOpen when the port is closed. False when it stays closed: bOpen has told the
+    // operator why, and the command that needed the port ends.
+    bool OpenPortIfClosed();
     void bClose_Click();
     void bGetID_Click();
     void bBroad_Click();

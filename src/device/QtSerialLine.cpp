@@ -37,7 +37,7 @@ bool QtSerialLine::open(QString* error) {
     if (port_.isOpen()) return true;
     const int number = CommPort();
     if (number < 1 || number > 16) {
-        if (error) *error = QStringLiteral("no serial port %1").arg(number);
+        if (error) *error = QStringLiteral("no such serial port");
         return false;
     }
     lost_ = false;
@@ -49,7 +49,7 @@ bool QtSerialLine::open(QString* error) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        if (error) *error = port_.portName() + QStringLiteral(": ") + lastError_;
+        if (error) *error = lastError_.isEmpty() ? port_.errorString() : lastError_;
         port_.clearError();
         return false;
     }

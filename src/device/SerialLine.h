@@ -30,7 +30,7 @@ public:
     void setCommPort(int number) { commPort_ = number; }
 
     // `PortOpen = True`. False when the port cannot be opened (absent, taken); `error`
-    // then says why.
+    // then holds the system's reason ("No such file or directory").
     virtual bool open(QString* error = nullptr) = 0;
     // `PortOpen = False`. Waiting input and output are dropped.
     virtual void close() = 0;

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -131,20 +132,29 @@ private slots:
     }
 
     // ---- a closed port ends every wait at once with its one box ----
+    // The waits report the closed port; the link buttons that open it first report the
+    // failed opening instead, and send nothing.
     void closedPortEndsEveryWaitAtOnce() {
         LinkRig rig;
         rig.line->openable.clear(); // bOpen fails: the port stays closed
         QElapsedTimer clock;
-        const auto once = [&](const char* what, const std::function<void()>& wait) {
+        const QString closedPort = QStringLiteral("Open Com Port before sending cmmands.");
+        const QString notOpened =
+            QStringLiteral("Com1 (%1) could not be opened: no such port").arg(ComPortName(1));
+        const auto once = [&](const char* what, const std::function<void()>& wait,
+                              const QString& box = {}) {
             rig.prompts.texts.clear();
             clock.start();
             wait();
             const qint64 took = clock.elapsed();
             QTest::qWait(3 * testTimings().timeRes); // no late box either
             if (took > 50) return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
-            if (rig.prompts.texts != QStringList{"Open Com Port before sending cmmands."})
+            if (rig.prompts.texts != QStringList{box.isEmpty() ? closedPort : box})
                 return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
             return QString();
+        };
+        const auto notOpenedOnce = [&](const char* what, const std::function<void()>& command) {
+            return once(what, command, notOpened);
         };
         state().CommandBytes = SetCharInserterCommand(true);
         QCOMPARE(once("acknowledgement",
@@ -163,7 +173,7 @@ private slots:
                       }),
                  QString());
         QVERIFY(!rig.link.timeRes.Enabled());
-        QCOMPARE(once("identification", [&] { rig.link.bGetID_Click(); }), QString());
+        QCOMPARE(notOpenedOnce("identification", [&] { rig.link.bGetID_Click(); }), QString());
         QCOMPARE(once("firmware", [&] { rig.link.GetFirmwareVersion(); }), QString());
         QVERIFY(!state().IsAwaitingFirmware);
         QCOMPARE(once("single read",
@@ -172,9 +182,11 @@ private slots:
                           QCOMPARE(rig.link.SingleRead(), 0);
                       }),
                  QString());
-        QCOMPARE(once("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
-        QCOMPARE(once("select", [&] { rig.link.bSend_Click(); }), QString());
         QCOMPARE(rig.panel(2), QString("Port Closed"));
+        QCOMPARE(notOpenedOnce("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
+        QCOMPARE(notOpenedOnce("select", [&] { rig.link.bSend_Click(); }), QString());
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.panel(2), QString("Port Open Failed "));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
     }
 
@@ -329,6 +341,52 @@ private slots:
         QCOMPARE(rig.line->written, QList<QByteArray>{hex("02040F003601B6")});
     }
 
+    // Bytes that come while the query waits for its 21 bytes are taken when it ends, not
+    // left for the next exchange to take as its answer; a version from before is gone.
+    void firmwareWaitLeavesNothingBehind_data() {
+        QTest::addColumn<QByteArray>("during");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<QString>("standard");
+        QTest::newRow("a lone 05, no reply") << hex("05") << false << "Nack In"
+                                             << "";
+        QTest::newRow("a status reply, no reply") << hex("02040F003405B4") << false << ""
+                                                  << "1080i/50";
+        QTest::newRow("a lone 05, then the reply") << hex("05") << true << "Nack In"
+                                                   << "";
+        QTest::newRow("a status reply, then the reply") << hex("02040F003405B4") << true << ""
+                                                        << "1080i/50";
+    }
+    void firmwareWaitLeavesNothingBehind() {
+        QFETCH(QByteArray, during);
+        QFETCH(bool, answered);
+        LinkRig rig;
+        rig.open();
+        state().FirmwareVersion = QStringLiteral("an earlier device's");
+        const QByteArray reply = frameOf("0F0036"
+                                         "4142434445464748"
+                                         "01020A"
+                                         "52"
+                                         "000000");
+        bool first = true;
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (std::exchange(first, false)) rig.line->arriveLater(during, 5);
+            if (answered) rig.line->arriveLater(reply, 20);
+        };
+        rig.link.GetFirmwareVersion();
+        QCOMPARE(state().FirmwareVersion, answered ? QString("ABCDEFGH 01020A") : QString());
+        QVERIFY(!state().IsAwaitingFirmware);
+        QCOMPARE(rig.line->InBufferCount(), 0);
+        QTEST(rig.panel(1), "panel1");
+        QTEST(state().DeviceVideoStandard, "standard");
+        QCOMPARE(rig.line->written.size(), answered ? 1 : testTimings().FirmwareAttempts);
+
+        // The next command is judged by its own answer.
+        rig.line->onOutput = [&](const QByteArray&) { rig.line->arrive(hex("04"), false); };
+        state().CommandBytes = SetCharInserterCommand(true);
+        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+    }
+
     void firmwareWaitUnanswered() {
         LinkRig rig;
         rig.open();
@@ -370,12 +428,41 @@ private slots:
         QVERIFY(rig.prompts.texts.isEmpty());
     }
 
-    void openFailsThenTheFrameWriterReports() {
+    // A port that cannot be opened: every button that opens it says once which port, where
+    // and why, and the command ends there: nothing is written, nothing waited for.
+    void openFailureEndsTheCommand_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("port");
+        for (const char* button : {"Open", "Get ID", "Send", "Broad"})
+            QTest::newRow(button) << QString(button) << 3;
+        QTest::newRow("no port selected") << "Get ID" << 0;
+    }
+    void openFailureEndsTheCommand() {
+        QFETCH(QString, button);
+        QFETCH(int, port);
         LinkRig rig;
-        rig.line->openable.clear();
-        rig.link.bSend_Click();
-        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
-        QCOMPARE(rig.panel(2), QString("Port Closed"));
+        rig.line->openable = {1};
+        state().PortNumber = qint16(port);
+        rig.link.StatBar().setPanel(4, "HD7380");
+        QElapsedTimer clock;
+        clock.start();
+        if (button == "Open") rig.link.bOpen_Click();
+        if (button == "Get ID") rig.link.bGetID_Click();
+        if (button == "Send") rig.link.bSend_Click();
+        if (button == "Broad") rig.link.bBroad_Click();
+        QVERIFY(clock.elapsed() < 50);
+        const QString where = port ? QString(" (%1)").arg(ComPortName(port)) : QString();
+        QCOMPARE(
+            rig.prompts.texts,
+            QStringList{QString("Com%1%2 could not be opened: no such port").arg(port).arg(where)});
+        QVERIFY(!rig.link.PortOpen());
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.panel(2), QString("Port Open Failed "));
+        QCOMPARE(rig.panel(4), QString("HD7380")); // no identification was attempted
+        QVERIFY(rig.panel(3).isEmpty());
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+        QTest::qWait(2 * testTimings().timeRes);
+        QCOMPARE(rig.prompts.texts.size(), 1); // no late box either
     }
 
     void broadAndSend() {

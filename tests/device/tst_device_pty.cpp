@@ -80,15 +80,20 @@ private slots:
         QVERIFY(!rig.link.PortOpen());
     }
 
+    // The system's own reason for a path that does not exist; the port stays closed.
     void openFailureKeepsThePortClosed() {
         PtyRig rig;
-        state().PortNumber = 2; // mapped to a path that does not exist
+        SaveSetting(PortsSection, "Com2", config_.filePath("does-not-exist"));
+        state().PortNumber = 2;
         rig.link.bOpen_Click();
         QVERIFY(!rig.link.PortOpen());
         QCOMPARE(rig.panel(2), QString("Port Open Failed "));
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{QString("Com2 (%1) could not be opened: No such file or directory")
+                                 .arg(config_.filePath("does-not-exist"))});
         state().CommandBytes = SelectModeCommand();
         rig.link.SendPacket(state().CommandBytes);
-        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QCOMPARE(rig.prompts.texts.last(), QString("Open Com Port before sending cmmands."));
     }
 
     void identification() {

@@ -1,6 +1,7 @@
 // The About box against the simulated 7380: its texts offline and in interactive mode, the
-// firmware query (answered, never answered, a version seen before), the poll held off while
-// the box is loaded, one box at a time, OK and Escape, and the System Info button.
+// firmware query (answered, never answered, a version seen before, other bytes arriving
+// meanwhile), the poll held off while the box is loaded, one box at a time, OK and Escape,
+// and the System Info button.
 #include "InteractiveFixture.h"
 #include "model/Loaders.h"
 #include "platform/SystemInformation.h"
@@ -132,18 +133,58 @@ private slots:
         QCOMPARE(rig.boxes, QStringList());
     }
 
-    // A version received at an earlier opening: one attempt, and the latest text shows even
-    // when the device keeps silent this time.
-    void versionSeenBeforeTakesOneAttempt() {
+    // A version received at an earlier opening is not shown for a device that keeps silent
+    // this time (another device, or one that stopped answering): the version is unknown.
+    void versionSeenBeforeIsNotShownAgain() {
         rig.loadInteractive();
         openAbout();
         closeAbout();
         rig.settle();
+        QCOMPARE(state().FirmwareVersion, SimFirmware);
         rig.sim.clearRecord();
         rig.sim.setAnswer(FirmwareVersionCode, sim::Answer::Silent);
         FrmAbout* box = openAbout();
-        QCOMPARE(box->lblFirmWare->text(), QStringLiteral("FirmWare Version: ") + SimFirmware);
-        QCOMPARE(firmwareFrames(rig.framesAfter()), 1);
+        QCOMPARE(box->lblFirmWare->text(), QStringLiteral("FirmWare Version: "));
+        QCOMPARE(firmwareFrames(rig.framesAfter()), uiTimings().link.FirmwareAttempts);
+        QCOMPARE(rig.boxes, QStringList());
+    }
+
+    // What the device sends while the query waits for its long reply is taken when the query
+    // ends, not left waiting for the next exchange to take as its answer.
+    void bytesDuringTheQueryAreTakenAfterIt_data() {
+        QTest::addColumn<QByteArray>("during");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<QString>("panel2");
+        const QByteArray nack = QByteArray::fromHex("05");
+        const QByteArray status = QByteArray::fromHex("02040F003405B4"); // "1080i/50"
+        QTest::newRow("05, no reply") << nack << false << "Nack In"
+                                      << "1080i/60";
+        QTest::newRow("05, then the reply") << nack << true << "Nack In"
+                                            << "1080i/60";
+        QTest::newRow("status reply, no reply") << status << false << "Ack In"
+                                                << "1080i/50";
+        QTest::newRow("status reply, then the reply") << status << true << "Ack In"
+                                                      << "1080i/50";
+    }
+    void bytesDuringTheQueryAreTakenAfterIt() {
+        QFETCH(QByteArray, during);
+        QFETCH(bool, answered);
+        rig.loadInteractive();
+        w().setPanelText(1, LinkText::AckIn);
+        QCOMPARE(w().panelText(2), QStringLiteral("1080i/60"));
+        if (answered)
+            rig.sim.setAnswer(FirmwareVersionCode, sim::Answer::Reply, 60);
+        else
+            rig.sim.setAnswer(FirmwareVersionCode, sim::Answer::Silent);
+        rig.sim.sendRaw(during, 20);
+        FrmAbout* box = openAbout();
+        QCOMPARE(w().link.ComP1().InBufferCount(), 0);
+        QCOMPARE(box->lblFirmWare->text(),
+                 QStringLiteral("FirmWare Version: ") + (answered ? SimFirmware : QString()));
+        QTEST(w().panelText(1), "panel1");
+        QTEST(w().panelText(2), "panel2");
+        QCOMPARE(rig.boxes, QStringList());
     }
 
     // Opening it again while it is open only brings it forward; after a close it is made

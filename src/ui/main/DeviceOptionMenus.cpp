@@ -33,7 +33,7 @@ int FrmStart::readVideoStatus() {
 
 void FrmStart::standardSelectMode(bool manual) {
     SharedState& s = state();
-    if (!link.PortOpen()) bOpen->press();
+    if (!link.OpenPortIfClosed()) return; // said why, once
     s.CommandBytes = VideoStatusRequest();
     const int status = readVideoStatus();
     if (status == 0) {
@@ -66,7 +66,7 @@ void FrmStart::mnuCharOff_Click() {
 
 void FrmStart::charInserter(bool on) {
     SharedState& s = state();
-    if (!link.PortOpen()) bOpen->press();
+    if (!link.OpenPortIfClosed()) return; // said why, once
     s.CommandBytes = SetCharInserterCommand(on);
     if (link.AcknowledgementWait(link.dPause)) {
         mnuCharOn->setCheckMark(on);

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <array>
 #include <functional>
+#include <utility>
 
 // The main window `frmStart`: its pages, each a struct of its editors and row arrays (pages/,
 // where each page is also built and its handlers live), the menus, the tool band with the
@@ -423,6 +424,7 @@ private:
     CommandList vitcLinesCommand() const;
     bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
+    void pollGoesOffline();
     void standardSelectMode(bool manual);
     void charInserter(bool on);
     // The video-status byte, waited for at most the status wait's interval.
@@ -434,6 +436,9 @@ private:
     int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
     bool pollTickRunning_ = false;
     bool sentAtLastTick_ = false; // the last poll tick found an acknowledgement outstanding
+    // The reported and the selected standard when the operator last answered No to the
+    // poll's standard question; empty when there is nothing declined.
+    std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
     DisplayRefresh* display_ = nullptr;
 };

@@ -32,10 +32,15 @@ void FrmStart::setChecks(const QString& mode) {
             mnuHD7380Q->setEnabled(false);
             state().AnimationStep = 0;
             sentAtLastTick_ = false;
-            if (!link.PortOpen()) bOpen->press();
-            bGetID->press();
-            link.ReceivePacket();
-            if (isAcceptedIdentity(panelText(4))) {
+            declinedStandard_ = {};
+            // A port that cannot be opened has been reported by the opening; the mode
+            // is refused without asking the device.
+            const bool portOpen = link.OpenPortIfClosed();
+            if (portOpen) {
+                bGetID->press();
+                link.ReceivePacket();
+            }
+            if (portOpen && isAcceptedIdentity(panelText(4))) {
                 InterTime->setEnabled(true);
                 mnuInter->setCheckMark(true);
                 mnuOff->setCheckMark(false);
@@ -108,17 +113,33 @@ void FrmStart::InterTime_Timer() {
     if (interactive && finished) {
         bGetID->press();
         if (!link.PortOpen()) return;
+        // A device that no longer identifies itself has been reported once by the
+        // identification; polling on would repeat that box every period. A device in local
+        // mode stays polled: the local-mode probe brings it back when it is released.
+        if (!link.Identified() && panelText(1) != LinkText::LocalMode) {
+            pollGoesOffline();
+            return;
+        }
         pollStatusRequest();
         // Only a valid status reply names a standard; without one (no answer, a corrupt
         // one) there is nothing to compare and nothing to ask about.
         if (s.DeviceVideoStandard.isEmpty()) return;
         if (s.DeviceVideoStandard == comVS->text()) {
+            declinedStandard_ = {};
             linkState().setImage1Visible(s.AnimationStep, true);
             return;
         }
+        // Once the operator has kept the configuration's standard against this report (No,
+        // or a standard the list lacks), it is asked again only when the device reports
+        // another standard or the selection changes.
+        const std::pair declined{s.DeviceVideoStandard, comVS->text()};
+        if (declinedStandard_ == declined) return;
         if (!AskYesNo(QStringLiteral(
-                "Video Standard from box changed. Change 7380-Quillomark Video Standard?")))
+                "Video Standard from box changed. Change 7380-Quillomark Video Standard?"))) {
+            declinedStandard_ = declined;
             return;
+        }
+        declinedStandard_ = {};
         const int remembered = comVS->listIndex();
         if (comVS->listCount() < 1) return;
         for (int i = 0; i < comVS->listCount(); ++i) {
@@ -129,6 +150,7 @@ void FrmStart::InterTime_Timer() {
             comVS->setListIndex(remembered);
             MsgBox(s.DeviceVideoStandard +
                    QStringLiteral(" Input Video Standard not supported. No changes made."));
+            declinedStandard_ = declined; // as a No: not asked again for this report
         }
     } else if (interactive && handshake == LinkText::LocalMode) {
         InterTime->setEnabled(false);
@@ -142,9 +164,15 @@ void FrmStart::InterTime_Timer() {
     } else {
         InterTime->setEnabled(false);
         MsgBox(QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue."));
-        mnuInter->setCheckMark(false);
-        mnuOff_Click();
+        pollGoesOffline();
     }
+}
+
+// The poll gives up: offline, and "Off" stored as the operator's choice would be.
+void FrmStart::pollGoesOffline() {
+    InterTime->setEnabled(false);
+    mnuInter->setCheckMark(false);
+    mnuOff_Click();
 }
 
 } // namespace qm

@@ -59,7 +59,7 @@ void FrmStart::bSConfig_Click() {
         tClearStat->setEnabled(false);
         tClearStat->setEnabled(true);
     }
-    if (!link.PortOpen()) bOpen->press();
+    if (!link.OpenPortIfClosed()) return; // said why, once
     bGetID->press();
     SendSetup(link, *this);
 }
