@@ -44,7 +44,12 @@
 // - a reply shorter than its handler reads goes to the receiver's recovery ("Buff Over"),
 //   never past the frame;
 // - every wait also ends at once when the port is closed (opening failed, or the device
-//   vanished), so a closed port costs the operator one box, not one per wait or retry.
+//   vanished), so a closed port costs the operator one box, not one per wait or retry;
+// - one exchange at a time: the waits let timers, painting and the serial data run but hold
+//   the operator's input (Qt delivers it, in order, once the wait is over), and a sender
+//   reached meanwhile by other means (a timer, a window event) is put off with WhenIdle
+//   until the exchange in progress has been judged, so an answer never ends a wait that is
+//   not its own.
 
 namespace qm {
 
@@ -168,8 +173,33 @@ public:
     void TimerNew_Timer();
     void FirmwareTimer_Timer();
 
+    // ---- one exchange at a time
+    // -----------------------------------------------------------------
+    // Held by every exchange from its send until its answer is judged (and by a sender
+    // across its failure message): while one is held, ExchangeInProgress() is true and
+    // WhenIdle puts senders off. Nested holds count; the last one to end runs what was put
+    // off, in order.
+    class Exchange {
+    public:
+        explicit Exchange(DeviceLink& link);
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+    private:
+        DeviceLink& link_;
+        int unwinding_;
+    };
+    bool ExchangeInProgress() const { return exchanges_ > 0; }
+    // Runs `action` now when no exchange is in progress; otherwise once the exchange in
+    // progress has ended, after everything put off before it. Nothing is dropped.
+    void WhenIdle(std::function<void()> action);
+
     // Counters for tests and the benchmark.
     int receivePasses() const { return receivePasses_; }
+    // Messages (answer bytes, frames, noise) the receiver has taken so far: an exchange
+    // that sees it unchanged got no answer at all.
+    quint64 messagesTaken() const { return messagesTaken_; }
 
 private:
     void classify(const QByteArray& message);
@@ -178,6 +208,7 @@ private:
     void showCtsTimeout();
     void showPortClosed(const QString& panel2);
     void onFrameGap();
+    void runPutOff();
 
     LinkTimings timings_;
     LinkState status_;
@@ -194,6 +225,11 @@ private:
     // The link opened the port and has not closed it (the port can vanish under it).
     bool linkOpen_ = false;
     int receivePasses_ = 0;
+    quint64 messagesTaken_ = 0;
+
+    int exchanges_ = 0;                            // Exchange holds in force
+    QList<std::function<void()>> putOff_;          // senders waiting for the link
+    bool runningPutOff_ = false;
 };
 
 } // namespace qm
