@@ -227,8 +227,8 @@ private:
     int receivePasses_ = 0;
     quint64 messagesTaken_ = 0;
 
-    int exchanges_ = 0;                            // Exchange holds in force
-    QList<std::function<void()>> putOff_;          // senders waiting for the link
+    int exchanges_ = 0;                   // Exchange holds in force
+    QList<std::function<void()>> putOff_; // senders waiting for the link
     bool runningPutOff_ = false;
 };
 

@@ -13,7 +13,7 @@ void SendParameter(DeviceLink& link, qint16 Index) {
         if (Index < 0 || Index >= state().ParameterList.size()) return;
         const ParameterRecord& p = state().ParameterList[Index];
         if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
-        const DeviceLink::Exchange hold(link);    // across the failure message
+        const DeviceLink::Exchange hold(link);     // across the failure message
         state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
         if (!link.TimedAcknowledgementWait(link.dPause))
             MsgBox(QStringLiteral("Problem with parameter."));

@@ -1,6 +1,6 @@
 // The main window's side of the whole-configuration sender and of the window senders: its
-// editors gathered into one value at the moment of sending (every step asks anew), the poll, the yellow highlight
-// of the control being sent, the character menus and the text window's message.
+// editors gathered into one value at the moment of sending (every step asks anew), the poll, the
+// yellow highlight of the control being sent, the character menus and the text window's message.
 #include "DisplayRefresh.h"
 #include "FrmStart.h"
 #include "model/SharedState.h"
