@@ -132,6 +132,7 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
 
     if (line_->isOpen()) {
         line_->Output(frame);
+        ++framesSent_;
         status_.setPComBut(LinkState::Indicator::Green);
         status_.hideActivityImages();
         status_.setPanel(3, QStringLiteral("Packet Out"));

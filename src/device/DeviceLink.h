@@ -200,6 +200,8 @@ public:
     // Messages (answer bytes, frames, noise) the receiver has taken so far: an exchange
     // that sees it unchanged got no answer at all.
     quint64 messagesTaken() const { return messagesTaken_; }
+    // Frames written to the open port so far.
+    quint64 framesSent() const { return framesSent_; }
 
 private:
     void classify(const QByteArray& message);
@@ -226,6 +228,7 @@ private:
     bool linkOpen_ = false;
     int receivePasses_ = 0;
     quint64 messagesTaken_ = 0;
+    quint64 framesSent_ = 0;
 
     int exchanges_ = 0;                   // Exchange holds in force
     QList<std::function<void()>> putOff_; // senders waiting for the link

@@ -168,30 +168,37 @@ bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QStr
     const bool acknowledged = link_.AcknowledgementWait(timer);
     if (portLost()) return true;
     const bool silent = !acknowledged && link_.messagesTaken() == taken;
+    if (noteSilence(silent, failure, failure)) return false;
+    if (!acknowledged && !silent) MsgBox(failure); // refused, local mode: its own message
+    return acknowledged;
+}
+
+bool SetupRun::noteSilence(bool silent, const QString& name, const QString& failure) {
     if (!silent) {
         showHeldFailure();
-        if (!acknowledged) MsgBox(failure); // refused, local mode: the step's own message
-        return acknowledged;
-    }
-    if (heldFailure_.isEmpty()) { // the first step without an answer: wait for the next one
-        silentStep_ = step_;
-        heldFailure_ = failure;
         return false;
+    }
+    if (silentStep_ == 0) { // the first step without an answer: wait for the next one
+        silentStep_ = step_;
+        silentName_ = name;
+        heldFailure_ = failure;
+        return true;
     }
     // Two steps in a row without any answer: the device has stopped answering.
     stopped_ = true;
     MsgBox(QStringLiteral("Comm Error, 7380 stopped answering at step %1 of Send Setup (%2). "
                           "Send Setup ended.")
                .arg(silentStep_)
-               .arg(heldFailure_));
+               .arg(silentName_));
+    silentStep_ = 0;
     heldFailure_.clear();
     host_.deviceStoppedAnswering();
-    return false;
+    return true;
 }
 
 void SetupRun::showHeldFailure() {
-    if (heldFailure_.isEmpty()) return;
-    MsgBox(std::exchange(heldFailure_, QString()));
+    silentStep_ = 0;
+    if (!heldFailure_.isEmpty()) MsgBox(std::exchange(heldFailure_, QString()));
 }
 
 void SetupRun::sendOnly(const CommandList& command) {

@@ -51,6 +51,10 @@ private:
     bool portLost();
     // The editors as they stand now.
     SetupConfiguration editors() { return host_.gatherSetup(); }
+    // After a step: whether it got no answer at all. The first such step keeps its message
+    // (`failure`; none when empty) back; the second in a row ends the run with one message
+    // naming the first (`name`). True when the step's own message is not to be shown now.
+    bool noteSilence(bool silent, const QString& name, const QString& failure);
     // Shows the message kept back for a step without any answer.
     void showHeldFailure();
     void highlight(SetupControl control, int index, bool on) {
@@ -78,9 +82,11 @@ private:
     SetupHost& host_;
     bool startedOver_ = false;
     bool stopped_ = false; // the port was found closed, or the device stopped answering
-    int step_ = 0;         // acknowledged exchanges sent so far
-    // The last step got no answer at all: its number and its failure message, not yet shown.
+    int step_ = 0;         // steps sent so far
+    // The last step got no answer at all: its number, its name and its failure message, not
+    // yet shown. 0: it got one.
     int silentStep_ = 0;
+    QString silentName_;
     QString heldFailure_;
 };
 

@@ -238,10 +238,17 @@ void SetupRun::sendWindows() {
         highlight(SetupControl::lName, i, false);
 }
 
+// A highlight that is not acknowledged shows no message ("ACK LOST" in panel 1), but one
+// without any answer counts as a silent step.
 void SetupRun::sendWindowHighlights() {
     for (int k = 0; k < state().CharWindows.size() && !stopped_; ++k) {
+        const quint64 sent = link_.framesSent();
+        const quint64 taken = link_.messagesTaken();
         SetWindowHighlight(link_, host_, qint16(k), 0);
-        portLost();
+        if (portLost() || link_.framesSent() == sent) continue; // nothing went out
+        ++step_;
+        noteSilence(link_.messagesTaken() == taken, QStringLiteral("Window highlight"),
+                    QString());
     }
 }
 
