@@ -247,8 +247,7 @@ void SetupRun::sendWindowHighlights() {
         SetWindowHighlight(link_, host_, qint16(k), 0);
         if (portLost() || link_.framesSent() == sent) continue; // nothing went out
         ++step_;
-        noteSilence(link_.messagesTaken() == taken, QStringLiteral("Window highlight"),
-                    QString());
+        noteSilence(link_.messagesTaken() == taken, QStringLiteral("Window highlight"), QString());
     }
 }
 

@@ -427,9 +427,9 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("settle");
         QTest::newRow("manual") << quint8(0x85) << "Video Standard will be changed!"
                                 << framedAll({"0F002404"});
-        QTest::newRow("automatic") << quint8(0x05)
-                                   << "Video Standard Mismatch, Switch to Manual Mode?"
-                                   << framedAll({"0F00C0000001000000", "0F002404"});
+        QTest::newRow("automatic")
+            << quint8(0x05) << "Video Standard Mismatch, Switch to Manual Mode?"
+            << framedAll({"0F00C0000001000000", "0F002404"});
     }
     void deviceKeepsAnotherStandard() {
         QFETCH(quint8, status);
