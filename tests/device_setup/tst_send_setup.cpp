@@ -415,7 +415,7 @@ private slots:
         QVERIFY(rig.panel(3) != QString("7380 Configuration Complete. "));
         QVERIFY(rig.host.yellow.empty());
         verifyRestored(rig, false); // the poll stays off: the program went offline
-        QTest::qWait(2 * setupTimings().dPauseAfterId);
+        QTest::qWait(100);
         QCOMPARE(sim().frameCount(), silentAt + 2);
     }
 
