@@ -126,7 +126,7 @@ public:
     // running the receiver after each pass unless `receive` is false, until the timer is
     // disabled (its tick, or a handler), `until` holds, or the port is closed (the timer
     // is then disabled: nothing more can come). The receiver runs once more at the end.
-    // A pass costs no CPU while nothing happens.
+    // A pass costs no CPU while nothing happens. The wait holds the link (Exchange).
     void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
     // Acknowledgement wait on T (dPause unless the sender waits on TimerNew): panel 1
     // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
@@ -147,7 +147,8 @@ public:
     // The About box's firmware query (`GetFirmwareVersion`): up to
     // FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result.
     void GetFirmwareVersion();
-    // One pass of "let the window system process pending messages". Blocks until
+    // One pass of "let the window system process pending messages": timers, painting, the
+    // serial data; the operator's input waits for the event loop after the wait. Blocks until
     // something happens unless the receiver has work waiting or `mayBlock` is false.
     void LetMessagesRun(bool mayBlock = true);
 
