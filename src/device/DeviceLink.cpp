@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace qm {
 
@@ -61,6 +62,10 @@ QString PortOpenFailure(int number, const QString& reason) {
     if (number >= 1) port += QStringLiteral(" (%1)").arg(ComPortName(number));
     return port + QStringLiteral(" could not be opened: ") + reason;
 }
+
+// What a wait lets run: timers, painting, the serial data, but not the operator's input,
+// which Qt keeps, in order, for the first pass of the event loop after the wait.
+constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::ExcludeUserInputEvents;
 
 } // namespace
 
@@ -133,11 +138,13 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
 
     if (line_->isOpen()) {
         line_->Output(frame);
+        ++framesSent_;
         status_.setPComBut(LinkState::Indicator::Green);
         status_.hideActivityImages();
         status_.setPanel(3, QStringLiteral("Packet Out"));
         if (line_->OutBufferCount() > 0) {
-            // The drain, bounded: messages run meanwhile.
+            // The drain, bounded: messages run meanwhile, and no other sender starts.
+            const Exchange drain(*this);
             QTimer deadline;
             deadline.setSingleShot(true);
             deadline.setTimerType(Qt::PreciseTimer);
@@ -145,8 +152,7 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
             connect(&deadline, &QTimer::timeout, this, [&expired] { expired = true; });
             deadline.start(timings_.DrainTimeout);
             while (!expired && line_->isOpen() && line_->OutBufferCount() > 0)
-                QCoreApplication::processEvents(QEventLoop::AllEvents |
-                                                QEventLoop::WaitForMoreEvents);
+                QCoreApplication::processEvents(WaitEvents | QEventLoop::WaitForMoreEvents);
             if (!line_->isOpen())
                 return; // the port vanished: its clear-to-send event takes it offline
             if (line_->OutBufferCount() > 0) {
@@ -280,6 +286,7 @@ void DeviceLink::ReceivePacket() {
     // monitor with it.
     const QByteArray taken = line_->Input(sc.skip + sc.take);
     if (taken.isEmpty()) return;
+    ++messagesTaken_;
     try {
         feedMonitor(taken, line_->InBufferCount());
         if (!sc.failure.isEmpty()) status_.setPanel(3, sc.failure);
@@ -335,14 +342,12 @@ void DeviceLink::classify(const QByteArray& message) {
     }
 }
 
+// The short message has already been taken out of the input: what came behind it (the
+// replies and answers queued after it) stays waiting and is taken by the next passes.
 void DeviceLink::recover() {
     status_.setPanel(3, QStringLiteral("Buff Over"));
     status_.setPComBut(LinkState::Indicator::Yellow);
     status_.hideActivityImages();
-    line_->discardInput();
-    partialCount_ = -1;
-    gapExpired_ = false;
-    frameGap_.stop();
 }
 
 void DeviceLink::onFrameGap() {
@@ -518,12 +523,13 @@ void DeviceLink::HandleCharReply(const QByteArray& frame) {
 // ----------------------------------------------------------------------
 
 void DeviceLink::LetMessagesRun(bool mayBlock) {
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    QEventLoop::ProcessEventsFlags flags = WaitEvents;
     if (mayBlock && !ReceiverHasWork()) flags |= QEventLoop::WaitForMoreEvents;
     QCoreApplication::processEvents(flags);
 }
 
 void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
+    const Exchange exchange(*this);
     timer.setEnabled(true);
     bool ended = false; // by `until` or a closed port, not by the timer
     while (timer.Enabled()) {
@@ -541,7 +547,7 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
             ReceivePacket();
         } else {
             // The serial event takes the answer.
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(WaitEvents | QEventLoop::WaitForMoreEvents);
         }
     }
     // The timer's tick and the answer can come in the same pass, the tick handled first:
@@ -551,6 +557,7 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
 }
 
 bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
+    const Exchange exchange(*this);
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
     WaitOn(T, [this] { return status_.panel(1) == LinkText::AckIn; });
@@ -559,6 +566,7 @@ bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
 }
 
 bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
+    const Exchange exchange(*this);
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
     WaitOn(T, {}, false);
@@ -566,6 +574,7 @@ bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
 }
 
 void DeviceLink::StatusWait() {
+    const Exchange exchange(*this);
     timeRes.setInterval(timings_.timeRes);
     SendPacket(state().CommandBytes);
     if (!line_->isOpen()) return; // nothing was sent; the frame writer has said so once
@@ -575,6 +584,7 @@ void DeviceLink::StatusWait() {
 }
 
 int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
+    const Exchange exchange(*this);
     state().VideoStatus = 0;
     SendPacket(state().CommandBytes);
     if (afterSend) afterSend();
@@ -588,6 +598,7 @@ bool DeviceLink::Identified() const {
 }
 
 void DeviceLink::IdentificationWait() {
+    const Exchange exchange(*this); // its failure message included
     status_.setPanel(4, QStringLiteral("Getting ID"));
     state().CommandBytes = IdentificationRequest();
     SendPacket(state().CommandBytes);
@@ -607,6 +618,7 @@ void DeviceLink::IdentificationWait() {
 }
 
 void DeviceLink::GetFirmwareVersion() {
+    const Exchange exchange(*this);
     SharedState& s = state();
     // Only this device's answer counts: an earlier device's version, or this one's from an
     // earlier query, must not show for a device that does not answer now.
@@ -627,6 +639,48 @@ void DeviceLink::GetFirmwareVersion() {
     // answer of the next exchange.
     while (ReceiverHasWork())
         ReceivePacket();
+}
+
+// ---- one exchange at a time
+// ----------------------------------------------------------------------
+
+DeviceLink::Exchange::Exchange(DeviceLink& link)
+    : link_(link), unwinding_(std::uncaught_exceptions()) {
+    ++link_.exchanges_;
+}
+
+DeviceLink::Exchange::~Exchange() {
+    if (--link_.exchanges_ > 0 || link_.putOff_.isEmpty()) return;
+    if (std::uncaught_exceptions() > unwinding_) {
+        // A failure is on its way to a handler guard: the senders put off go out from the
+        // event loop, not from the middle of the unwinding.
+        QTimer::singleShot(0, &link_, [link = &link_] { link->runPutOff(); });
+        return;
+    }
+    link_.runPutOff();
+}
+
+void DeviceLink::WhenIdle(std::function<void()> action) {
+    if (!action) return;
+    // A sender called by one that was put off is part of it and runs at once.
+    if (exchanges_ == 0 && (runningPutOff_ || putOff_.isEmpty())) {
+        action();
+        return;
+    }
+    putOff_.append(std::move(action));
+    runPutOff(); // at once when the link is free, after those put off before
+}
+
+// The senders put off, in the order they came, each under the handler guard: each may run
+// exchanges of its own and put off others, which join the end of the list.
+void DeviceLink::runPutOff() {
+    if (exchanges_ > 0 || runningPutOff_) return;
+    runningPutOff_ = true;
+    while (!putOff_.isEmpty() && exchanges_ == 0) {
+        const std::function<void()> action = putOff_.takeFirst();
+        runGuarded(action);
+    }
+    runningPutOff_ = false;
 }
 
 // ---- going offline, port probe, hardware type

@@ -46,7 +46,12 @@
 // - every wait also ends at once when the port is closed (opening failed, or the device
 //   vanished), so a closed port costs the operator one box, not one per wait or retry;
 // - a port that cannot be opened is reported once by `bOpen_Click`, naming the port, its
-//   system path and the system's reason, and the command that needed it goes no further.
+//   system path and the system's reason, and the command that needed it goes no further;
+// - one exchange at a time: the waits let timers, painting and the serial data run but hold
+//   the operator's input (Qt delivers it, in order, once the wait is over), and a sender
+//   reached meanwhile by other means (a timer, a window event) is put off with WhenIdle
+//   until the exchange in progress has been judged, so an answer never ends a wait that is
+//   not its own.
 
 namespace qm {
 
@@ -123,7 +128,7 @@ public:
     // running the receiver after each pass unless `receive` is false, until the timer is
     // disabled (its tick, or a handler), `until` holds, or the port is closed (the timer
     // is then disabled: nothing more can come). The receiver runs once more at the end.
-    // A pass costs no CPU while nothing happens.
+    // A pass costs no CPU while nothing happens. The wait holds the link (Exchange).
     void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
     // Acknowledgement wait on T (dPause unless the sender waits on TimerNew): panel 1
     // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
@@ -147,7 +152,8 @@ public:
     // to FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result
     // (empty: unknown). What came meanwhile and is not the reply is received at the end.
     void GetFirmwareVersion();
-    // One pass of "let the window system process pending messages". Blocks until
+    // One pass of "let the window system process pending messages": timers, painting, the
+    // serial data; the operator's input waits for the event loop after the wait. Blocks until
     // something happens unless the receiver has work waiting or `mayBlock` is false.
     void LetMessagesRun(bool mayBlock = true);
 
@@ -176,8 +182,35 @@ public:
     void TimerNew_Timer();
     void FirmwareTimer_Timer();
 
+    // ---- one exchange at a time
+    // -----------------------------------------------------------------
+    // Held by every exchange from its send until its answer is judged (and by a sender
+    // across its failure message): while one is held, ExchangeInProgress() is true and
+    // WhenIdle puts senders off. Nested holds count; the last one to end runs what was put
+    // off, in order.
+    class Exchange {
+    public:
+        explicit Exchange(DeviceLink& link);
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+    private:
+        DeviceLink& link_;
+        int unwinding_;
+    };
+    bool ExchangeInProgress() const { return exchanges_ > 0; }
+    // Runs `action` now when no exchange is in progress; otherwise once the exchange in
+    // progress has ended, after everything put off before it. Nothing is dropped.
+    void WhenIdle(std::function<void()> action);
+
     // Counters for tests and the benchmark.
     int receivePasses() const { return receivePasses_; }
+    // Messages (answer bytes, frames, noise) the receiver has taken so far: an exchange
+    // that sees it unchanged got no answer at all.
+    quint64 messagesTaken() const { return messagesTaken_; }
+    // Frames written to the open port so far.
+    quint64 framesSent() const { return framesSent_; }
 
 private:
     void classify(const QByteArray& message);
@@ -186,6 +219,7 @@ private:
     void showCtsTimeout();
     void showPortClosed(const QString& panel2);
     void onFrameGap();
+    void runPutOff();
 
     LinkTimings timings_;
     LinkState status_;
@@ -202,6 +236,12 @@ private:
     // The link opened the port and has not closed it (the port can vanish under it).
     bool linkOpen_ = false;
     int receivePasses_ = 0;
+    quint64 messagesTaken_ = 0;
+    quint64 framesSent_ = 0;
+
+    int exchanges_ = 0;                   // Exchange holds in force
+    QList<std::function<void()>> putOff_; // senders waiting for the link
+    bool runningPutOff_ = false;
 };
 
 } // namespace qm

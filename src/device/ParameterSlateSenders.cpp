@@ -7,26 +7,33 @@
 
 namespace qm {
 
+// Both wait for the link when another exchange is in progress, and then read what they send.
 void SendParameter(DeviceLink& link, qint16 Index) {
-    if (Index < 0 || Index >= state().ParameterList.size()) return;
-    const ParameterRecord& p = state().ParameterList[Index];
-    if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
-    state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
-    if (!link.TimedAcknowledgementWait(link.dPause))
-        MsgBox(QStringLiteral("Problem with parameter."));
+    link.WhenIdle([&link, Index] {
+        if (Index < 0 || Index >= state().ParameterList.size()) return;
+        const ParameterRecord& p = state().ParameterList[Index];
+        if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
+        const DeviceLink::Exchange hold(link);     // across the failure message
+        state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
+        if (!link.TimedAcknowledgementWait(link.dPause))
+            MsgBox(QStringLiteral("Problem with parameter."));
+    });
 }
 
 void SendSlate(DeviceLink& link, SetupHost& host) {
-    if (state().IsSendBlocked || !host.isInteractive()) return;
-    const SetupConfiguration editors = host.gatherSetup();
-    if (SetupConfiguration::isSet(editors.chPrev)) {
-        state().CommandBytes = SetSlateModeCommand(0x01);
-        if (!link.AcknowledgementWait(link.dPause)) MsgBox(QStringLiteral("Slate On error"));
-        return;
-    }
-    state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
-    if (!link.AcknowledgementWait(link.dPause))
-        MsgBox(QStringLiteral("Slate Mode Assignment error"));
+    link.WhenIdle([&link, &host] {
+        if (state().IsSendBlocked || !host.isInteractive()) return;
+        const DeviceLink::Exchange hold(link); // across the failure message
+        const SetupConfiguration editors = host.gatherSetup();
+        if (SetupConfiguration::isSet(editors.chPrev)) {
+            state().CommandBytes = SetSlateModeCommand(0x01);
+            if (!link.AcknowledgementWait(link.dPause)) MsgBox(QStringLiteral("Slate On error"));
+            return;
+        }
+        state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
+        if (!link.AcknowledgementWait(link.dPause))
+            MsgBox(QStringLiteral("Slate Mode Assignment error"));
+    });
 }
 
 } // namespace qm

@@ -6,6 +6,8 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -20,12 +22,17 @@ constexpr LinkState::Button LinkButtons[] = {LinkState::bOpen,  LinkState::bSend
 } // namespace
 
 void SendSetup(DeviceLink& link, SetupHost& host) {
-    // A change of standard starts the run over; the interrupted round does nothing further.
+    // A change of standard starts the run over, once; the interrupted round does nothing
+    // further.
+    bool startedOver = false;
     for (;;) {
-        SetupRun run(link, host);
+        SetupRun run(link, host, startedOver);
         run.Start();
         const SetupRun::Check check = run.CheckVideoStandard();
-        if (check == SetupRun::Check::StartOver) continue;
+        if (check == SetupRun::Check::StartOver) {
+            startedOver = true;
+            continue;
+        }
         if (check == SetupRun::Check::Send) {
             run.SendConfiguration();
             run.ClosingRequest();
@@ -54,15 +61,23 @@ SetupRun::Check SetupRun::CheckVideoStandard() {
         highlight(SetupControl::comVS, 0, false);
         return Check::Finish;
     }
-    editors_ = host_.gatherSetup();
-    if (editors_.comVS == device) {
+    const QString selected = editors().comVS;
+    if (selected == device) {
         highlight(SetupControl::comVS, 0, false);
         return Check::Send;
+    }
+    if (startedOver_) {
+        // The device was sent the selected standard and still reports another one: it cannot
+        // take it. Asking again would only send it again.
+        MsgBox(QStringLiteral("Video Standard not changed, 7380 still reports ") + device +
+               QStringLiteral(". Send Setup ended."));
+        highlight(SetupControl::comVS, 0, false);
+        return Check::Finish;
     }
 
     // The device's own standard codes, in manual and automatic selection alike ("720p/60"
     // is 8 in both).
-    const int code = StandardCodeOf(editors_.comVS);
+    const int code = StandardCodeOf(selected);
     if (state().VideoStatus & AutoDisableBit) {
         if (!AskYesNo(QStringLiteral("Video Standard will be changed!")))
             return Check::Finish;            // comVS stays yellow
@@ -90,6 +105,7 @@ SetupRun::Check SetupRun::CheckVideoStandard() {
 }
 
 void SetupRun::ClosingRequest() {
+    showHeldFailure();
     if (stopped_) return;
     statusRequest();
     if (stopped_) return;
@@ -102,6 +118,7 @@ void SetupRun::ClosingRequest() {
 }
 
 void SetupRun::Finish() {
+    showHeldFailure();
     if (host_.isInteractive()) host_.setPollEnabled(true);
     link_.StatBar().enableLinkButtons();
 }
@@ -143,11 +160,45 @@ void SetupRun::statusRequest() {
 
 bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure) {
     if (stopped_) return true;
+    // Held across the failure message: a sender put off meanwhile goes out after it.
+    const DeviceLink::Exchange hold(link_);
+    ++step_;
     state().CommandBytes = command;
+    const quint64 taken = link_.messagesTaken();
     const bool acknowledged = link_.AcknowledgementWait(timer);
     if (portLost()) return true;
-    if (!acknowledged) MsgBox(failure);
+    const bool silent = !acknowledged && link_.messagesTaken() == taken;
+    if (noteSilence(silent, failure, failure)) return false;
+    if (!acknowledged && !silent) MsgBox(failure); // refused, local mode: its own message
     return acknowledged;
+}
+
+bool SetupRun::noteSilence(bool silent, const QString& name, const QString& failure) {
+    if (!silent) {
+        showHeldFailure();
+        return false;
+    }
+    if (silentStep_ == 0) { // the first step without an answer: wait for the next one
+        silentStep_ = step_;
+        silentName_ = name;
+        heldFailure_ = failure;
+        return true;
+    }
+    // Two steps in a row without any answer: the device has stopped answering.
+    stopped_ = true;
+    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering at step %1 of Send Setup (%2). "
+                          "Send Setup ended.")
+               .arg(silentStep_)
+               .arg(silentName_));
+    silentStep_ = 0;
+    heldFailure_.clear();
+    host_.deviceStoppedAnswering();
+    return true;
+}
+
+void SetupRun::showHeldFailure() {
+    silentStep_ = 0;
+    if (!heldFailure_.isEmpty()) MsgBox(std::exchange(heldFailure_, QString()));
 }
 
 void SetupRun::sendOnly(const CommandList& command) {

@@ -28,7 +28,7 @@ class SetupHost {
 public:
     virtual ~SetupHost() = default;
 
-    // The editors' values now.
+    // The editors' values now. Senders call it at the moment they send.
     virtual SetupConfiguration gatherSetup() = 0;
 
     // `mnuInter` is checked.
@@ -53,6 +53,10 @@ public:
 
     // Writes the text window's message `tWinMess` (its change handler runs as for any edit).
     virtual void setWindowMessage(const QString& text) { (void)text; }
+
+    // Send Setup ended because the device stopped answering: in interactive mode the
+    // program goes offline.
+    virtual void deviceStoppedAnswering() {}
 };
 
 } // namespace qm

@@ -12,6 +12,13 @@
 // vanished and the link went offline) sends nothing more: the frame writer or the
 // clear-to-send message has told the operator once, and every later step would only repeat
 // it. The remaining steps still restore their controls' colours.
+//
+// Every step reads the editors and the shared lists at the moment it sends: the operator may
+// edit while the run goes on, and what they leave is what the device gets.
+//
+// A device that stops answering is reported once: a step that got no answer at all keeps its
+// message back until the next step has been answered; when that one got no answer either, the
+// run ends with one message naming the step where the device went silent.
 
 namespace qm {
 
@@ -20,7 +27,9 @@ class LinkTimer;
 
 class SetupRun {
 public:
-    SetupRun(DeviceLink& link, SetupHost& host) : link_(link), host_(host) {}
+    // `startedOver`: this round follows a change of standard sent by the round before.
+    SetupRun(DeviceLink& link, SetupHost& host, bool startedOver = false)
+        : link_(link), host_(host), startedOver_(startedOver) {}
 
     enum class Check { Send, StartOver, Finish };
 
@@ -40,6 +49,14 @@ private:
     // Unacknowledged send.
     void sendOnly(const CommandList& command);
     bool portLost();
+    // The editors as they stand now.
+    SetupConfiguration editors() { return host_.gatherSetup(); }
+    // After a step: whether it got no answer at all. The first such step keeps its message
+    // (`failure`; none when empty) back; the second in a row ends the run with one message
+    // naming the first (`name`). True when the step's own message is not to be shown now.
+    bool noteSilence(bool silent, const QString& name, const QString& failure);
+    // Shows the message kept back for a step without any answer.
+    void showHeldFailure();
     void highlight(SetupControl control, int index, bool on) {
         host_.highlight(control, index, on);
     }
@@ -63,8 +80,14 @@ private:
 
     DeviceLink& link_;
     SetupHost& host_;
-    SetupConfiguration editors_;
-    bool stopped_ = false; // the port was found closed: nothing more is sent
+    bool startedOver_ = false;
+    bool stopped_ = false; // the port was found closed, or the device stopped answering
+    int step_ = 0;         // steps sent so far
+    // The last step got no answer at all: its number, its name and its failure message, not
+    // yet shown. 0: it got one.
+    int silentStep_ = 0;
+    QString silentName_;
+    QString heldFailure_;
 };
 
 } // namespace qm

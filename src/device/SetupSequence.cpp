@@ -7,6 +7,7 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qm {
@@ -54,9 +55,9 @@ void SetupRun::SendConfiguration() {
     sendVitcLines();
 
     sendCharStyle();
-    if (editors_.mnuCharOn) sendCharInserter(false, QStringLiteral("Char Off error"));
+    if (editors().mnuCharOn) sendCharInserter(false, QStringLiteral("Char Off error"));
     sendCharSize();
-    if (editors_.mnuCharOn) // the characters-off step may have cleared it
+    if (editors().mnuCharOn) // the characters-off step may have cleared it
         sendCharInserter(true, QStringLiteral("Char On error"));
 
     sendSlateDuration();
@@ -68,21 +69,25 @@ void SetupRun::SendConfiguration() {
     sendClosing();
 }
 
+// The list as it stands at each step: a value edited, or an entry added or removed, while
+// the run goes on is sent as the operator left it.
 void SetupRun::sendParameters() {
-    const QList<ParameterRecord> parameters = state().ParameterList;
+    const QList<ParameterRecord>& parameters = state().ParameterList;
+    int rows = int(parameters.size());
     for (int i = 0; i < parameters.size(); ++i) {
-        const ParameterRecord& p = parameters[i];
+        const ParameterRecord p = parameters[i];
         if (p.Class == 25 || p.Class == 1) continue;
         highlight(SetupControl::lDesc, i, true); // yellow until every row goes white
         exchange(SetParameterCommand(p.Parameter, p.Class, p.Value), link_.dPause,
                  QStringLiteral("Problem with parameter."));
+        rows = std::max(rows, int(parameters.size()));
     }
-    for (int i = 0; i < parameters.size(); ++i)
+    for (int i = 0; i < rows; ++i)
         highlight(SetupControl::lDesc, i, false);
 }
 
 void SetupRun::sendVitcMode() {
-    const int selected = editors_.oVITC;
+    const int selected = editors().oVITC;
     const bool any = selected >= 0 && selected <= 2;
     if (any) highlight(SetupControl::oVITC, selected, true);
     exchange(SetVitcModeCommand(quint8(any ? selected + 1 : 0)), link_.dPause,
@@ -96,7 +101,8 @@ void SetupRun::sendAssignments(int first, int count) {
         const Assignment& a = Assignments[i];
         quint8 source = 0;
         if (a.element >= 0) {
-            const auto& lists = a.list == SetupControl::comTB ? editors_.comTB : editors_.ComUB;
+            const SetupConfiguration now = editors();
+            const auto& lists = a.list == SetupControl::comTB ? now.comTB : now.ComUB;
             source = SourceCodeOf(lists[a.element]);
             highlight(a.list, a.element, true);
         }
@@ -108,21 +114,21 @@ void SetupRun::sendAssignments(int first, int count) {
 
 void SetupRun::sendVitcOutput() {
     highlight(SetupControl::chVITC, 0, true);
-    const CommandList command = set(editors_.chVITC) ? EnableVitcCommand() : DisableVitcCommand();
+    const CommandList command = set(editors().chVITC) ? EnableVitcCommand() : DisableVitcCommand();
     exchange(command, link_.dPause, WithNumber(QStringLiteral("VITC Enable error"), command[2]));
     highlight(SetupControl::chVITC, 0, false);
 }
 
 void SetupRun::sendWhiteFlag() {
     highlight(SetupControl::chEnable, 0, true);
-    const bool enabled = set(editors_.chEnable);
+    const bool enabled = set(editors().chEnable);
     const CommandList command = enabled ? EnableWhiteFlagCommand() : DisableWhiteFlagCommand();
     exchange(command, link_.dPause,
              WithNumber(QStringLiteral("White Flag Enable error"), command[2]));
     highlight(SetupControl::chEnable, 0, false);
     if (enabled) {
         highlight(SetupControl::tLineNumber, WhiteFlagBox, true);
-        const int line = std::abs(editors_.UpDown1);
+        const int line = std::abs(editors().UpDown1);
         exchange(SetWhiteFlagLineCommand(quint8(line & 0xFF)), link_.dPause,
                  WithNumber(QStringLiteral("White FlagLine Set error"), line));
     }
@@ -132,7 +138,8 @@ void SetupRun::sendWhiteFlag() {
 void SetupRun::sendVitcLines() {
     for (const int box : VitcLineBoxes)
         highlight(SetupControl::tLineNumber, box, true);
-    exchange(VitcLinesCommandOf(editors_.upVitc1, editors_.chDups), link_.dPause,
+    const SetupConfiguration now = editors();
+    exchange(VitcLinesCommandOf(now.upVitc1, now.chDups), link_.dPause,
              QStringLiteral("Input assignment VUB error"));
     for (const int box : VitcLineBoxes)
         highlight(SetupControl::tLineNumber, box, false);
@@ -140,7 +147,7 @@ void SetupRun::sendVitcLines() {
 
 void SetupRun::sendCharStyle() {
     highlight(SetupControl::ComWin, 2, true);
-    exchange(SetCharStyleCommand(CharStyleCodeOf(editors_.ComWin[2])), link_.TimerNew,
+    exchange(SetCharStyleCommand(CharStyleCodeOf(editors().ComWin[2])), link_.TimerNew,
              QStringLiteral("Char Style Assignment error"));
     highlight(SetupControl::ComWin, 2, false);
 }
@@ -149,16 +156,11 @@ void SetupRun::sendCharInserter(bool on, const QString& failure) {
     if (stopped_) return;
     const bool acknowledged = exchange(SetCharInserterCommand(on), link_.dPause, failure);
     if (stopped_) return; // nothing went out: the menus stay as they are
-    if (acknowledged) {
-        editors_.mnuCharOff = false;
-        editors_.mnuCharOn = true;
-    } else {
+    if (!acknowledged) {
         link_.StatBar().setPComBut(LinkState::Indicator::Red);
         link_.StatBar().hideActivityImages();
-        editors_.mnuCharOff = false;
-        editors_.mnuCharOn = false;
     }
-    host_.setCharMenus(editors_.mnuCharOn, editors_.mnuCharOff);
+    host_.setCharMenus(acknowledged, false);
 }
 
 void SetupRun::sendCharSize() {
@@ -167,7 +169,7 @@ void SetupRun::sendCharSize() {
     // acknowledgement timer's design interval.
     const int kept = link_.dPause.Interval();
     link_.dPause.setInterval(link_.timings().dPause);
-    exchange(SetCharSizeCommand(CharSizeCodeOf(editors_.ComWin[3])), link_.dPause,
+    exchange(SetCharSizeCommand(CharSizeCodeOf(editors().ComWin[3])), link_.dPause,
              QStringLiteral("Char Size Assignment error"));
     link_.dPause.setInterval(kept);
     highlight(SetupControl::ComWin, 3, false);
@@ -175,14 +177,14 @@ void SetupRun::sendCharSize() {
 
 void SetupRun::sendSlateDuration() {
     highlight(SetupControl::tLineNumber, DurationBox, true);
-    exchange(SetSlateDurationCommand(editors_.UDDur), link_.dPause,
+    exchange(SetSlateDurationCommand(editors().UDDur), link_.dPause,
              QStringLiteral("Slate Duration Assignment error"));
     highlight(SetupControl::tLineNumber, DurationBox, false);
 }
 
 void SetupRun::sendSlateMode() {
     highlight(SetupControl::ComWin, 1, true);
-    exchange(SetSlateModeCommand(SlateModeCodeOf(editors_.ComWin[1])), link_.dPause,
+    exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
              QStringLiteral("Slate Mode Assignment error"));
     highlight(SetupControl::ComWin, 1, false);
 }
@@ -191,61 +193,73 @@ void SetupRun::sendDownConverter() {
     const bool q = isHD7380Q(link_.StatBar().panel(4));
     if (q) {
         highlight(SetupControl::ComWin, 4, true);
-        exchange(SetSdiProgramOutCommand(SdiOutputCodeOf(editors_.ComWin[4])), link_.TimerNew,
+        exchange(SetSdiProgramOutCommand(SdiOutputCodeOf(editors().ComWin[4])), link_.TimerNew,
                  QStringLiteral("SDI Program Out Assignment error"));
         highlight(SetupControl::ComWin, 4, false);
     }
 
     highlight(SetupControl::ComWin, 0, true);
-    exchange(SetDownConverterModeCommand(AspectCodeOf(editors_.ComWin[0])), link_.TimerNew,
+    exchange(SetDownConverterModeCommand(AspectCodeOf(editors().ComWin[0])), link_.TimerNew,
              QStringLiteral("Down Converter Assignment error"));
     highlight(SetupControl::ComWin, 0, false);
 
     if (isHD7380Q(link_.StatBar().panel(4))) {
         for (int i = 0; i < 3; ++i)
             highlight(SetupControl::ComDownConv, i, true);
-        exchange(SetDownConverterControlCommand(ProcessModeCodeOf(editors_.ComDownConv[0]),
-                                                FilterCodeOf(editors_.ComDownConv[1]),
-                                                FilterCodeOf(editors_.ComDownConv[2])),
+        const SetupConfiguration now = editors();
+        exchange(SetDownConverterControlCommand(ProcessModeCodeOf(now.ComDownConv[0]),
+                                                FilterCodeOf(now.ComDownConv[1]),
+                                                FilterCodeOf(now.ComDownConv[2])),
                  link_.TimerNew, QStringLiteral("HD Downconverter Control Assignment error"));
         for (int i = 0; i < 3; ++i)
             highlight(SetupControl::ComDownConv, i, false);
     }
 }
 
+// Each window and its row as they stand when it is sent; the text window's message as the box
+// holds it then, cut and upper-cased in the box first.
 void SetupRun::sendWindows() {
-    const QList<WindowRecord> windows = state().CharWindows;
+    const QList<WindowRecord>& windows = state().CharWindows;
+    int rows = int(windows.size());
     for (int i = 0; i < windows.size(); ++i) {
         highlight(SetupControl::lName, i, true); // yellow until every row goes white
         if (windows[i].Name == QLatin1String("Text") && !stopped_) {
-            editors_.tWinMess = WindowMessageOf(editors_.tWinMess);
-            host_.setWindowMessage(editors_.tWinMess);
-            exchange(SetWindowTextCommand(AnsiBytesOf(editors_.tWinMess)), link_.dPause,
+            host_.setWindowMessage(WindowMessageOf(editors().tWinMess));
+            exchange(SetWindowTextCommand(AnsiBytesOf(editors().tWinMess)), link_.dPause,
                      QStringLiteral("Text Assignment error"));
         }
-        exchange(WindowCommandOf(windows[i], editors_.row(i), editors_.ComWin[3], 0, true),
-                 link_.dPause, QStringLiteral("Window Assignment error"));
+        if (i >= windows.size()) break; // the list changed during the text's wait
+        const SetupConfiguration now = editors();
+        exchange(WindowCommandOf(windows[i], now.row(i), now.ComWin[3], 0, true), link_.dPause,
+                 QStringLiteral("Window Assignment error"));
+        rows = std::max(rows, int(windows.size()));
     }
-    for (int i = 0; i < windows.size(); ++i)
+    for (int i = 0; i < rows; ++i)
         highlight(SetupControl::lName, i, false);
 }
 
+// A highlight that is not acknowledged shows no message ("ACK LOST" in panel 1), but one
+// without any answer counts as a silent step.
 void SetupRun::sendWindowHighlights() {
     for (int k = 0; k < state().CharWindows.size() && !stopped_; ++k) {
+        const quint64 sent = link_.framesSent();
+        const quint64 taken = link_.messagesTaken();
         SetWindowHighlight(link_, host_, qint16(k), 0);
-        portLost();
+        if (portLost() || link_.framesSent() == sent) continue; // nothing went out
+        ++step_;
+        noteSilence(link_.messagesTaken() == taken, QStringLiteral("Window highlight"), QString());
     }
 }
 
 void SetupRun::sendClosing() {
-    if (set(editors_.chPrev))
+    if (set(editors().chPrev))
         exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"));
     else
-        exchange(SetSlateModeCommand(SlateModeCodeOf(editors_.ComWin[1])), link_.dPause,
+        exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
                  QStringLiteral("Slate Mode Assignment error"));
-    if (editors_.mnuCharOff)
+    if (editors().mnuCharOff)
         exchange(SetCharInserterCommand(false), link_.dPause, QStringLiteral("Char Off error"));
-    if (editors_.mnuCharOn)
+    if (editors().mnuCharOn)
         exchange(SetCharInserterCommand(true), link_.dPause, QStringLiteral("Char On error"));
     if (!stopped_) {
         SendSlate(link_, host_);

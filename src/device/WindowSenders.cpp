@@ -13,26 +13,37 @@ bool validWindow(qint16 index) {
 }
 } // namespace
 
+// Both senders wait for the link when another exchange is in progress, and then read the
+// window and its row as they stand.
 void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index) {
-    if (!validWindow(Index)) return;
-    const SetupConfiguration editors = host.gatherSetup();
-    state().CommandBytes = WindowCommandOf(state().CharWindows[Index], editors.row(Index),
-                                           editors.ComWin[3], HighlightBit);
-    if (!link.AcknowledgementWait(link.dPause)) MsgBox(QStringLiteral("Window Assignment error"));
-    if (host.isInteractive()) SendSlate(link, host);
+    link.WhenIdle([&link, &host, Index] {
+        if (!validWindow(Index)) return;
+        {
+            const DeviceLink::Exchange hold(link); // across the failure message
+            const SetupConfiguration editors = host.gatherSetup();
+            state().CommandBytes = WindowCommandOf(state().CharWindows[Index], editors.row(Index),
+                                                   editors.ComWin[3], HighlightBit);
+            if (!link.AcknowledgementWait(link.dPause))
+                MsgBox(QStringLiteral("Window Assignment error"));
+        }
+        if (host.isInteractive()) SendSlate(link, host);
+    });
 }
 
 void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 Flag) {
-    if (state().IsSendBlocked || !validWindow(Index)) return;
-    const SetupConfiguration editors = host.gatherSetup();
-    const WindowRowState row = editors.row(Index);
-    if (!row.lNameVisible) return;
-    state().CommandBytes =
-        WindowCommandOf(state().CharWindows[Index], row, editors.ComWin[3], quint8(Flag & 0xFF));
-    if (!link.AcknowledgementWait(link.dPause))
-        link.StatBar().setPanel(1, QStringLiteral("ACK LOST"));
-    // The list may have changed while the wait let other handlers run.
-    if (validWindow(Index)) state().CharWindows[Index].Highlighted = Flag == HighlightBit;
+    link.WhenIdle([&link, &host, Index, Flag] {
+        if (state().IsSendBlocked || !validWindow(Index)) return;
+        const SetupConfiguration editors = host.gatherSetup();
+        const WindowRowState row = editors.row(Index);
+        if (!row.lNameVisible) return;
+        const DeviceLink::Exchange hold(link);
+        state().CommandBytes = WindowCommandOf(state().CharWindows[Index], row, editors.ComWin[3],
+                                               quint8(Flag & 0xFF));
+        if (!link.AcknowledgementWait(link.dPause))
+            link.StatBar().setPanel(1, QStringLiteral("ACK LOST"));
+        // The list may have changed while the wait let other handlers run.
+        if (validWindow(Index)) state().CharWindows[Index].Highlighted = Flag == HighlightBit;
+    });
 }
 
 } // namespace qm

@@ -96,6 +96,36 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
+    // A sender put off during a wait runs once the command has been judged, in the order the
+    // senders came; one it calls itself runs at once, and the link is free again afterwards.
+    // The refusal that came first stays a refusal, whatever the senders put off receive.
+    void sendersPutOffRunAfterTheExchangeInOrder() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(60);
+        QStringList order;
+        QTimer::singleShot(10, rig.line, [&] {
+            order << (rig.link.ExchangeInProgress() ? "inside" : "outside");
+            rig.link.WhenIdle([&] {
+                order << "first";
+                rig.link.WhenIdle([&] { order << "called by first"; });
+                state().CommandBytes = SetCharInserterCommand(false);
+                answerWith(rig, hex("04"), 5);
+                order << (rig.link.AcknowledgementWait(rig.link.dPause) ? "taken" : "lost");
+            });
+            rig.link.WhenIdle([&] { order << "second"; });
+            rig.line->arrive(hex("05"));
+        });
+        state().CommandBytes = SetCharInserterCommand(true);
+        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QCOMPARE(order, (QStringList{"inside", "first", "called by first", "taken", "second"}));
+        QCOMPARE(rig.line->written.size(), 2);
+        QCOMPARE(rig.line->written[0], DeviceLink::BuildFrame(SetCharInserterCommand(true)));
+        QVERIFY(!rig.link.ExchangeInProgress());
+        rig.link.WhenIdle([&] { order << "now"; });
+        QCOMPARE(order.last(), QString("now"));
+    }
+
     void timerNewBoundsItsWait() {
         LinkRig rig;
         rig.open();

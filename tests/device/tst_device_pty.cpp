@@ -264,6 +264,17 @@ private slots:
         QCOMPARE(rig.panel(4), QString("HD7380"));
     }
 
+    // A reply too short for its handler, and a good one behind it in the same read: the
+    // recovery drops the short one only, and the good one is taken.
+    void shortReplyThenGoodOne() {
+        sim_.setRawAnswer(0x35, hex("02030F0035B9") + sim::Sim7380::frame(hex("0F003502")));
+        PtyRig rig;
+        rig.link.bGetID_Click();
+        QCOMPARE(rig.panel(4), QString("HD7380"));
+        QCOMPARE(rig.panel(3), QString("Buff Over"));
+        QVERIFY(rig.prompts.texts.isEmpty());
+    }
+
     void recordsEveryFrame() {
         PtyRig rig;
         rig.link.bOpen_Click();

@@ -469,17 +469,26 @@ private slots:
         QTest::newRow("identification without data") << hex("02030F0035B9");
         QTest::newRow("count 0") << hex("020000");
     }
+    // The recovery drops the short reply only: the good replies queued behind it are kept and
+    // taken by the next passes.
     void shortReplies() {
         QFETCH(QByteArray, frame);
         LinkRig rig;
         rig.open();
         state().FirmwareVersion = QStringLiteral("before");
-        rig.line->arrive(frame + hex("04"), false); // plus a byte that the recovery discards
+        state().VideoStatus = 0;
+        const QByteArray behind = hex("02040F003405B4") + hex("04");
+        rig.line->arrive(frame + behind, false);
         rig.link.ReceivePacket();
         QCOMPARE(rig.panel(3), QString("Buff Over"));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Yellow);
-        QCOMPARE(rig.line->InBufferCount(), 0);
+        QCOMPARE(rig.line->InBufferCount(), behind.size());
         QCOMPARE(state().FirmwareVersion, QString("before"));
+        for (int pass = 0; pass < 4 && rig.link.ReceiverHasWork(); ++pass)
+            rig.link.ReceivePacket();
+        QCOMPARE(state().VideoStatus, 0x05);
+        QCOMPARE(rig.panel(1), QString("Ack In"));
+        QCOMPARE(rig.line->InBufferCount(), 0);
         QVERIFY(rig.prompts.texts.isEmpty());
     }
 

@@ -70,6 +70,12 @@ public:
         charMenus << QStringLiteral("on=%1 off=%2").arg(int(on)).arg(int(off));
     }
     void setWindowMessage(const QString& text) override { editors.tWinMess = text; }
+    // Goes offline as the main window does in interactive mode.
+    int stoppedAnswering = 0;
+    void deviceStoppedAnswering() override {
+        ++stoppedAnswering;
+        interactive = false;
+    }
 
 private:
     LinkState& status_;

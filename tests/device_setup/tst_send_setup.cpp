@@ -3,9 +3,11 @@
 // the end of every path.
 
 #include "SetupFixture.h"
+#include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
 
 #include <QTimer>
+#include <algorithm>
 
 using namespace qm;
 using namespace qm::test;
@@ -14,6 +16,13 @@ using qm::sim::Answer;
 namespace {
 
 const QByteArray StatusRequest = framed("0F0034");
+
+QByteArray framedCommand(const CommandList& command) {
+    QByteArray body;
+    for (const quint8 b : command)
+        body.append(char(b));
+    return sim::Sim7380::frame(body);
+}
 
 // What varies between the runs of the configuration from setupEditors().
 struct Run {
@@ -276,6 +285,11 @@ private slots:
         QTest::newRow("parameter")
             << 0xC0 << 0x0F << nack << QStringList(3, "Problem with parameter.");
         QTest::newRow("VITC output") << 0x2E << 0x01 << nack << QStringList{"VITC Enable error 46"};
+        // One step without any answer among answered ones: its own message, the run goes on.
+        QTest::newRow("VITC output, no answer")
+            << 0x2E << 0x01 << int(Answer::Silent) << QStringList{"VITC Enable error 46"};
+        QTest::newRow("text, no answer")
+            << 0x28 << 0x02 << int(Answer::Silent) << QStringList{"Text Assignment error"};
         QTest::newRow("white flag line")
             << 0xA9 << 0x01 << nack << QStringList{"White FlagLine Set error 12"};
         QTest::newRow("VITC lines, local mode")
@@ -325,6 +339,122 @@ private slots:
         }
         QVERIFY(rig.host.yellow.empty());
         verifyRestored(rig, false);
+    }
+
+    // Edits made while the run goes on (inside the first parameter's wait): every later step
+    // sends what the editors and the lists hold then, and the text box keeps the new message.
+    void editsDuringTheRun() {
+        SetupRig rig;
+        identify(rig);
+        sim().setAnswer(0xC0, Answer::Ack, 40, 0x0F); // the parameters' waits last a while
+        QTimer operatorEdits;
+        operatorEdits.setInterval(1);
+        bool edited = false;
+        connect(&operatorEdits, &QTimer::timeout, this, [&] {
+            if (sim().frameCount() < 2) return; // the status request and the first parameter
+            operatorEdits.stop();
+            edited = true;
+            rig.host.editors.tWinMess = "new";
+            rig.host.editors.windowRows[0].chOnOff = 0; // Video Timecode off
+            state().ParameterList[4].Value = 301;       // Film Rate
+        });
+        operatorEdits.start();
+
+        SendSetup(rig.link, rig.host);
+
+        QVERIFY(edited);
+        Run run;
+        run.messageHex = "4E4557";
+        QList<QByteArray> expected = expectedFrames(run);
+        const QByteArray oldWindow = framed("02082101460A020D");
+        const QByteArray newWindow = framedCommand(WindowCommandOf(
+            state().CharWindows[0], rig.host.editors.row(0), rig.host.editors.ComWin[3], 0, true));
+        QVERIFY(newWindow != oldWindow);
+        std::replace(expected.begin(), expected.end(), oldWindow, newWindow);
+        expected.replace(expected.indexOf(framed("0F00C001092C010000")),
+                         framed("0F00C001092D010000"));
+        QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
+        QCOMPARE(rig.host.editors.tWinMess, QString("NEW"));
+        QCOMPARE(rig.prompts.texts, QStringList());
+    }
+
+    // A device that falls silent: the step where it went silent and the next one go out, then
+    // one message naming that step ends the run; in interactive mode the program goes offline.
+    void deviceFallsSilent_data() {
+        QTest::addColumn<QByteArray>("firstSilent"); // the first frame left unanswered
+        QTest::addColumn<QString>("step");           // its failure text
+        QTest::addColumn<bool>("interactive");
+        QTest::newRow("at the first parameter, interactive")
+            << framed("0F00C0010000000000") << "Problem with parameter." << true;
+        QTest::newRow("at the text window")
+            << framed("0208280E414243") << "Text Assignment error" << false;
+        QTest::newRow("at the last window")
+            << framed("0208210E00000000") << "Window Assignment error" << true;
+    }
+    void deviceFallsSilent() {
+        QFETCH(QByteArray, firstSilent);
+        QFETCH(QString, step);
+        QFETCH(bool, interactive);
+        SetupRig rig;
+        identify(rig);
+        const QList<QByteArray> whole = expectedFrames(Run{});
+        const int silentAt = int(whole.indexOf(firstSilent)); // frame 0 is the status request
+        QVERIFY(silentAt > 0);
+        sim().goSilentAfter(silentAt);
+        rig.host.interactive = interactive;
+
+        SendSetup(rig.link, rig.host);
+
+        QCOMPARE(device_.framesWhenCount(silentAt + 2), whole.mid(0, silentAt + 2));
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{QString("Comm Error, 7380 stopped answering at step %1 of Send "
+                                     "Setup (%2). Send Setup ended.")
+                                 .arg(silentAt)
+                                 .arg(step)});
+        QCOMPARE(rig.host.stoppedAnswering, 1);
+        QVERIFY(rig.panel(3) != QString("7380 Configuration Complete. "));
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, false); // the poll stays off: the program went offline
+        QTest::qWait(100);
+        QCOMPARE(sim().frameCount(), silentAt + 2);
+    }
+
+    // A device that cannot take the selected standard: the run starts over once, then says so
+    // and ends, whatever the operator answers.
+    void deviceKeepsAnotherStandard_data() {
+        QTest::addColumn<quint8>("status");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QList<QByteArray>>("settle");
+        QTest::newRow("manual") << quint8(0x85) << "Video Standard will be changed!"
+                                << framedAll({"0F002404"});
+        QTest::newRow("automatic")
+            << quint8(0x05) << "Video Standard Mismatch, Switch to Manual Mode?"
+            << framedAll({"0F00C0000001000000", "0F002404"});
+    }
+    void deviceKeepsAnotherStandard() {
+        QFETCH(quint8, status);
+        QFETCH(QString, question);
+        QFETCH(QList<QByteArray>, settle);
+        SetupRig rig;
+        identify(rig);
+        sim().setVideoStatus(status); // 1080i/50, the editors 1080i/60
+        sim().setKeepsStandard(true);
+        rig.host.interactive = true;
+        for (int i = 0; i < 5; ++i)
+            rig.prompts.answers << ScriptedQuestions::Answer{true, {}};
+
+        SendSetup(rig.link, rig.host);
+
+        QCOMPARE(rig.prompts.texts,
+                 (QStringList{question, "Video Standard not changed, 7380 still reports "
+                                        "1080i/50. Send Setup ended."}));
+        QTest::qWait(2 * setupTimings().timeRes);
+        QList<QByteArray> frames = sim().frames();
+        frames.removeAll(StatusRequest); // one per round, and a repeat when the Ack came first
+        QCOMPARE(frames, settle);
+        QVERIFY(rig.host.yellow.empty());
+        QVERIFY(rig.buttonsEnabled());
+        QCOMPARE(rig.host.pollChanges, QStringList({"off", "off", "on"})); // two rounds
     }
 
     void closedPort() {

@@ -37,6 +37,7 @@ void Sim7380::reset() {
     default_ = {Answer::Reply, 0};
     identity_ = QByteArray(1, char(0x02));
     videoStatus_ = DefaultVideoStatus;
+    keepsStandard_ = false;
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
     answersLeft_ = -1;
@@ -213,7 +214,7 @@ void Sim7380::follow(const QByteArray& f) {
     if (quint8(f[2]) != 0x0F) return;
     const QByteArray data = f.mid(5, f.size() - 6);
     const int code = quint8(f[4]);
-    if (code == 0x24 && !data.isEmpty()) // the standard it is told to set
+    if (code == 0x24 && !data.isEmpty() && !keepsStandard_) // the standard it is told to set
         videoStatus_ = quint8((videoStatus_ & 0xC0) | (quint8(data[0]) & 0x3F));
     if (code == 0xC0 && data.size() >= 3 && data[0] == 0 && data[1] == 0) // selection mode
         videoStatus_ = quint8((videoStatus_ & 0x7F) | (data[2] ? 0x80 : 0));
@@ -259,6 +260,11 @@ void Sim7380::setIdentity(const QByteArray& data) {
 void Sim7380::setVideoStatus(quint8 status) {
     std::lock_guard lock(mutex_);
     videoStatus_ = status;
+}
+
+void Sim7380::setKeepsStandard(bool keeps) {
+    std::lock_guard lock(mutex_);
+    keepsStandard_ = keeps;
 }
 
 void Sim7380::setFirmware(const QByteArray& data) {

@@ -58,6 +58,9 @@ public:
     // present, "1080i/60", the program's own default standard.
     static constexpr quint8 DefaultVideoStatus = 0x04;
     void setVideoStatus(quint8 status);
+    // A device that cannot take the standard it is sent: set-standard commands are answered
+    // but change nothing it reports (until reset()).
+    void setKeepsStandard(bool keeps);
     // The firmware reply's data bytes (default 15 bytes, "ABCDEFGH" 01 02 0A "R" 00 00 00).
     void setFirmware(const QByteArray& data);
     // The device goes silent after answering `frames` more frames: it answers nothing
@@ -118,6 +121,7 @@ private:
     Rule default_{Answer::Reply, 0};
     QByteArray identity_;
     quint8 videoStatus_ = DefaultVideoStatus;
+    bool keepsStandard_ = false;
     QByteArray firmware_;
     int answersLeft_ = -1;            // answers before going silent; -1: no end
     std::map<int, QByteArray> noise_; // by command code; -1: every answer

@@ -149,9 +149,8 @@ private slots:
         w().InterTime->setEnabled(false);
     }
 
-    // The device going silent in the middle of Send Setup: after the failure boxes, "Sent"
-    // stays in panel 1; the poll lets one tick pass (an answer may be on its way) and at
-    // the next takes the communication-failure path to offline, sending nothing.
+    // The device going silent in the middle of Send Setup: two steps without any answer end
+    // the run with one message, and the program goes offline, its poll stopped.
     void silentInTheMiddleOfSendSetupGoesOffline() {
         const int acknowledgementWait = uiTimings().link.dPauseAfterId;
         uiTimings().link.dPauseAfterId = 40; // the failing steps' waits, kept short
@@ -162,25 +161,18 @@ private slots:
         rig.sim.clearRecord();
         rig.sim.goSilentAfter(wholeRun - 4); // the identification counts too
         w().bSConfig->press();
-        QVERIFY(rig.boxes.size() >= 2); // the failing steps' own texts, then:
-        QCOMPARE(rig.boxes.last(), QString("Video Standard not detected. Verify communications."));
-        QCOMPARE(w().panelText(1), LinkText::Sent);
-        QVERIFY(w().mnuInter->checked());
-        rig.boxes.clear();
-        rig.sim.clearRecord();
-
-        w().InterTime_Timer();
-        QVERIFY(w().mnuInter->checked());
-        QCOMPARE(rig.boxes, QStringList());
-        w().InterTime_Timer();
-        QCOMPARE(rig.boxes,
-                 QStringList{"Comm Error, Interactive mode suspended, click OK to continue."});
+        QCOMPARE(rig.boxes.size(), 1);
+        QVERIFY2(rig.boxes[0].startsWith("Comm Error, 7380 stopped answering at step "),
+                 qPrintable(rig.boxes[0]));
         QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
         QVERIFY(!w().InterTime->enabled());
         QCOMPARE(w().panelText(2), QString("Offline"));
         QCOMPARE(w().linkState().panel3Picture(), LinkState::OfflinePicture);
         QCOMPARE(rig.stored("InMode"), QString("Off"));
+        rig.boxes.clear();
+        rig.sim.clearRecord();
         QCOMPARE(rig.framesAfter(), QList<QByteArray>());
+        QCOMPARE(rig.boxes, QStringList());
     }
 
     // One tick with "Sent" and the next with the exchange answered: no failure.

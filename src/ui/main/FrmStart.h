@@ -209,7 +209,8 @@ public:
     // The editors' acknowledgement wait, for any editor that sends one command: `command`
     // into `CommandBytes`, "Sent" in panel 1, the frame written, then wait on `dPause` for
     // "Ack In". When not acknowledged, `failure` in an OK-only box without title. Nothing is
-    // retried. True when acknowledged.
+    // retried. True when acknowledged. While another exchange is in progress the command is
+    // put off until that one has been judged, and true is returned: it shows its own failure.
     bool SendEditorCommand(const CommandList& command, const QString& failure);
     // Change handlers of the spin-control arrays: raised whenever the value changes, by the
     // operator or by code. They run `cSetControl`, send in interactive mode (the window, the
@@ -300,6 +301,7 @@ public:
     void highlight(SetupControl control, int index, bool on) override;
     void setCharMenus(bool on, bool off) override;
     void setWindowMessage(const QString& text) override;
+    void deviceStoppedAnswering() override;
 
     // ---- menus ---------------------------------------------------------------------------
     MenuEntry* mnuNew = nullptr;

@@ -1,7 +1,9 @@
 // The character-window hover highlight: in interactive mode the device shows highlighted the
 // window whose row the operator points at. Every change goes through SetWindowHighlight,
 // which records it in the window's Highlighted flag; the handlers send only where the flag
-// differs from what they ask for, so repeated mouse moves cause no traffic.
+// differs from what they ask for, so repeated mouse moves cause no traffic. A change that
+// comes while another exchange waits (the hover timer, the window losing the focus) is made
+// once that exchange is over, from the flags as they stand then.
 #include "FrmStart.h"
 #include "UiTimings.h"
 #include "device/SetupCommands.h"
@@ -23,29 +25,35 @@ bool highlighted(int i) {
 } // namespace
 
 void FrmStart::SwitchOffHighlights() {
-    if (!mnuInter->checked()) return;
-    for (int i = 0; i < state().CharWindows.size(); ++i)
-        if (highlighted(i) && i < windows.windowRows.count() && isShown(windows.lName(i)))
-            SetWindowHighlight(link, *this, qint16(i), 0);
+    link.WhenIdle([this] {
+        if (!mnuInter->checked()) return;
+        for (int i = 0; i < state().CharWindows.size(); ++i)
+            if (highlighted(i) && i < windows.windowRows.count() && isShown(windows.lName(i)))
+                SetWindowHighlight(link, *this, qint16(i), 0);
+    });
 }
 
 void FrmStart::HighlightHoveredWindow(int index) {
-    if (!mnuInter->checked()) return;
-    for (int i = 0; i < state().CharWindows.size(); ++i)
-        if (i != index && highlighted(i) && i < windows.windowRows.count() &&
-            isShown(windows.lName(i)))
-            SetWindowHighlight(link, *this, qint16(i), 0);
-    if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
-        SetWindowHighlight(link, *this, qint16(index), HighlightBit);
+    link.WhenIdle([this, index] {
+        if (!mnuInter->checked()) return;
+        for (int i = 0; i < state().CharWindows.size(); ++i)
+            if (i != index && highlighted(i) && i < windows.windowRows.count() &&
+                isShown(windows.lName(i)))
+                SetWindowHighlight(link, *this, qint16(i), 0);
+        if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
+            SetWindowHighlight(link, *this, qint16(index), HighlightBit);
+    });
 }
 
 // An edit sent from the row shows the window highlighted without recording it; leaving the
 // control puts the device back to the plain window unless the hover made it the highlighted
 // one.
 void FrmStart::RestorePlainWindow(int index) {
-    if (!mnuInter->checked()) return;
-    if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
-        SetWindowHighlight(link, *this, qint16(index), 0);
+    link.WhenIdle([this, index] {
+        if (!mnuInter->checked()) return;
+        if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
+            SetWindowHighlight(link, *this, qint16(index), 0);
+    });
 }
 
 void FrmStart::lName_MouseMove(int index) {
@@ -62,10 +70,12 @@ void FrmStart::Timer1_Timer() {
 
 void FrmStart::pWinIn_MouseMove() {
     Timer1->setEnabled(false); // a pending hover highlight is dropped
-    if (!mnuInter->checked()) return;
-    // Hidden rows are skipped by SetWindowHighlight itself.
-    for (int i = 0; i < state().CharWindows.size(); ++i)
-        if (highlighted(i)) SetWindowHighlight(link, *this, qint16(i), 0);
+    link.WhenIdle([this] {
+        if (!mnuInter->checked()) return;
+        // Hidden rows are skipped by SetWindowHighlight itself.
+        for (int i = 0; i < state().CharWindows.size(); ++i)
+            if (highlighted(i)) SetWindowHighlight(link, *this, qint16(i), 0);
+    });
 }
 
 void FrmStart::fPosition_MouseMove() {

@@ -88,7 +88,8 @@ void FrmStart::pollStatusRequest() {
 
 void FrmStart::InterTime_Timer() {
     SharedState& s = state();
-    if (!s.IsPollAllowed || link.dPause.Enabled()) return;
+    // No tick starts an exchange inside another's wait, whatever timer that wait runs on.
+    if (!s.IsPollAllowed || link.dPause.Enabled() || link.ExchangeInProgress()) return;
     // A tick that is still inside its waits or its questions lets no second one start: the
     // second would ask the same question over the first.
     if (pollTickRunning_) return;

@@ -1,6 +1,6 @@
 // The main window's side of the whole-configuration sender and of the window senders: its
-// editors gathered into one value at the moment of sending, the poll, the yellow highlight
-// of the control being sent, the character menus and the text window's message.
+// editors gathered into one value at the moment of sending (every step asks anew), the poll, the
+// yellow highlight of the control being sent, the character menus and the text window's message.
 #include "DisplayRefresh.h"
 #include "FrmStart.h"
 #include "model/SharedState.h"
@@ -119,6 +119,13 @@ void FrmStart::setCharMenus(bool on, bool off) {
 
 void FrmStart::setWindowMessage(const QString& text) {
     windows.tWinMess->setText(text);
+}
+
+// As the poll does when the device fails it: the poll stops and the program goes offline.
+void FrmStart::deviceStoppedAnswering() {
+    if (!mnuInter->checked()) return;
+    InterTime->setEnabled(false);
+    mnuOff_Click();
 }
 
 } // namespace qm

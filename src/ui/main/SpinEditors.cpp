@@ -18,6 +18,15 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
 
 bool FrmStart::SendEditorCommand(const CommandList& command, const QString& failure,
                                  LinkTimer& timer, bool holdsSends) {
+    if (link.ExchangeInProgress()) {
+        // An edit made while another exchange waits goes out once that one has been judged,
+        // in order; it shows its own message if the device does not take it.
+        link.WhenIdle([this, command, failure, &timer, holdsSends] {
+            SendEditorCommand(command, failure, timer, holdsSends);
+        });
+        return true;
+    }
+    const DeviceLink::Exchange hold(link); // across the failure message
     SharedState& s = state();
     s.CommandBytes = command;
     bool acknowledged = false;

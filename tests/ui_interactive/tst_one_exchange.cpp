@@ -1,0 +1,146 @@
+// One exchange with the device at a time, in the real main window against the simulated
+// 7380: a sender reached by a timer while another exchange waits goes out after it, the
+// poll starts nothing inside a wait, and an operator's edits made while Send Setup runs end
+// on the device and in the editors as they were left.
+#include "InteractiveFixture.h"
+#include "device/SetupCommands.h"
+#include "ui/controls/Visibility.h"
+
+#include <QTimer>
+
+using namespace qm;
+using namespace qm::test;
+using qm::sim::Answer;
+
+namespace {
+
+QList<QByteArray> withCode(const QList<QByteArray>& frames, quint8 code) {
+    QList<QByteArray> found;
+    for (const QByteArray& f : frames)
+        if (f.size() > 4 && quint8(f[4]) == code) found << f;
+    return found;
+}
+
+// Frames for window `number`.
+QList<QByteArray> forWindow(const QList<QByteArray>& frames, int number) {
+    QList<QByteArray> found;
+    for (const QByteArray& f : withCode(frames, SetWindowCode))
+        if (f.size() > 5 && quint8(f[5]) == number) found << f;
+    return found;
+}
+
+} // namespace
+
+class OneExchangeTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    FrmStart& w() { return *rig.w; }
+    int firstShownRow() {
+        for (int i = 0; i < w().windows.windowRows.count(); ++i)
+            if (isShown(w().windows.lName(i))) return i;
+        return -1;
+    }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
+        rig.loadInteractive();
+    }
+
+    // The device refuses a command after a while; the hover timer ticks inside that command's
+    // wait. The refusal is reported, and the highlight goes out after the command, not inside
+    // its wait, where its Ack would end the wait as if the command had been taken.
+    void refusedCommandWithAHoverInsideItsWait() {
+        const int row = firstShownRow();
+        QVERIFY(row >= 0);
+        rig.sim.setAnswer(SetCharInserterCode, Answer::Nack, 120, CharAddress);
+        w().lName_MouseMove(row); // the hover timer (60 ms) ticks inside the wait (250 ms)
+        w().mnuCharOn_Click();
+        QCOMPARE(rig.boxes, QStringList{"Char On error"});
+        QVERIFY(!w().mnuCharOn->checked());
+        const QList<QByteArray> frames = rig.framesAfter();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames[0], framed(SetCharInserterCommand(true)));
+        const QList<QByteArray> highlight = forWindow(frames, state().CharWindows[row].Number);
+        QCOMPARE(highlight.size(), 1);
+        QCOMPARE(frames[1], highlight[0]);
+        QVERIFY(quint8(highlight[0][6]) & HighlightBit);
+        QVERIFY(state().CharWindows[row].Highlighted);
+    }
+
+    // A poll tick inside an editor's wait on the longer timer starts no exchange, also when
+    // the device has already refused the command ("Nack In" reads as a finished exchange).
+    void pollTickInsideAWait() {
+        rig.sim.setAnswer(SetDownConverterModeCode, Answer::Nack, 5, CharAddress);
+        state().IsPollAllowed = true;
+        bool ticked = false;
+        QTimer::singleShot(30, this, [&] {
+            w().InterTime_Timer();
+            ticked = true;
+        });
+        ComboList* aspect = w().windows.ComWin[0];
+        QVERIFY(aspect->listCount() > 1);
+        aspect->setListIndex(aspect->listIndex() == 0 ? 1 : 0);
+        QVERIFY(ticked);
+        const QList<QByteArray> frames = rig.framesAfter();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(quint8(frames[0][4]), SetDownConverterModeCode);
+        QCOMPARE(rig.boxes, QStringList{"Down Converter Assignment error"});
+    }
+
+    // The operator types a new text window message and turns a window off while Send Setup
+    // waits for a parameter's answer. Their own commands go out once that wait is over, and
+    // every later step sends what they left: the device and the box end with the new message,
+    // the window off.
+    void editsDuringSendSetup() {
+        const int row = firstShownRow();
+        QVERIFY(row >= 0);
+        CheckBox* on = w().windows.chOnOff(row);
+        const int newOn = on->value() == CheckBox::Set ? CheckBox::Clear : CheckBox::Set;
+        const QString message = QStringLiteral("NEW TEXT");
+        rig.sim.setAnswer(SetParameterCode, Answer::Ack, 15, SystemAddress);
+        QTimer operatorEdits;
+        operatorEdits.setInterval(1);
+        int editedAfter = -1; // frames the device had when the edits were made
+        connect(&operatorEdits, &QTimer::timeout, this, [&] {
+            if (rig.sim.frameCount() < 3) return; // identification, status, first parameter
+            operatorEdits.stop();
+            editedAfter = rig.sim.frameCount();
+            w().windows.tWinMess->setText(message);
+            on->setValue(newOn);
+        });
+        operatorEdits.start();
+
+        w().bSConfig->press();
+
+        QCOMPARE(editedAfter, 3);
+        QCOMPARE(rig.boxes, QStringList());
+        QCOMPARE(w().panelText(3), QString("7380 Configuration Complete. "));
+        const QList<QByteArray> frames = rig.framesAfter();
+        // The edit's own text command right after the parameter's wait.
+        const QByteArray text = framed(SetWindowTextCommand(AnsiBytesOf(message)));
+        QCOMPARE(frames.value(3), text);
+        // Every text command carries the new message, and the box keeps it.
+        QCOMPARE(withCode(frames, SetWindowTextCode), QList<QByteArray>(2, text));
+        QCOMPARE(w().windows.tWinMess->text(), message);
+        // The window's last frame (its highlight switched off) has the row as it was left.
+        const SetupConfiguration now = w().gatherSetup();
+        QCOMPARE(now.row(row).chOnOff, newOn);
+        const QList<QByteArray> window = forWindow(frames, state().CharWindows[row].Number);
+        QVERIFY(!window.isEmpty());
+        QCOMPARE(window.last(),
+                 framed(WindowCommandOf(state().CharWindows[row], now.row(row), now.ComWin[3], 0)));
+    }
+
+    void cleanupTestCase() { rig.sim.stop(); }
+};
+
+QTEST_MAIN(OneExchangeTest)
+#include "tst_one_exchange.moc"
