@@ -108,7 +108,7 @@ CommandList SetWindowCommand(quint8 number, quint8 attributes, quint8 row, quint
                              quint8 charCount);
 CommandList SetCharInserterCommand(bool on);
 CommandList SetCharStyleCommand(quint8 styleCode);
-// Duration d in frames, high byte Int(d / 256) first, then d mod 256.
+// Duration d in frames, high byte d / 256 first, then d % 256.
 CommandList SetSlateDurationCommand(int frames);
 CommandList SetSlateModeCommand(quint8 modeCode);
 // 0x0E, then one byte per character of `latin1Text` as the caller cut and upper-cased it.

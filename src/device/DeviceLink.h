@@ -141,8 +141,8 @@ public:
     // tick, receive once more. The caller has filled CommandBytes and emptied what the
     // reply sets (DeviceVideoStandard).
     void StatusWait();
-    // Single read: VideoStatus = 0, SendPacket(CommandBytes), `afterSend`, one receive
-    // pass. Returns VideoStatus.
+    // Single read: clears `VideoStatus`, SendPacket(CommandBytes), `afterSend`, one receive
+    // pass. Returns `VideoStatus`.
     int SingleRead(const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();

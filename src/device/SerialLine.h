@@ -29,12 +29,12 @@ public:
     int CommPort() const { return commPort_; }
     void setCommPort(int number) { commPort_ = number; }
 
-    // `PortOpen = True`. False when the port cannot be opened (absent, taken); `error`
-    // then holds the system's reason ("No such file or directory").
+    // Opens port `CommPort` (`PortOpen` becomes true). False when the port cannot be opened
+    // (absent, taken); `error` then holds the system's reason ("No such file or directory").
     virtual bool open(QString* error = nullptr) = 0;
-    // `PortOpen = False`. Waiting input and output are dropped.
+    // Closes the port (`PortOpen` becomes false). Waiting input and output are dropped.
     virtual void close() = 0;
-    // `PortOpen`.
+    // `PortOpen`: whether the port is open.
     virtual bool isOpen() const = 0;
 
     // `Output`: queues the bytes for one write; they leave from the event loop.
@@ -48,7 +48,7 @@ public:
     virtual QByteArray Input(qint64 max) = 0;
     // The first `max` waiting bytes, left waiting.
     virtual QByteArray Peek(qint64 max) const = 0;
-    // `InBufferCount = 0`: discards every waiting byte.
+    // Discards every waiting byte (`InBufferCount` becomes 0).
     virtual void discardInput() = 0;
 
 signals:

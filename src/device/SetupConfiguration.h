@@ -47,7 +47,7 @@ struct SetupConfiguration {
     bool mnuCharOff = false;
     QString tWinMess; // the text window's message
 
-    QList<WindowRowState> windowRows; // row i is CharWindows(i)
+    QList<WindowRowState> windowRows; // row i is CharWindows[i]
 
     static bool isSet(int boxValue) { return boxValue == 1; }
     // Row `index`, or a row with every box clear and hidden when there is none.

@@ -21,7 +21,7 @@ void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index);
 // `IsSendBlocked` is set or the window's name label is hidden.
 void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 Flag);
 
-// ParameterList(Index), except classes 25 and 1; the wait always lasts the whole `dPause`.
+// ParameterList[Index], except classes 25 and 1; the wait always lasts the whole `dPause`.
 void SendParameter(DeviceLink& link, qint16 Index);
 
 // In interactive mode and unless `IsSendBlocked`: the slate on (Preview) or the slate mode.

@@ -13,7 +13,7 @@ namespace qm {
 
 // Builds and checks the whole file first, then replaces the file at path in one step: a
 // refused configuration or a failed write leaves the old file as it was, and a shorter
-// file leaves nothing of a longer old one behind. Nothing on success.
+// file leaves nothing of a longer old one behind. std::nullopt on success.
 // `write` puts the bytes into the new file and returns how many it wrote (the device's own
 // write unless a test makes it fail part-way).
 using FileBytesWriter = std::function<qint64(QIODevice& file, const QByteArray& bytes)>;

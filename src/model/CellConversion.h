@@ -12,8 +12,8 @@ bool toBoolean(const Cell& cell, bool& field);   // non-zero is true
 bool toText(const Cell& cell, QString& field);
 bool toDouble(const Cell& cell, double& field);
 
-// The leading number of a text, as a BASIC Val() reads it: blanks skipped, reading stops at
-// the first character that cannot continue a number, no number gives 0.
+// The number a text starts with: blanks skipped, reading stops at the first character that
+// cannot continue a number, no number gives 0.
 double leadingNumber(const QString& text);
 
 } // namespace qm

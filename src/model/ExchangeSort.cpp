@@ -3,7 +3,7 @@
 // Pass i = 0 carries the largest element to position 0: position 0 takes every element larger
 // than the one it holds, which goes to the place of the larger one. It is run as it is (n
 // steps). From then on the prefix 0..i-1 is in order and ends with a largest element, so a
-// pass i > 0 only inserts x = a(i) into the prefix (for j > i nothing is larger than what
+// pass i > 0 only inserts x = a[i] into the prefix (for j > i nothing is larger than what
 // position i then holds):
 // - x passes every element not larger than it, its equals included, and takes the place of
 //   the first larger one;

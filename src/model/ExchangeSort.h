@@ -8,7 +8,7 @@
 
 // The list sorts of the parameter grid: the exchange sort
 //
-//     for i = 0 to n-1, for j = 0 to n-1: if a(i) < a(j) then exchange a(i) and a(j)
+//     for (i = 0; i < n; ++i) for (j = 0; j < n; ++j) if (a[i] < a[j]) swap(a[i], a[j]);
 //
 // leaves equal elements in an order of its own, which is the order the configuration is
 // then saved and sent in. These functions give exactly that order, ties included, in

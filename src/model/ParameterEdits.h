@@ -29,12 +29,12 @@ int RemoveParameter(QList<ParameterRecord>& list, qint16 Class, qint16 Parameter
 QList<ParameterRecord> DeletableParameters(const QList<ParameterRecord>& list,
                                            const QList<ParameterRecord>& system);
 
-// A whole text converted to a 16-bit Integer: blanks around it aside it must be one number
+// A whole text converted to a qint16: blanks around it aside it must be one number
 // (else "13 Type mismatch", an empty text too), rounded half to even, within -32768 to 32767
 // (else "6 Overflow"). Throws RunTimeError.
 qint16 IntegerOfText(const QString& text);
 
-// A number converted to a 16-bit Integer, rounded half to even; "6 Overflow" when it does not
+// A number converted to a qint16, rounded half to even; "6 Overflow" when it does not
 // fit. Throws RunTimeError.
 qint16 IntegerOfNumber(double number);
 

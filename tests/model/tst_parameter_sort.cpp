@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(qm::ParameterRecord)
 
 namespace {
 
-// The exchange sort as written: every i against every j, exchanging when a(i) < a(j).
+// The exchange sort as written: every i against every j, exchanging when a[i] < a[j].
 template <class T, class Less> void exchangeSortLoop(std::vector<T>& a, Less less) {
     const size_t n = a.size();
     for (size_t i = 0; i < n; ++i)

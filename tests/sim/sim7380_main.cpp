@@ -1,24 +1,80 @@
 // sim7380: a simulated 7380 on a pseudo-terminal, for trying the program by hand.
 // It prints the slave path; map "Com1" to it in the settings file (section [Ports],
 // Com1=<path>; the file is named in the output) and use the link buttons. Ctrl+C ends it.
+// The slave's path changes at every run; with --link PATH a symbolic link at PATH leads to
+// it, so the settings file can name PATH once for good.
 //
 //   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS] [--log]
+//           [--link PATH]
 
 #include "Sim7380.h"
 #include "platform/SettingsStore.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A symbolic link to the simulator's slave side, for as long as the simulator runs. A link
+// already at the path (one left by a run that was killed) is replaced; anything else there
+// is left alone and the simulator does not start.
+class SlaveLink {
+public:
+    SlaveLink() = default;
+    SlaveLink(const SlaveLink&) = delete;
+    SlaveLink& operator=(const SlaveLink&) = delete;
+    ~SlaveLink() { remove(); }
+
+    bool make(const std::string& path, const std::string& target, std::string* error) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            *error = path + " exists and is not a symbolic link";
+            return false;
+        }
+        // Made under a name of its own, then renamed over the path in one step.
+        const std::string temporary = path + ".sim7380-" + std::to_string(::getpid());
+        ::unlink(temporary.c_str());
+        if (::symlink(target.c_str(), temporary.c_str()) != 0 ||
+            ::rename(temporary.c_str(), path.c_str()) != 0) {
+            *error = path + ": " + std::strerror(errno);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        path_ = path;
+        target_ = target;
+        return true;
+    }
+
+    // Removes the link, unless another simulator has put its own there since.
+    void remove() {
+        if (path_.empty()) return;
+        char buf[4096];
+        const ssize_t n = ::readlink(path_.c_str(), buf, sizeof buf);
+        if (n >= 0 && std::string(buf, size_t(n)) == target_) ::unlink(path_.c_str());
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+    std::string target_;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     qm::sim::Sim7380 sim;
     qm::sim::Answer commands = qm::sim::Answer::Ack;
     int delay = 0;
     bool logFrames = false;
+    const char* linkPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -37,10 +93,13 @@ int main(int argc, char* argv[]) {
             commands = qm::sim::Answer::LocalMode;
         } else if (!std::strcmp(a, "--log")) {
             logFrames = true;
+        } else if (!std::strcmp(a, "--link") && next && *next) {
+            linkPath = next;
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: sim7380 [--identity HEX] [--status HEX] [--nack] [--local] "
-                         "[--delay MS] [--log]\n");
+                         "[--delay MS] [--log] [--link PATH]\n");
             return 2;
         }
     }
@@ -57,10 +116,22 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "sim7380: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("%s\n", qPrintable(sim.slavePath()));
+    SlaveLink link;
+    if (linkPath) {
+        std::string linkError;
+        if (!link.make(linkPath, sim.slavePath().toStdString(), &linkError)) {
+            std::fprintf(stderr, "sim7380: %s\n", linkError.c_str());
+            sim.stop();
+            return 1;
+        }
+        std::printf("%s -> %s\n", linkPath, qPrintable(sim.slavePath()));
+    } else {
+        std::printf("%s\n", qPrintable(sim.slavePath()));
+    }
     std::printf("Map a port to it in %s:\n"
                 "  [Ports]\n  Com1=%s\nCtrl+C ends the simulator.\n",
-                qPrintable(qm::settingsFilePath()), qPrintable(sim.slavePath()));
+                qPrintable(qm::settingsFilePath()),
+                linkPath ? linkPath : qPrintable(sim.slavePath()));
     std::fflush(stdout);
     if (logFrames) {
         // Every frame received, with the seconds since the start, as it arrives. The
@@ -81,6 +152,7 @@ int main(int argc, char* argv[]) {
         sigwait(&set, &sig);
     }
     const int received = sim.frameCount();
+    link.remove();
     sim.stop();
     std::printf("sim7380: %d frames received\n", received);
     return 0;

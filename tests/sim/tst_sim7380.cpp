@@ -3,7 +3,12 @@
 #include "Sim7380.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -194,6 +199,45 @@ private slots:
         QVERIFY(p.revents & (POLLHUP | POLLERR));
         char c;
         QVERIFY(::read(port.fd, &c, 1) <= 0); // EIO: the device is gone
+    }
+
+    // The executable's --link: a link left by an earlier run is replaced by one to the new
+    // slave side, which answers through it; Ctrl+C removes it. Anything else at the path is
+    // kept and the simulator does not start.
+    void linkOption() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString link = dir.filePath("ttySIM");
+        QVERIFY(QFile::link(dir.filePath("gone"), link));
+        QProcess sim;
+        sim.start(qEnvironmentVariable("QM_BIN_DIR") + "/sim7380", {"--link", link});
+        QVERIFY(sim.waitForStarted(5000));
+        while (!sim.canReadLine() && sim.waitForReadyRead(5000)) {
+        }
+        QVERIFY(sim.readLine().startsWith((link + " -> /dev/").toLocal8Bit()));
+        QVERIFY(QFileInfo(link).symLinkTarget().startsWith("/dev/"));
+        {
+            Port port(link);
+            port.write(hex("02030F0035B9"));
+            QCOMPARE(port.read(7, 1000), Sim7380::frame(hex("0F003502")));
+        }
+        QCOMPARE(::kill(pid_t(sim.processId()), SIGINT), 0);
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.exitCode(), 0);
+        QVERIFY(!QFileInfo(link).isSymLink());
+
+        const QString plain = dir.filePath("notes");
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        sim.start(qEnvironmentVariable("QM_BIN_DIR") + "/sim7380", {"--link", plain});
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 1);
+        QVERIFY(sim.readAllStandardError().contains("not a symbolic link"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
     }
 
     void cleanupTestCase() { sim_.stop(); }

@@ -135,6 +135,21 @@ private slots:
         QCOMPARE(traffic(), QStringList{"-" + number(b)});
     }
 
+    // Closing the window with the focus in a row: taking the window down moves the focus,
+    // but no handler of the window runs any more (it would run on a window half gone and
+    // send over a link already closed).
+    void closingWithTheFocusInARowSendsNothing() {
+        w().show();
+        w().activateWindow();
+        if (!QTest::qWaitForWindowActive(&w())) QSKIP("no window activation on this platform");
+        QWidget* box = w().windows.chOnOff(rows[1]);
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        clear();
+        rig.w.reset();
+        QCOMPARE(windowTraffic(rig.framesAfter()), QStringList());
+    }
+
     // A hidden row takes no part, and local mode holds every highlight back.
     void hiddenRowsAndLocalMode() {
         const int a = rows[0], b = rows[1];

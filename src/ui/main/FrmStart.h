@@ -258,11 +258,11 @@ public:
     void SetDupsDisplay();
     void UpDown1_Change();
     // The number of VITC lines (tool band): frames, the sync box, and in interactive mode the
-    // VITC mode and the line numbers. Leaves `IsSaved` alone.
+    // VITC mode and the line numbers. Clears `IsSaved`.
     void oVITC_Click(int index);
     // Time-bits and user-bits source lists: a choice is recorded and, in interactive mode,
-    // sent (also while sends are blocked; `IsSaved` untouched); typing puts the recorded
-    // choice back (Change also clears `IsSaved`).
+    // sent (also while sends are blocked); typing puts the recorded choice back. Both clear
+    // `IsSaved`.
     void comTB_Click(int index);
     void comTB_Change(int index);
     void comTB_KeyDown(int index, int keyCode, Qt::KeyboardModifiers shift);
@@ -270,7 +270,7 @@ public:
     void ComUB_Change(int index);
     void ComUB_KeyDown(int index, int keyCode, Qt::KeyboardModifiers shift);
     // Down-converter control (HD7380Q only): the process mode and both filters together.
-    // Leaves `IsSaved` alone.
+    // Clears `IsSaved`.
     void ComDownConv_Click(int index);
 
     // ---- parameter grid (pages/ParametersPage.h has the grid's entry points) ---------------

@@ -72,6 +72,11 @@ FrmStart::FrmStart(QWidget* parent)
 }
 
 FrmStart::~FrmStart() {
+    // From here on no handler of this window may run. The members go first, and then taking
+    // the widgets down hides the window and moves the focus, which would run focus-lost
+    // handlers on what is left of the window and send over a link that is gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     link.setHost(nullptr);
     delete parameters.view; // it follows the grid, which goes before the widgets do
     parameters.view = nullptr;

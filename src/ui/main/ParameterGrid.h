@@ -27,7 +27,7 @@
 
 namespace qm {
 
-// The spin range of a parameter value: the record's Value is a 16-bit Integer.
+// The spin range of a parameter value: the record's Value is a qint16.
 inline constexpr qint32 ParameterValueMin = -32768;
 inline constexpr qint32 ParameterValueMax = 32767;
 

@@ -43,7 +43,7 @@ const std::array<SourceDestination, 5> UserBitsDestinations{{
 
 // A choice is recorded (a list without entries records nothing) and, in interactive mode,
 // sent with the source code of its text. The lists send also while the device reports local
-// mode, and a choice never marks the configuration changed.
+// mode. The handlers mark the configuration changed.
 void recordAndSend(FrmStart& f, ComboList* list, quint8& recorded,
                    const SourceDestination& destination) {
     if (list->listCount() > 0) {
