@@ -154,10 +154,12 @@ private slots:
     void splitReplyAndRawBytes() {
         Port port(sim_.slavePath());
         sim_.setReplySplit({2, 2}, 30);
-        port.write(hex("02030F0034BA"));
-        QList<int> reads;
+        // Timed from before the write: the simulator may take the request before the next line
+        // runs, so a clock started after the write could see less than the two gaps.
         QElapsedTimer clock;
         clock.start();
+        port.write(hex("02030F0034BA"));
+        QList<int> reads;
         QCOMPARE(port.read(7, 1000, &reads), Sim7380::frame(hex("0F003404")));
         QCOMPARE(reads, (QList<int>{2, 2, 3}));
         QVERIFY(clock.elapsed() >= 59);
