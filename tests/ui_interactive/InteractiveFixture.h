@@ -10,6 +10,7 @@
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
 #include "ui/UiTestSupport.h"
+#include "ui/controls/Visibility.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
@@ -131,6 +132,13 @@ public:
     QList<QByteArray> framesAfter(int ms = 60) {
         QTest::qWait(ms);
         return sim.frames();
+    }
+
+    // The first window row the operating mode shows, or -1.
+    int firstShownWindowRow() const {
+        for (int i = 0; i < w->windows.windowRows.count(); ++i)
+            if (isShown(w->windows.lName(i))) return i;
+        return -1;
     }
 
     QString stored(const QString& key) {

@@ -26,13 +26,6 @@ class InteractiveEditorsTest : public QObject {
     InteractiveRig rig;
     FrmStart& w() { return *rig.w; }
 
-    // The first window row the operating mode shows.
-    int shownWindowRow() {
-        for (int i = 0; i < w().windows.windowRows.count(); ++i)
-            if (isShown(w().windows.lName(i))) return i;
-        return -1;
-    }
-
     // Sets the VITC mode, duplicates and line numbers without their handlers sending.
     void setLines(int lines, bool dups, const QList<int>& numbers) {
         state().IsVitcUpdating = true;
@@ -88,7 +81,7 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(int, value);
         rig.loadInteractive();
-        const int row = shownWindowRow();
+        const int row = rig.firstShownWindowRow();
         QVERIFY(row >= 0);
         state().IsSaved = true;
         UpDown* spin = vertical ? w().windows.udVer(row) : w().windows.udHor(row);
@@ -219,7 +212,7 @@ private slots:
     void offlineSendsNothing() {
         rig.load(QStringLiteral("Off"), false);
         rig.sim.clearRecord();
-        const int row = shownWindowRow();
+        const int row = rig.firstShownWindowRow();
         state().IsSaved = true;
         w().windows.udHor(row)->setValue(7);
         w().parameters.udVal(0).setValue(w().parameters.udVal(0).value() + 1);

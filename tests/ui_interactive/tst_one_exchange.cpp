@@ -36,12 +36,6 @@ class OneExchangeTest : public QObject {
 
     InteractiveRig rig;
     FrmStart& w() { return *rig.w; }
-    int firstShownRow() {
-        for (int i = 0; i < w().windows.windowRows.count(); ++i)
-            if (isShown(w().windows.lName(i))) return i;
-        return -1;
-    }
-
 private slots:
     void initTestCase() {
         useShortTimings();
@@ -58,7 +52,7 @@ private slots:
     // wait. The refusal is reported, and the highlight goes out after the command, not inside
     // its wait, where its Ack would end the wait as if the command had been taken.
     void refusedCommandWithAHoverInsideItsWait() {
-        const int row = firstShownRow();
+        const int row = rig.firstShownWindowRow();
         QVERIFY(row >= 0);
         rig.sim.setAnswer(SetCharInserterCode, Answer::Nack, 120, CharAddress);
         w().lName_MouseMove(row); // the hover timer (60 ms) ticks inside the wait (250 ms)
@@ -100,7 +94,7 @@ private slots:
     // every later step sends what they left: the device and the box end with the new message,
     // the window off.
     void editsDuringSendSetup() {
-        const int row = firstShownRow();
+        const int row = rig.firstShownWindowRow();
         QVERIFY(row >= 0);
         CheckBox* on = w().windows.chOnOff(row);
         const int newOn = on->value() == CheckBox::Set ? CheckBox::Clear : CheckBox::Set;
