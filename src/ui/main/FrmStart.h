@@ -426,7 +426,7 @@ private:
     CommandList vitcLinesCommand() const;
     bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
-    void pollGoesOffline();
+    void stopPollAndGoOffline();
     void standardSelectMode(bool manual);
     void charInserter(bool on);
     // The video-status byte, waited for at most the status wait's interval.

@@ -118,7 +118,7 @@ void FrmStart::InterTime_Timer() {
         // identification; polling on would repeat that box every period. A device in local
         // mode stays polled: the local-mode probe brings it back when it is released.
         if (!link.Identified() && panelText(1) != LinkText::LocalMode) {
-            pollGoesOffline();
+            stopPollAndGoOffline();
             return;
         }
         pollStatusRequest();
@@ -165,12 +165,13 @@ void FrmStart::InterTime_Timer() {
     } else {
         InterTime->setEnabled(false);
         MsgBox(QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue."));
-        pollGoesOffline();
+        stopPollAndGoOffline();
     }
 }
 
-// The poll gives up: offline, and "Off" stored as the operator's choice would be.
-void FrmStart::pollGoesOffline() {
+// The device failed the poll or Send Setup: the poll stops, the program goes offline, and
+// "Off" is stored as the operator's choice would be.
+void FrmStart::stopPollAndGoOffline() {
     InterTime->setEnabled(false);
     mnuInter->setCheckMark(false);
     mnuOff_Click();

@@ -121,11 +121,9 @@ void FrmStart::setWindowMessage(const QString& text) {
     windows.tWinMess->setText(text);
 }
 
-// As the poll does when the device fails it: the poll stops and the program goes offline.
+// As the poll does when the device fails it.
 void FrmStart::deviceStoppedAnswering() {
-    if (!mnuInter->checked()) return;
-    InterTime->setEnabled(false);
-    mnuOff_Click();
+    if (mnuInter->checked()) stopPollAndGoOffline();
 }
 
 } // namespace qm

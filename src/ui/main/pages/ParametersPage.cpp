@@ -12,10 +12,10 @@ namespace qm {
 using namespace pagedesign;
 
 namespace {
-// The base the value texts show and typed values are read in: only the exact "Dec" is decimal.
+// The base the value texts show and typed values are read in.
 SpinEntry::Base parameterValueBase() {
-    return state().ParDisType == QLatin1String("Dec") ? SpinEntry::Base::Decimal
-                                                      : SpinEntry::Base::Hexadecimal;
+    return IsDecimalDisplay(state().ParDisType) ? SpinEntry::Base::Decimal
+                                                : SpinEntry::Base::Hexadecimal;
 }
 } // namespace
 
@@ -80,8 +80,6 @@ void FrmStart::buildParametersPage() {
                               parameters.pParTools, parameters.VScroll2, parameterValueBase);
 }
 
-// At value 0 the inner panel stands right under its 255-twip header strip; a larger value
-// moves it up by as many twips, and the rows now in view are shown.
 void ParametersPage::setRowShown(int i, bool shown) {
     lClass(i).setShown(shown);
     lParam(i).setShown(shown);
@@ -109,6 +107,8 @@ void ParametersPage::placeRow(int i, const ParameterRecord& record, int top) {
     lPara2(i).setShown(true);
 }
 
+// At value 0 the inner panel stands right under its 255-twip header strip; a larger value
+// moves it up by as many twips, and the rows now in view are shown.
 void FrmStart::VScroll2_Change() {
     parameters.pParIn->move(parameters.pParIn->x(), px(255 - parameters.VScroll2->value()));
     if (parameters.view) parameters.view->refresh();
