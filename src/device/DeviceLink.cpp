@@ -7,6 +7,7 @@
 #include "platform/PromptService.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -63,9 +64,17 @@ QString PortOpenFailure(int number, const QString& reason) {
     return port + QStringLiteral(" could not be opened: ") + reason;
 }
 
-// What a wait lets run: timers, painting, the serial data, but not the operator's input,
-// which Qt keeps, in order, for the first pass of the event loop after the wait.
-constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::ExcludeUserInputEvents;
+// What a wait lets run: everything, the operator's input included. The window stays usable
+// while the device answers; what the operator starts meanwhile that needs the link is put off
+// by the gate (WhenIdle), not held back with the input, which would replay clicks and keys
+// later where they no longer belong.
+constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::AllEvents;
+
+// Set in the tests' environment: a wait begun inside another exchange's wait ends the run.
+bool strictGate() {
+    static const bool strict = qEnvironmentVariableIntValue("QM_STRICT_LINK_GATE") != 0;
+    return strict;
+}
 
 } // namespace
 
@@ -152,7 +161,7 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
             connect(&deadline, &QTimer::timeout, this, [&expired] { expired = true; });
             deadline.start(timings_.DrainTimeout);
             while (!expired && line_->isOpen() && line_->OutBufferCount() > 0)
-                QCoreApplication::processEvents(WaitEvents | QEventLoop::WaitForMoreEvents);
+                runEvents(QEventLoop::WaitForMoreEvents);
             if (!line_->isOpen())
                 return; // the port vanished: its clear-to-send event takes it offline
             if (line_->OutBufferCount() > 0) {
@@ -523,9 +532,8 @@ void DeviceLink::HandleCharReply(const QByteArray& frame) {
 // ----------------------------------------------------------------------
 
 void DeviceLink::LetMessagesRun(bool mayBlock) {
-    QEventLoop::ProcessEventsFlags flags = WaitEvents;
-    if (mayBlock && !ReceiverHasWork()) flags |= QEventLoop::WaitForMoreEvents;
-    QCoreApplication::processEvents(flags);
+    runEvents(mayBlock && !ReceiverHasWork() ? QEventLoop::WaitForMoreEvents
+                                             : QEventLoop::AllEvents);
 }
 
 void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
@@ -547,7 +555,7 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
             ReceivePacket();
         } else {
             // The serial event takes the answer.
-            QCoreApplication::processEvents(WaitEvents | QEventLoop::WaitForMoreEvents);
+            runEvents(QEventLoop::WaitForMoreEvents);
         }
     }
     // The timer's tick and the answer can come in the same pass, the tick handled first:
@@ -578,9 +586,12 @@ void DeviceLink::StatusWait() {
     timeRes.setInterval(timings_.timeRes);
     SendPacket(state().CommandBytes);
     if (!line_->isOpen()) return; // nothing was sent; the frame writer has said so once
-    // Ends at the first byte waiting; `timeRes` keeps running until a good reply frame
-    // stops it, and its tick repeats the request once.
+    // Ends at the first byte waiting; until then `timeRes`'s tick repeats the request once.
+    // The wait over, the timer stops too: a byte that ended the wait without being the reply
+    // (a stray byte, a damaged frame) would otherwise leave its tick to resend whatever
+    // `CommandBytes` holds by then, outside any exchange.
     WaitOn(timeRes, [this] { return ReceiverHasWork(); });
+    timeRes.setEnabled(false);
 }
 
 int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
@@ -644,40 +655,87 @@ void DeviceLink::GetFirmwareVersion() {
 // ---- one exchange at a time
 // ----------------------------------------------------------------------
 
-DeviceLink::Exchange::Exchange(DeviceLink& link)
-    : link_(link), unwinding_(std::uncaught_exceptions()) {
-    ++link_.exchanges_;
+void DeviceLink::runEvents(QEventLoop::ProcessEventsFlags flags) {
+    ++loopDepth_;
+    const struct Left {
+        int& depth;
+        ~Left() { --depth; }
+    } left{loopDepth_};
+    QCoreApplication::processEvents(WaitEvents | flags);
+}
+
+int DeviceLink::depth() const {
+    return loopDepth_ + promptsOpen();
+}
+
+DeviceLink::Exchange::Exchange(DeviceLink& link) : link_(link) {
+    if (link_.wouldNest()) link_.gateViolation();
+    if (link_.exchanges_++ == 0) link_.holdDepth_ = link_.depth();
 }
 
 DeviceLink::Exchange::~Exchange() {
-    if (--link_.exchanges_ > 0 || link_.putOff_.isEmpty()) return;
-    if (std::uncaught_exceptions() > unwinding_) {
-        // A failure is on its way to a handler guard: the senders put off go out from the
-        // event loop, not from the middle of the unwinding.
-        QTimer::singleShot(0, &link_, [link = &link_] { link->runPutOff(); });
-        return;
-    }
-    link_.runPutOff();
+    if (--link_.exchanges_ == 0 && !link_.putOff_.isEmpty()) link_.schedulePutOff();
 }
 
-void DeviceLink::WhenIdle(std::function<void()> action) {
+bool DeviceLink::MayStartNow() const {
+    if (exchanges_ > 0 || runningPutOff_) return !wouldNest();
+    return putOff_.isEmpty(); // otherwise after what waits already
+}
+
+// Code that runs deeper than the link's holder (or the put-off work running) runs inside one
+// of its waits or boxes.
+bool DeviceLink::wouldNest() const {
+    if (exchanges_ > 0) return depth() != holdDepth_;
+    return runningPutOff_ && depth() != putOffDepth_;
+}
+
+// A handler started an exchange inside another exchange's wait or box instead of putting it
+// off: its answer could end the other's wait. The operator's work goes on (an exchange
+// cannot be put off from the middle of its caller); a test run ends here.
+void DeviceLink::gateViolation() const {
+    if (strictGate()) qFatal("device link: an exchange began inside another exchange's wait");
+    qCritical("device link: an exchange began inside another exchange's wait");
+}
+
+void DeviceLink::WhenIdle(std::function<void()> action, const QString& target) {
     if (!action) return;
-    // A sender called by one that was put off is part of it and runs at once.
-    if (exchanges_ == 0 && (runningPutOff_ || putOff_.isEmpty())) {
+    if (MayStartNow()) {
         action();
         return;
     }
-    putOff_.append(std::move(action));
-    runPutOff(); // at once when the link is free, after those put off before
+    if (!target.isEmpty()) {
+        for (PutOff& waiting : putOff_)
+            if (waiting.target == target) {
+                waiting.action = std::move(action); // reads its values when it runs
+                return;
+            }
+    }
+    putOff_.append({target, std::move(action)});
+    if (exchanges_ == 0 && !runningPutOff_) schedulePutOff();
 }
 
-// The senders put off, in the order they came, each under the handler guard: each may run
-// exchanges of its own and put off others, which join the end of the list.
+void DeviceLink::schedulePutOff() {
+    if (putOffScheduled_) return;
+    putOffScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            putOffScheduled_ = false;
+            runPutOff();
+        },
+        Qt::QueuedConnection);
+}
+
+// The work put off, in the order it came, each piece under the handler guard, from the event
+// loop. A piece may run exchanges of its own; what handlers put off inside its waits joins
+// the end of the list. The link's holder or another piece of put-off work still running
+// (this was reached inside one of their waits or boxes) runs it when it ends.
 void DeviceLink::runPutOff() {
     if (exchanges_ > 0 || runningPutOff_) return;
     runningPutOff_ = true;
+    putOffDepth_ = depth();
     while (!putOff_.isEmpty() && exchanges_ == 0) {
-        const std::function<void()> action = putOff_.takeFirst();
+        const std::function<void()> action = putOff_.takeFirst().action;
         runGuarded(action);
     }
     runningPutOff_ = false;

@@ -6,6 +6,7 @@
 #include "SerialLine.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -47,11 +48,12 @@
 //   vanished), so a closed port costs the operator one box, not one per wait or retry;
 // - a port that cannot be opened is reported once by `bOpen_Click`, naming the port, its
 //   system path and the system's reason, and the command that needed it goes no further;
-// - one exchange at a time: the waits let timers, painting and the serial data run but hold
-//   the operator's input (Qt delivers it, in order, once the wait is over), and a sender
-//   reached meanwhile by other means (a timer, a window event) is put off with WhenIdle
-//   until the exchange in progress has been judged, so an answer never ends a wait that is
-//   not its own.
+// - one exchange at a time, kept by the link itself: the waits let everything run, the
+//   operator's input included (the window stays usable), and an exchange starts only while
+//   no other is in progress. Work that would start one meanwhile is put off with WhenIdle and
+//   runs from the event loop once the link is free, in order, each piece judged on its own
+//   answer. A wait that would begin inside another exchange's wait is a fault of its caller:
+//   it is reported, and ends a test run at once (QM_STRICT_LINK_GATE).
 
 namespace qm {
 
@@ -185,9 +187,9 @@ public:
     // ---- one exchange at a time
     // -----------------------------------------------------------------
     // Held by every exchange from its send until its answer is judged (and by a sender
-    // across its failure message): while one is held, ExchangeInProgress() is true and
-    // WhenIdle puts senders off. Nested holds count; the last one to end runs what was put
-    // off, in order.
+    // across its failure message, by Send Setup across its whole run). Holds taken by the
+    // holder's own code nest; one taken by a handler that runs inside the holder's wait or
+    // box is the fault the gate exists to prevent (see gateViolation).
     class Exchange {
     public:
         explicit Exchange(DeviceLink& link);
@@ -197,12 +199,20 @@ public:
 
     private:
         DeviceLink& link_;
-        int unwinding_;
     };
     bool ExchangeInProgress() const { return exchanges_ > 0; }
-    // Runs `action` now when no exchange is in progress; otherwise once the exchange in
-    // progress has ended, after everything put off before it. Nothing is dropped.
-    void WhenIdle(std::function<void()> action);
+    // True when an exchange started from here would run now: no exchange is in progress and
+    // nothing put off is waiting, or the caller is the code that holds the link (or runs the
+    // put-off work) itself, not a handler running inside one of its waits or boxes.
+    bool MayStartNow() const;
+    // The one way to put work off. Runs `action` now when MayStartNow(); otherwise keeps it
+    // and runs it from the event loop once the link is free, after everything put off before
+    // it. A `target` names what the action sends (a window, a parameter): a later action for
+    // the same target replaces one still waiting, which then sends the value current when it
+    // runs, once.
+    void WhenIdle(std::function<void()> action, const QString& target = {});
+    // Actions put off and not yet run.
+    int putOffCount() const { return int(putOff_.size()); }
 
     // Counters for tests and the benchmark.
     int receivePasses() const { return receivePasses_; }
@@ -220,6 +230,8 @@ private:
     void showPortClosed(const QString& panel2);
     void onFrameGap();
     void runPutOff();
+    // One pass of the event loop for a wait, counted as one of the link's waits.
+    void runEvents(QEventLoop::ProcessEventsFlags flags);
 
     LinkTimings timings_;
     LinkState status_;
@@ -239,9 +251,24 @@ private:
     quint64 messagesTaken_ = 0;
     quint64 framesSent_ = 0;
 
-    int exchanges_ = 0;                   // Exchange holds in force
-    QList<std::function<void()>> putOff_; // senders waiting for the link
+    // The gate. `loopDepth_` counts the link's own waits (event loops) now running; with the
+    // prompts open it tells how deep inside waits and boxes the code now running is. The
+    // holder of the link and the put-off work each run at the depth they started at.
+    int depth() const;
+    bool wouldNest() const;
+    void gateViolation() const;
+    void schedulePutOff();
+    int exchanges_ = 0;   // Exchange holds in force
+    int loopDepth_ = 0;   // link waits running
+    int holdDepth_ = 0;   // depth of the code holding the link
+    int putOffDepth_ = 0; // depth of the put-off work running
+    struct PutOff {
+        QString target;
+        std::function<void()> action;
+    };
+    QList<PutOff> putOff_; // work waiting for the link
     bool runningPutOff_ = false;
+    bool putOffScheduled_ = false;
 };
 
 } // namespace qm

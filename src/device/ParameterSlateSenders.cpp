@@ -7,33 +7,39 @@
 
 namespace qm {
 
-// Both wait for the link when another exchange is in progress, and then read what they send.
+// Both wait for the link when another exchange is in progress, and then read what they send;
+// several sends of one target put off meanwhile go out once, with its value then.
 void SendParameter(DeviceLink& link, qint16 Index) {
-    link.WhenIdle([&link, Index] {
-        if (Index < 0 || Index >= state().ParameterList.size()) return;
-        const ParameterRecord& p = state().ParameterList[Index];
-        if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
-        const DeviceLink::Exchange hold(link);     // across the failure message
-        state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
-        if (!link.TimedAcknowledgementWait(link.dPause))
-            MsgBox(QStringLiteral("Problem with parameter."));
-    });
+    link.WhenIdle(
+        [&link, Index] {
+            if (Index < 0 || Index >= state().ParameterList.size()) return;
+            const ParameterRecord& p = state().ParameterList[Index];
+            if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
+            const DeviceLink::Exchange hold(link);     // across the failure message
+            state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
+            if (!link.TimedAcknowledgementWait(link.dPause))
+                MsgBox(QStringLiteral("Problem with parameter."));
+        },
+        QStringLiteral("SendParameter %1").arg(Index));
 }
 
 void SendSlate(DeviceLink& link, SetupHost& host) {
-    link.WhenIdle([&link, &host] {
-        if (state().IsSendBlocked || !host.isInteractive()) return;
-        const DeviceLink::Exchange hold(link); // across the failure message
-        const SetupConfiguration editors = host.gatherSetup();
-        if (SetupConfiguration::isSet(editors.chPrev)) {
-            state().CommandBytes = SetSlateModeCommand(0x01);
-            if (!link.AcknowledgementWait(link.dPause)) MsgBox(QStringLiteral("Slate On error"));
-            return;
-        }
-        state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
-        if (!link.AcknowledgementWait(link.dPause))
-            MsgBox(QStringLiteral("Slate Mode Assignment error"));
-    });
+    link.WhenIdle(
+        [&link, &host] {
+            if (state().IsSendBlocked || !host.isInteractive()) return;
+            const DeviceLink::Exchange hold(link); // across the failure message
+            const SetupConfiguration editors = host.gatherSetup();
+            if (SetupConfiguration::isSet(editors.chPrev)) {
+                state().CommandBytes = SetSlateModeCommand(0x01);
+                if (!link.AcknowledgementWait(link.dPause))
+                    MsgBox(QStringLiteral("Slate On error"));
+                return;
+            }
+            state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
+            if (!link.AcknowledgementWait(link.dPause))
+                MsgBox(QStringLiteral("Slate Mode Assignment error"));
+        },
+        QStringLiteral("SendSlate"));
 }
 
 } // namespace qm

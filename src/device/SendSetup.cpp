@@ -22,6 +22,10 @@ constexpr LinkState::Button LinkButtons[] = {LinkState::bOpen,  LinkState::bSend
 } // namespace
 
 void SendSetup(DeviceLink& link, SetupHost& host) {
+    // The run holds the link from its first request to its last message: its questions and
+    // the commands built on what the request before left in `CommandBytes` see no other
+    // exchange in between. The operator's edits made meanwhile go out after it.
+    const DeviceLink::Exchange run(link);
     // A change of standard starts the run over, once; the interrupted round does nothing
     // further.
     bool startedOver = false;

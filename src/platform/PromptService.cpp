@@ -9,10 +9,21 @@ PromptHandler& handler() {
     static PromptHandler h;
     return h;
 }
+int openCount = 0;
 } // namespace
 
+int promptsOpen() {
+    return openCount;
+}
+
 PromptAnswer showPrompt(const Prompt& prompt) {
-    if (handler()) return handler()(prompt);
+    if (handler()) {
+        ++openCount;
+        const struct Closed {
+            ~Closed() { --openCount; }
+        } closed;
+        return handler()(prompt);
+    }
     switch (prompt.buttons) {
     case PromptButtons::YesNo:
     case PromptButtons::YesNoCancel:

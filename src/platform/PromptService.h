@@ -30,6 +30,10 @@ PromptAnswer showPrompt(const Prompt& prompt);
 void MsgBox(const QString& text, PromptIcon icon = PromptIcon::None);
 bool AskYesNo(const QString& text); // true on Yes
 
+// How many prompts are open now (each runs its own event loop while it waits for an answer):
+// the device link tells by it whether a handler runs inside a box shown during an exchange.
+int promptsOpen();
+
 // Installs a handler and returns the one it replaced.
 PromptHandler setPromptHandler(PromptHandler handler);
 

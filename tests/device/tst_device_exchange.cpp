@@ -96,9 +96,10 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
-    // A sender put off during a wait runs once the command has been judged, in the order the
-    // senders came; one it calls itself runs at once, and the link is free again afterwards.
-    // The refusal that came first stays a refusal, whatever the senders put off receive.
+    // A sender put off during a wait runs from the event loop once the command has been
+    // judged, in the order the senders came; one it calls itself runs at once, and the link is
+    // free again afterwards. The refusal that came first stays a refusal, whatever the senders
+    // put off receive.
     void sendersPutOffRunAfterTheExchangeInOrder() {
         LinkRig rig;
         rig.open();
@@ -118,7 +119,10 @@ private slots:
         });
         state().CommandBytes = SetCharInserterCommand(true);
         QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
-        QCOMPARE(order, (QStringList{"inside", "first", "called by first", "taken", "second"}));
+        QCOMPARE(order, QStringList{"inside"}); // nothing runs from inside the exchange
+        QCOMPARE(rig.link.putOffCount(), 2);
+        QTRY_COMPARE(order,
+                     (QStringList{"inside", "first", "called by first", "taken", "second"}));
         QCOMPARE(rig.line->written.size(), 2);
         QCOMPARE(rig.line->written[0], DeviceLink::BuildFrame(SetCharInserterCommand(true)));
         QVERIFY(!rig.link.ExchangeInProgress());

@@ -90,9 +90,9 @@ private slots:
     }
 
     // The operator types a new text window message and turns a window off while Send Setup
-    // waits for a parameter's answer. Their own commands go out once that wait is over, and
-    // every later step sends what they left: the device and the box end with the new message,
-    // the window off.
+    // waits for a parameter's answer. The run holds the link: every later step sends what
+    // they left, and their own commands go out once the run has ended. The device and the
+    // box end with the new message, the window off.
     void editsDuringSendSetup() {
         const int row = rig.firstShownWindowRow();
         QVERIFY(row >= 0);
@@ -117,20 +117,37 @@ private slots:
         QCOMPARE(editedAfter, 3);
         QCOMPARE(rig.boxes, QStringList());
         QCOMPARE(w().panelText(3), QString("7380 Configuration Complete. "));
-        const QList<QByteArray> frames = rig.framesAfter();
-        // The edit's own text command right after the parameter's wait.
+        // Every frame of the run has been answered, so the device has them all; nothing of
+        // the edits has gone out yet.
+        const int runFrames = int(rig.sim.frames().size());
         const QByteArray text = framed(SetWindowTextCommand(AnsiBytesOf(message)));
-        QCOMPARE(frames.value(3), text);
-        // Every text command carries the new message, and the box keeps it.
-        QCOMPARE(withCode(frames, SetWindowTextCode), QList<QByteArray>(2, text));
+        // The run's own text step already carries the new message.
+        QCOMPARE(withCode(rig.sim.frames(), SetWindowTextCode), QList<QByteArray>{text});
+        // The edits' own commands after the run, in the order they were made: the text, then
+        // the window with its slate mode and the characters off and on.
+        const auto codesAfterRun = [&] {
+            QList<int> codes;
+            for (const QByteArray& f : rig.sim.frames().mid(runFrames))
+                codes << quint8(f[4]);
+            return codes;
+        };
+        QTRY_COMPARE(codesAfterRun(),
+                     (QList<int>{SetWindowTextCode, SetWindowCode, SetSlateModeCode,
+                                 SetCharInserterCode, SetCharInserterCode}));
+        const QList<QByteArray> frames = rig.framesAfter();
+        const QList<QByteArray> afterRun = frames.mid(runFrames);
+        QCOMPARE(withCode(afterRun, SetWindowTextCode), QList<QByteArray>{text});
         QCOMPARE(w().windows.tWinMess->text(), message);
-        // The window's last frame (its highlight switched off) has the row as it was left.
+        // The run's step that switches the window's highlight off has the row as it was left,
+        // and so has the edit's own window command after the run.
         const SetupConfiguration now = w().gatherSetup();
         QCOMPARE(now.row(row).chOnOff, newOn);
-        const QList<QByteArray> window = forWindow(frames, state().CharWindows[row].Number);
-        QVERIFY(!window.isEmpty());
-        QCOMPARE(window.last(),
-                 framed(WindowCommandOf(state().CharWindows[row], now.row(row), now.ComWin[3], 0)));
+        const WindowRecord& window = state().CharWindows[row];
+        QVERIFY(forWindow(frames.mid(0, runFrames), window.Number)
+                    .contains(framed(WindowCommandOf(window, now.row(row), now.ComWin[3], 0))));
+        QCOMPARE(forWindow(afterRun, window.Number),
+                 QList<QByteArray>{
+                     framed(WindowCommandOf(window, now.row(row), now.ComWin[3], HighlightBit))});
     }
 
     void cleanupTestCase() { rig.sim.stop(); }

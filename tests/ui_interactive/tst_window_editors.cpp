@@ -257,20 +257,23 @@ private slots:
                  acknowledged ? QStringList{} : QStringList{"Char Style Assignment error"});
     }
 
-    // While an option list waits for its answer the editors that test the block stay silent;
-    // a local-mode answer fails the command and still leaves the block clear afterwards.
+    // While an option list waits for its answer the other editors send nothing: a change made
+    // meanwhile goes out once the list's command has been judged, and the block is tested
+    // then. A local-mode answer fails the command and still leaves the block clear afterwards.
     void optionListHoldsOtherEditors() {
         loadInteractiveAs("20");
         rig.sim.setAnswer(SetDownConverterControlCode, sim::Answer::LocalMode, 60, CharAddress);
         QTimer::singleShot(20, w().outputs.chVITC, [this] {
-            w().outputs.chVITC->setValue(CheckBox::Clear); // held back: nothing goes out
+            w().outputs.chVITC->setValue(CheckBox::Clear); // put off until the answer
         });
         w().downConverter.ComDownConv[2]->setListIndex(0);
-        QCOMPARE(codesOf(sent()), Codes{SetDownConverterControlCode});
+        QCOMPARE(codesOf(rig.sim.frames()), Codes{SetDownConverterControlCode});
         QCOMPARE(w().outputs.chVITC->value(), CheckBox::Clear);
         QCOMPARE(rig.boxes, QStringList{"HD Down Converter Control Assignment error"});
         QCOMPARE(w().panelText(1), QStringLiteral("Local Mode"));
         QVERIFY(!state().IsSendBlocked);
+        QTRY_COMPARE(codesOf(rig.sim.frames()),
+                     (Codes{SetDownConverterControlCode, DisableVitcCode}));
     }
 
     void blockedSends_data() {

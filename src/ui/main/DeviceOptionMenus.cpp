@@ -7,12 +7,13 @@
 
 namespace qm {
 
+// The menu entries talk to the device once the exchange in progress, if any, has been judged.
 void FrmStart::mnuAuto_Click() {
-    standardSelectMode(false);
+    link.WhenIdle([this] { standardSelectMode(false); });
 }
 
 void FrmStart::mnuMan_Click() {
-    standardSelectMode(true);
+    link.WhenIdle([this] { standardSelectMode(true); });
 }
 
 // The reply is waited for, at most for the status wait's interval, rather than taken only
@@ -33,7 +34,8 @@ int FrmStart::readVideoStatus() {
 
 void FrmStart::standardSelectMode(bool manual) {
     SharedState& s = state();
-    if (!link.OpenPortIfClosed()) return; // said why, once
+    if (!link.OpenPortIfClosed()) return;  // said why, once
+    const DeviceLink::Exchange hold(link); // the read, its message and the mode command
     s.CommandBytes = VideoStatusRequest();
     const int status = readVideoStatus();
     if (status == 0) {
@@ -57,16 +59,17 @@ void FrmStart::standardSelectMode(bool manual) {
 }
 
 void FrmStart::mnuCharOn_Click() {
-    charInserter(true);
+    link.WhenIdle([this] { charInserter(true); });
 }
 
 void FrmStart::mnuCharOff_Click() {
-    charInserter(false);
+    link.WhenIdle([this] { charInserter(false); });
 }
 
 void FrmStart::charInserter(bool on) {
     SharedState& s = state();
-    if (!link.OpenPortIfClosed()) return; // said why, once
+    if (!link.OpenPortIfClosed()) return;  // said why, once
+    const DeviceLink::Exchange hold(link); // across the failure message
     s.CommandBytes = SetCharInserterCommand(on);
     if (link.AcknowledgementWait(link.dPause)) {
         mnuCharOn->setCheckMark(on);

@@ -75,7 +75,13 @@ bool FrmStart::saveBeforeReplacing() {
     return saved;
 }
 
+// New and Open send the configuration in interactive mode: they start once the exchange in
+// progress, if any, has been judged.
 void FrmStart::mnuNew_Click() {
+    link.WhenIdle([this] { newConfiguration(); });
+}
+
+void FrmStart::newConfiguration() {
     if (!saveBeforeReplacing()) return;
     withInteractiveSuspended([this](bool suspended) {
         LoadDefaults(*this);
@@ -90,6 +96,10 @@ void FrmStart::mnuNew_Click() {
 }
 
 void FrmStart::mnuOpen_Click() {
+    link.WhenIdle([this] { openConfiguration(); });
+}
+
+void FrmStart::openConfiguration() {
     if (!saveBeforeReplacing()) return;
     FileReadResult read = FileReadResult::NotRead;
     withInteractiveSuspended([&](bool suspended) {

@@ -175,8 +175,10 @@ void FrmAbout::StartSysInfo() {
         MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
 }
 
+// The box asks the device for its firmware: once the exchange in progress, if any, has been
+// judged.
 void FrmStart::mnuAbout_Click() {
-    FrmAbout::open(*this);
+    link.WhenIdle([this] { FrmAbout::open(*this); });
 }
 
 } // namespace qm

@@ -184,6 +184,8 @@ public:
     // Open that does not happen stops the command.
     void mnuNew_Click();
     void mnuOpen_Click();
+    void newConfiguration();
+    void openConfiguration();
     void mnuSav_Click();
     void mnuSave_Click();
     void mnuPrint_Click();
@@ -209,9 +211,14 @@ public:
     // The editors' acknowledgement wait, for any editor that sends one command: `command`
     // into `CommandBytes`, "Sent" in panel 1, the frame written, then wait on `dPause` for
     // "Ack In". When not acknowledged, `failure` in an OK-only box without title. Nothing is
-    // retried. True when acknowledged. While another exchange is in progress the command is
-    // put off until that one has been judged, and true is returned: it shows its own failure.
+    // retried. True when acknowledged. Called only while the link is free (from the work
+    // given to sendWhenFree), so the answer judged is this command's own.
     bool SendEditorCommand(const CommandList& command, const QString& failure);
+    // An editor's sending: now when the link is free, otherwise once the exchange in progress
+    // has been judged. `send` tests its conditions (interactive mode, the send block) and
+    // reads its values when it runs; a later send for the same `target` replaces one still
+    // waiting.
+    void sendWhenFree(const QString& target, std::function<void()> send);
     // Change handlers of the spin-control arrays: raised whenever the value changes, by the
     // operator or by code. They run `cSetControl`, send in interactive mode (the window, the
     // parameter unless of class 1 or 25; the VITC lines from `cSetControl`, once per change
@@ -287,6 +294,7 @@ public:
 
     // LinkHost: what the link reaches of the main window.
     void setChecks(const QString& mode) override;
+    void enterInteractive();
     void stopPoll() override;
     void setModeMenuOffline() override;
     void mnuHD7380_Click() override;
@@ -420,10 +428,14 @@ private:
     // The identity in status panel 4 ends in "7380Q".
     bool isHD7380Q() const;
     void applyHorizontalLimit(int index);
+    // `SendWindow` for an edited row, in interactive mode, when the link is free.
+    void sendWindowWhenFree(int index);
     void characterSizeSequence();
     void showDuplicateLines(bool shown);
     // `SetVitcLinesCommand` from the line spin controls and "Encode Duplicate VITC Lines".
     CommandList vitcLinesCommand() const;
+    // The line numbers to the device, when the editors may send.
+    void sendVitcLines();
     bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
     void stopPollAndGoOffline();
@@ -442,6 +454,7 @@ private:
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
+    bool closePutOff_ = false; // a close waits for the exchange in progress
     DisplayRefresh* display_ = nullptr;
 };
 

@@ -27,36 +27,8 @@ void storeInMode(const QString& value) {
 
 void FrmStart::setChecks(const QString& mode) {
     if (mode == QLatin1String("inter")) {
-        if (!mnuInter->checked()) {
-            mnuHD7380->setEnabled(false);
-            mnuHD7380Q->setEnabled(false);
-            state().AnimationStep = 0;
-            sentAtLastTick_ = false;
-            declinedStandard_ = {};
-            // A port that cannot be opened has been reported by the opening; the mode
-            // is refused without asking the device.
-            const bool portOpen = link.OpenPortIfClosed();
-            if (portOpen) {
-                bGetID->press();
-                link.ReceivePacket();
-            }
-            if (portOpen && isAcceptedIdentity(panelText(4))) {
-                InterTime->setEnabled(true);
-                mnuInter->setCheckMark(true);
-                mnuOff->setCheckMark(false);
-                bSConfig->press();
-                linkState().setImage1Visible(0, true);
-            } else {
-                // The identification exchange has already said why, in its own words.
-                InterTime->setEnabled(false);
-                mnuInter->setCheckMark(false);
-                mnuOff->setCheckMark(true);
-                linkState().hideActivityImages();
-                mnuHD7380->setEnabled(true);
-                mnuHD7380Q->setEnabled(true);
-            }
-        }
-        storeInMode(QStringLiteral("On"));
+        // Entering talks to the device: after the exchange in progress, if any.
+        link.WhenIdle([this] { enterInteractive(); });
     } else if (mode == QLatin1String("off")) {
         if (mnuOff->checked()) return;
         mnuHD7380->setEnabled(true);
@@ -67,6 +39,39 @@ void FrmStart::setChecks(const QString& mode) {
         mnuOff->setCheckMark(true);
         linkState().showOffline(); // "Offline", offline picture, images hidden, indicator red
     }
+}
+
+void FrmStart::enterInteractive() {
+    if (!mnuInter->checked()) {
+        mnuHD7380->setEnabled(false);
+        mnuHD7380Q->setEnabled(false);
+        state().AnimationStep = 0;
+        sentAtLastTick_ = false;
+        declinedStandard_ = {};
+        // A port that cannot be opened has been reported by the opening; the mode
+        // is refused without asking the device.
+        const bool portOpen = link.OpenPortIfClosed();
+        if (portOpen) {
+            bGetID->press();
+            link.ReceivePacket();
+        }
+        if (portOpen && isAcceptedIdentity(panelText(4))) {
+            InterTime->setEnabled(true);
+            mnuInter->setCheckMark(true);
+            mnuOff->setCheckMark(false);
+            bSConfig->press();
+            linkState().setImage1Visible(0, true);
+        } else {
+            // The identification exchange has already said why, in its own words.
+            InterTime->setEnabled(false);
+            mnuInter->setCheckMark(false);
+            mnuOff->setCheckMark(true);
+            linkState().hideActivityImages();
+            mnuHD7380->setEnabled(true);
+            mnuHD7380Q->setEnabled(true);
+        }
+    }
+    storeInMode(QStringLiteral("On"));
 }
 
 void FrmStart::mnuInter_Click() {
@@ -88,8 +93,9 @@ void FrmStart::pollStatusRequest() {
 
 void FrmStart::InterTime_Timer() {
     SharedState& s = state();
-    // No tick starts an exchange inside another's wait, whatever timer that wait runs on.
-    if (!s.IsPollAllowed || link.dPause.Enabled() || link.ExchangeInProgress()) return;
+    // No tick starts an exchange inside another's wait or box, whatever timer that wait runs
+    // on, nor ahead of work already waiting for the link.
+    if (!s.IsPollAllowed || link.dPause.Enabled() || !link.MayStartNow()) return;
     // A tick that is still inside its waits or its questions lets no second one start: the
     // second would ask the same question over the first.
     if (pollTickRunning_) return;

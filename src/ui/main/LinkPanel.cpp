@@ -10,11 +10,16 @@
 namespace qm {
 
 void FrmStart::connectLink() {
-    connect(bOpen, &QPushButton::clicked, &link, guarded([this] { link.bOpen_Click(); }));
-    connect(bClose, &QPushButton::clicked, &link, guarded([this] { link.bClose_Click(); }));
-    connect(bGetID, &QPushButton::clicked, &link, guarded([this] { link.bGetID_Click(); }));
-    connect(bSend, &QPushButton::clicked, &link, guarded([this] { link.bSend_Click(); }));
-    connect(bBroad, &QPushButton::clicked, &link, guarded([this] { link.bBroad_Click(); }));
+    // The buttons open, close or talk to the port: once the exchange in progress, if any, has
+    // been judged.
+    const auto whenFree = [this](void (DeviceLink::*click)()) {
+        return guarded([this, click] { link.WhenIdle([this, click] { (link.*click)(); }); });
+    };
+    connect(bOpen, &QPushButton::clicked, &link, whenFree(&DeviceLink::bOpen_Click));
+    connect(bClose, &QPushButton::clicked, &link, whenFree(&DeviceLink::bClose_Click));
+    connect(bGetID, &QPushButton::clicked, &link, whenFree(&DeviceLink::bGetID_Click));
+    connect(bSend, &QPushButton::clicked, &link, whenFree(&DeviceLink::bSend_Click));
+    connect(bBroad, &QPushButton::clicked, &link, whenFree(&DeviceLink::bBroad_Click));
     on(bSConfig, &QPushButton::clicked, &FrmStart::bSConfig_Click);
     // The link state changes several times per command; the window shows it from one
     // refresh of what changed (DisplayRefresh.h).
@@ -55,13 +60,15 @@ void FrmStart::refreshDisplay() {
 }
 
 void FrmStart::bSConfig_Click() {
-    if (tClearStat->enabled()) { // a running clear period starts afresh
-        tClearStat->setEnabled(false);
-        tClearStat->setEnabled(true);
-    }
-    if (!link.OpenPortIfClosed()) return; // said why, once
-    bGetID->press();
-    SendSetup(link, *this);
+    link.WhenIdle([this] {
+        if (tClearStat->enabled()) { // a running clear period starts afresh
+            tClearStat->setEnabled(false);
+            tClearStat->setEnabled(true);
+        }
+        if (!link.OpenPortIfClosed()) return; // said why, once
+        bGetID->press();
+        SendSetup(link, *this);
+    });
 }
 
 void FrmStart::stopPoll() {

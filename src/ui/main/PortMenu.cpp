@@ -61,9 +61,12 @@ void FrmStart::SetComMenu(int portNumber, bool entryChecked) {
     SaveSetting(WindowSection, QStringLiteral("Comm"), QString::number(portNumber));
 }
 
+// The port is closed and changed between exchanges, never under one.
 void FrmStart::mnuCom_Click(int portNumber) {
-    if (link.PortOpen()) bClose->press();
-    SetComMenu(portNumber, mnuCom(portNumber)->checked());
+    link.WhenIdle([this, portNumber] {
+        if (link.PortOpen()) bClose->press();
+        SetComMenu(portNumber, mnuCom(portNumber)->checked());
+    });
 }
 
 void FrmStart::setCommD() {

@@ -16,16 +16,10 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
     return SendEditorCommand(command, failure, link.dPause, false);
 }
 
+// Runs only where the link is free: the editors reach it through sendWhenFree, so its answer
+// is this command's own.
 bool FrmStart::SendEditorCommand(const CommandList& command, const QString& failure,
                                  LinkTimer& timer, bool holdsSends) {
-    if (link.ExchangeInProgress()) {
-        // An edit made while another exchange waits goes out once that one has been judged,
-        // in order; it shows its own message if the device does not take it.
-        link.WhenIdle([this, command, failure, &timer, holdsSends] {
-            SendEditorCommand(command, failure, timer, holdsSends);
-        });
-        return true;
-    }
     const DeviceLink::Exchange hold(link); // across the failure message
     SharedState& s = state();
     s.CommandBytes = command;
@@ -44,6 +38,12 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
     }
     if (!acknowledged) MsgBox(failure);
     return acknowledged;
+}
+
+// An edit made while another exchange is in progress is sent once that one has been judged;
+// what the send depends on (interactive mode, the send block, the values) is read then.
+void FrmStart::sendWhenFree(const QString& target, std::function<void()> send) {
+    link.WhenIdle(std::move(send), target);
 }
 
 bool FrmStart::mayEditorsSend() const {
@@ -89,8 +89,7 @@ void FrmStart::cSetControl(const QString& name, int Index) {
         // would otherwise go on showing its old number.
         outputs.tLineNumber[Index]->setText(
             QString::number(std::abs(outputs.upVitc1[Index]->value())));
-        if (mayEditorsSend())
-            SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
+        sendVitcLines();
     }
 }
 

@@ -174,6 +174,19 @@ void FrmStart::Form_Terminate() {
 }
 
 void FrmStart::closeEvent(QCloseEvent* event) {
+    // A close asked for while the device is answering comes once the exchange has been
+    // judged, and then takes the usual path, its questions included.
+    if (!closing_ && !link.MayStartNow()) {
+        event->ignore();
+        if (!closePutOff_) {
+            closePutOff_ = true;
+            link.WhenIdle([this] {
+                closePutOff_ = false;
+                close();
+            });
+        }
+        return;
+    }
     // The close is never refused; a second request while closing changes nothing.
     event->accept();
     if (closing_) return;

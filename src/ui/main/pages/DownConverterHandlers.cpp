@@ -10,13 +10,15 @@ namespace qm {
 // device has answered. The lists are kept in the file, so a new choice has to be saved.
 void FrmStart::ComDownConv_Click(int) {
     state().IsSaved = false;
-    if (!mayEditorsSend() || !isHD7380Q()) return;
-    const auto& lists = downConverter.ComDownConv;
-    SendEditorCommand(SetDownConverterControlCommand(ProcessModeCodeOf(lists[0]->text()),
-                                                     FilterCodeOf(lists[1]->text()),
-                                                     FilterCodeOf(lists[2]->text())),
-                      QStringLiteral("HD Down Converter Control Assignment error"), link.TimerNew,
-                      true);
+    sendWhenFree(QStringLiteral("ComDownConv"), [this] {
+        if (!mayEditorsSend() || !isHD7380Q()) return;
+        const auto& lists = downConverter.ComDownConv;
+        SendEditorCommand(SetDownConverterControlCommand(ProcessModeCodeOf(lists[0]->text()),
+                                                         FilterCodeOf(lists[1]->text()),
+                                                         FilterCodeOf(lists[2]->text())),
+                          QStringLiteral("HD Down Converter Control Assignment error"),
+                          link.TimerNew, true);
+    });
 }
 
 } // namespace qm

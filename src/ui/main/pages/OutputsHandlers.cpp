@@ -50,9 +50,13 @@ void recordAndSend(FrmStart& f, ComboList* list, quint8& recorded,
         const int selected = list->listIndex();
         if (selected >= 0 && selected <= 255) recorded = quint8(selected);
     }
-    if (!f.isInteractive() || !destination.failure) return;
-    f.SendEditorCommand(SetInputAssignmentCommand(destination.target, SourceCodeOf(list->text())),
-                        QString::fromLatin1(destination.failure));
+    if (!destination.failure) return;
+    f.sendWhenFree(QStringLiteral("source %1").arg(destination.target), [&f, list, destination] {
+        if (!f.isInteractive()) return;
+        f.SendEditorCommand(
+            SetInputAssignmentCommand(destination.target, SourceCodeOf(list->text())),
+            QString::fromLatin1(destination.failure));
+    });
 }
 
 // The lists take no typed text: the recorded choice comes back (and, being a selection, is
@@ -64,17 +68,19 @@ void putBackRecorded(ComboList* list, quint8 recorded) {
 } // namespace
 
 void FrmStart::chVITC_Click() {
-    if (mayEditorsSend()) {
+    sendWhenFree(QStringLiteral("chVITC"), [this] {
+        if (!mayEditorsSend()) return;
         const bool on = isSet(outputs.chVITC);
         SendEditorCommand(
             on ? EnableVitcCommand() : DisableVitcCommand(),
             WithNumber(QStringLiteral("VITC Enable error"), on ? EnableVitcCode : DisableVitcCode));
-    }
+    });
     state().IsSaved = false;
 }
 
 void FrmStart::chEnable_Click() {
-    if (mayEditorsSend()) {
+    sendWhenFree(QStringLiteral("chEnable"), [this] {
+        if (!mayEditorsSend()) return;
         // The poll stays out of the two exchanges and starts a full interval after them, but
         // only while still interactive: going offline during a wait would otherwise restart
         // it into a false "Comm Error".
@@ -94,24 +100,26 @@ void FrmStart::chEnable_Click() {
             SendEditorCommand(SetWhiteFlagLineCommand(quint8(line & 0xFF)),
                               WithNumber(QStringLiteral("White FlagLine Set error"), line));
         }
-    }
+    });
     state().IsSaved = false;
 }
 
 void FrmStart::UpDown1_Change() {
     const qint32 line = std::abs(outputs.UpDown1->value());
     outputs.tLineNumber[0]->setText(QString::number(line));
-    if (mayEditorsSend() && isSet(outputs.chEnable))
+    sendWhenFree(QStringLiteral("UpDown1"), [this] {
+        if (!mayEditorsSend() || !isSet(outputs.chEnable)) return;
+        const qint32 line = std::abs(outputs.UpDown1->value());
         SendEditorCommand(SetWhiteFlagLineCommand(quint8(line & 0xFF)),
                           WithNumber(QStringLiteral("White FlagLine Set error"), line));
+    });
     state().IsSaved = false;
 }
 
 // The line rules run first, so the lines go out as they left them.
 void FrmStart::chDups_Click() {
     SetDupsDisplay();
-    if (mayEditorsSend())
-        SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
+    sendVitcLines();
     state().IsSaved = false;
 }
 
@@ -144,6 +152,13 @@ void FrmStart::showDuplicateLines(bool shown) {
     }
 }
 
+void FrmStart::sendVitcLines() {
+    sendWhenFree(QStringLiteral("vitcLines"), [this] {
+        if (mayEditorsSend())
+            SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
+    });
+}
+
 CommandList FrmStart::vitcLinesCommand() const {
     std::array<qint32, 8> lines{};
     for (const int n : {1, 2, 3, 5, 6, 7})
@@ -166,10 +181,12 @@ void FrmStart::oVITC_Click(int index) {
     }
     // Writing the 1st line and its duplicate their own values back changes nothing here: the
     // spin control raises no change for an unchanged value.
-    if (!isInteractive()) return;
-    SendEditorCommand(SetVitcModeCommand(quint8(oVITC->selectedIndex() + 1)),
-                      QStringLiteral("Problem setting VITC."));
-    SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
+    sendWhenFree(QStringLiteral("oVITC"), [this] {
+        if (!isInteractive()) return;
+        SendEditorCommand(SetVitcModeCommand(quint8(oVITC->selectedIndex() + 1)),
+                          QStringLiteral("Problem setting VITC."));
+        SendEditorCommand(vitcLinesCommand(), QStringLiteral("Input assignment VUB error"));
+    });
 }
 
 // A new source is a change to the configuration like any other editor's: the operator is asked

@@ -118,7 +118,9 @@ void FrmStart::VScroll2_Change() {
 // sent (row i and record i are the same parameter).
 void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
-    if (isInteractive()) SendParameter(link, static_cast<qint16>(index));
+    sendWhenFree(QStringLiteral("parameter %1").arg(index), [this, index] {
+        if (isInteractive()) SendParameter(link, static_cast<qint16>(index));
+    });
     state().IsSaved = false;
 }
 

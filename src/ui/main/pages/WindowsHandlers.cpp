@@ -23,24 +23,24 @@ constexpr int TextWindowWidth = 32;
 } // namespace
 
 void FrmStart::chDblSize_Click(int index) {
-    if (isInteractive()) SendWindow(link, *this, qint16(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
 void FrmStart::chSlate_Click(int index) {
-    if (isInteractive()) SendWindow(link, *this, qint16(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
 void FrmStart::chField_Click(int index) {
     applyHorizontalLimit(index);
-    if (isInteractive()) SendWindow(link, *this, qint16(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
 void FrmStart::chSym_Click(int index) {
     applyHorizontalLimit(index);
-    if (isInteractive()) SendWindow(link, *this, qint16(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
@@ -70,19 +70,27 @@ void FrmStart::applyHorizontalLimit(int index) {
 // The window goes out highlighted, then the characters go off and on again, whatever the
 // "Char Inserter" menu showed.
 void FrmStart::chOnOff_Click(int index) {
-    if (mayEditorsSend()) {
+    sendWhenFree(QStringLiteral("chOnOff %1").arg(index), [this, index] {
+        if (!mayEditorsSend()) return;
         SendWindow(link, *this, qint16(index));
         SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
         if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
             setCharMenus(true, false);
-    }
+    });
     state().IsSaved = false;
+}
+
+void FrmStart::sendWindowWhenFree(int index) {
+    sendWhenFree(QStringLiteral("window %1").arg(index), [this, index] {
+        if (isInteractive()) SendWindow(link, *this, qint16(index));
+    });
 }
 
 void FrmStart::ComWin_Click(int index) {
     if (index < 0 || index >= int(windows.ComWin.size())) return;
-    const QString text = windows.ComWin[index]->text();
-    if (mayEditorsSend()) {
+    sendWhenFree(QStringLiteral("ComWin %1").arg(index), [this, index] {
+        if (!mayEditorsSend()) return;
+        const QString text = windows.ComWin[index]->text();
         switch (index) {
         case 0: // sends whatever the identity, and leaves the editors free to send meanwhile
             SendEditorCommand(SetDownConverterModeCommand(AspectCodeOf(text)),
@@ -109,7 +117,7 @@ void FrmStart::ComWin_Click(int index) {
                                   true);
             break;
         }
-    }
+    });
     // The vertical position moves by the size's lines, in every mode; not while the lists are
     // filled before the window shows.
     if (index == 3 && isVisible()) {
@@ -164,9 +172,11 @@ void FrmStart::chPrev_Click() {
 void FrmStart::UDDur_Change() {
     const qint32 frames = windows.UDDur->value();
     outputs.tLineNumber[4]->setText(QString::number(frames));
-    if (mayEditorsSend())
-        SendEditorCommand(SetSlateDurationCommand(frames),
-                          QStringLiteral("Slate Duration Assignment error"));
+    sendWhenFree(QStringLiteral("UDDur"), [this] {
+        if (mayEditorsSend())
+            SendEditorCommand(SetSlateDurationCommand(windows.UDDur->value()),
+                              QStringLiteral("Slate Duration Assignment error"));
+    });
     state().IsSaved = false;
 }
 
@@ -181,9 +191,12 @@ void FrmStart::tWinMess_Change() {
         UpDown* position = windows.udHor(TextWindowRow);
         position->setMax(std::max<qint32>(position->min(), TextWindowWidth - message.size()));
     }
-    if (mayEditorsSend())
-        SendEditorCommand(SetWindowTextCommand(AnsiBytesOf(WindowMessageOf(message))),
-                          QStringLiteral("Text Assignment error"));
+    sendWhenFree(QStringLiteral("tWinMess"), [this] {
+        if (mayEditorsSend())
+            SendEditorCommand(
+                SetWindowTextCommand(AnsiBytesOf(WindowMessageOf(windows.tWinMess->text()))),
+                QStringLiteral("Text Assignment error"));
+    });
     state().IsSaved = false;
 }
 

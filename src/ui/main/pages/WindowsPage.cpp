@@ -115,13 +115,13 @@ void FrmStart::VScroll1_Change() {
 // mode sent (the window highlighted, as every edit sends it).
 void FrmStart::udVer_Change(int index) {
     cSetControl(QStringLiteral("udVer"), index);
-    if (isInteractive()) SendWindow(link, *this, static_cast<qint16>(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
 void FrmStart::udHor_Change(int index) {
     cSetControl(QStringLiteral("udHor"), index);
-    if (isInteractive()) SendWindow(link, *this, static_cast<qint16>(index));
+    sendWindowWhenFree(index);
     state().IsSaved = false;
 }
 
