@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-serialport-dev
+  qt6-base-dev qt6-base-private-dev qt6-serialport-dev
   mdbtools mdbtools-dev libmdb3
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth x11-utils imagemagick poppler-utils xdotool

@@ -726,19 +726,18 @@ void DeviceLink::schedulePutOff() {
         Qt::QueuedConnection);
 }
 
-// The work put off, in the order it came, each piece under the handler guard, from the event
-// loop. A piece may run exchanges of its own; what handlers put off inside its waits joins
-// the end of the list. The link's holder or another piece of put-off work still running
-// (this was reached inside one of their waits or boxes) runs it when it ends.
+// The work put off, in the order it came, one piece per pass of the event loop, each under
+// the handler guard. A piece may run exchanges of its own; what handlers put off inside its
+// waits joins the end of the list. When the link's holder or a piece still running was
+// reached here (inside one of their waits or boxes), nothing runs: they hand on when they end.
 void DeviceLink::runPutOff() {
-    if (exchanges_ > 0 || runningPutOff_) return;
+    if (exchanges_ > 0 || runningPutOff_ || putOff_.isEmpty()) return;
     runningPutOff_ = true;
     putOffDepth_ = depth();
-    while (!putOff_.isEmpty() && exchanges_ == 0) {
-        const std::function<void()> action = putOff_.takeFirst().action;
-        runGuarded(action);
-    }
+    const std::function<void()> action = putOff_.takeFirst().action;
+    runGuarded(action);
     runningPutOff_ = false;
+    if (!putOff_.isEmpty() && exchanges_ == 0) schedulePutOff();
 }
 
 // ---- going offline, port probe, hardware type

@@ -121,8 +121,7 @@ private slots:
         QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
         QCOMPARE(order, QStringList{"inside"}); // nothing runs from inside the exchange
         QCOMPARE(rig.link.putOffCount(), 2);
-        QTRY_COMPARE(order,
-                     (QStringList{"inside", "first", "called by first", "taken", "second"}));
+        QTRY_COMPARE(order, (QStringList{"inside", "first", "called by first", "taken", "second"}));
         QCOMPARE(rig.line->written.size(), 2);
         QCOMPARE(rig.line->written[0], DeviceLink::BuildFrame(SetCharInserterCommand(true)));
         QVERIFY(!rig.link.ExchangeInProgress());

@@ -1,0 +1,284 @@
+// The link's gate in the real main window against the simulated 7380: whatever starts an
+// exchange while another one waits (the operator's input, an accessibility action, a timer,
+// the poll, work that was itself put off) goes out after that one has been judged, and is
+// judged on its own answer. A held arrow stops at its release. Every test runs with the
+// strict gate (QM_STRICT_LINK_GATE): an exchange begun inside another's wait ends the run.
+#include "InteractiveFixture.h"
+#include "device/SetupCommands.h"
+#include "device/SetupSenders.h"
+#include "ui/main/FrmAbout.h"
+#include "ui/main/ParameterGridView.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+using namespace qm;
+using namespace qm::test;
+using qm::sim::Answer;
+
+namespace {
+
+// A frame's unit and command code.
+struct Command {
+    int address = -1;
+    int code = -1;
+    bool operator==(const Command&) const = default;
+};
+
+Command commandOf(const QByteArray& frame) {
+    return frame.size() > 4 ? Command{quint8(frame[2]), quint8(frame[4])} : Command{};
+}
+
+int firstIndexOf(const QList<QByteArray>& frames, Command command, int from = 0) {
+    for (int i = from; i < frames.size(); ++i)
+        if (commandOf(frames[i]) == command) return i;
+    return -1;
+}
+
+// Chooses a menu entry the way an accessibility client does: the press action of the entry's
+// accessible item in its menu.
+void pressThroughAccessibility(QAction* entry) {
+    for (QObject* o : entry->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu) continue;
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(menu)->child(int(menu->actions().indexOf(entry)));
+        QVERIFY(item && item->actionInterface());
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return;
+    }
+    QFAIL("the entry stands in no menu");
+}
+
+// A button pressed by an accessibility client: Qt clicks it from a timer a little later.
+void pressThroughAccessibility(QWidget* button) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void closeAboutBoxes() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<FrmAbout*>(top)) about->reject();
+}
+
+} // namespace
+
+class LinkGateTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    FrmStart& w() { return *rig.w; }
+
+    // The link free again, nothing put off, late answers taken.
+    void settleLink() {
+        QTRY_VERIFY_WITH_TIMEOUT(!w().link.ExchangeInProgress() && w().link.putOffCount() == 0,
+                                 10000);
+        rig.settle(60);
+    }
+
+    // A parameter row the grid shows and interactive mode sends.
+    int sentParameterRow() {
+        const QList<ParameterRecord>& list = state().ParameterList;
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].Class != 1 && list[i].Class != 25 && w().parameters.view &&
+                w().parameters.view->widgetsOf(i))
+                return i;
+        return -1;
+    }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
+        rig.loadInteractive();
+    }
+
+    void cleanup() {
+        closeAboutBoxes();
+        if (rig.w) settleLink();
+    }
+
+    // The device refuses the character size late; while it waits, a starter arrives. The
+    // refusal is reported as such, the starter's exchange goes out only after the size's, and
+    // it is sent in the end (the poll's tick is skipped, not put off).
+    void startersInsideAnotherExchange_data() {
+        QTest::addColumn<QString>("starter");
+        QTest::addColumn<int>("address"); // of the starter's first frame; -1: none expected
+        QTest::addColumn<int>("code");
+        const int sys = SystemAddress, chr = CharAddress;
+        QTest::newRow("Char On menu, timer") << "char on: timer" << chr << int(SetCharInserterCode);
+        QTest::newRow("Char On menu, accessibility action")
+            << "char on: accessibility" << chr << int(SetCharInserterCode);
+        QTest::newRow("Char On menu, inside put-off work's wait")
+            << "char on: put-off work" << chr << int(SetCharInserterCode);
+        QTest::newRow("Auto menu, timer") << "auto: timer" << sys << int(VideoStatusCode);
+        QTest::newRow("Auto menu, accessibility action")
+            << "auto: accessibility" << sys << int(VideoStatusCode);
+        QTest::newRow("Get ID button, operator click")
+            << "get id: click" << sys << int(IdentificationCode);
+        QTest::newRow("Get ID button, accessibility press")
+            << "get id: accessibility" << sys << int(IdentificationCode);
+        QTest::newRow("Send Setup button, operator click")
+            << "send setup: click" << sys << int(IdentificationCode);
+        QTest::newRow("About box, timer") << "about: timer" << sys << int(FirmwareVersionCode);
+        QTest::newRow("text window, operator typing")
+            << "text: typing" << chr << int(SetWindowTextCode);
+        QTest::newRow("parameter value, timer")
+            << "parameter: timer" << sys << int(SetParameterCode);
+        QTest::newRow("poll tick") << "poll: timer" << -1 << -1;
+    }
+    void startersInsideAnotherExchange() {
+        QFETCH(QString, starter);
+        QFETCH(int, address);
+        QFETCH(int, code);
+        w().mnuCharOn->setCheckMark(false); // the size sequence sends no inserter command
+        w().mnuCharOff->setCheckMark(true);
+        w().setCommD(); // Get ID shows with the byte monitor
+        state().IsPollAllowed = true;
+        rig.sim.setAnswer(SetCharSizeCode, Answer::Nack, 120, CharAddress);
+        rig.sim.setAnswer(SetSlateModeCode, Answer::Ack, 60, CharAddress);
+        rig.sim.clearRecord();
+        const int parameterRow = sentParameterRow();
+        QVERIFY(parameterRow >= 0);
+
+        const auto fire = [&] {
+            if (starter == "char on: timer") w().mnuCharOn_Click();
+            if (starter == "char on: accessibility") pressThroughAccessibility(w().mnuCharOn);
+            if (starter == "char on: put-off work")
+                // Work put off by this wait sends the slate; inside its own wait the menu
+                // entry is chosen.
+                w().link.WhenIdle([&] {
+                    QTimer::singleShot(20, &w(), [&] { w().mnuCharOn_Click(); });
+                    SendSlate(w().link, w());
+                });
+            if (starter == "auto: timer") w().mnuAuto_Click();
+            if (starter == "auto: accessibility") pressThroughAccessibility(w().mnuAuto);
+            if (starter == "get id: click") QTest::mouseClick(w().bGetID, Qt::LeftButton);
+            if (starter == "get id: accessibility") pressThroughAccessibility(w().bGetID);
+            if (starter == "send setup: click") QTest::mouseClick(w().bSConfig, Qt::LeftButton);
+            if (starter == "about: timer") w().mnuAbout_Click();
+            if (starter == "text: typing") QTest::keyClicks(w().windows.tWinMess, "Q");
+            if (starter == "parameter: timer") {
+                auto value = w().parameters.udVal(parameterRow);
+                value.setValue(value.value() + 1);
+            }
+            if (starter == "poll: timer") w().InterTime_Timer();
+        };
+        QTimer::singleShot(30, &w(), fire);
+        ComboList* size = w().windows.ComWin[3];
+        QVERIFY(size->listCount() > 1);
+        size->setListIndex(size->listIndex() == 0 ? 1 : 0);
+
+        QVERIFY(rig.boxes.contains("Char Size Assignment error"));
+        settleLink();
+        const QList<QByteArray> frames = rig.sim.frames();
+        const int sizeAt = firstIndexOf(frames, {CharAddress, SetCharSizeCode});
+        QVERIFY(sizeAt >= 0);
+        if (address < 0) {
+            QCOMPARE(firstIndexOf(frames, {SystemAddress, VideoStatusCode}), -1);
+            QCOMPARE(firstIndexOf(frames, {SystemAddress, IdentificationCode}), -1);
+            return;
+        }
+        // After the size and, for the put-off work, after the slate that work sent.
+        int after = sizeAt;
+        if (starter == "char on: put-off work")
+            after = firstIndexOf(frames, {CharAddress, SetSlateModeCode}, sizeAt);
+        QVERIFY(after >= sizeAt);
+        const int starterAt = firstIndexOf(frames, {address, code});
+        QVERIFY2(starterAt > after, qPrintable(QString("starter's frame at %1, the exchange it "
+                                                       "arrived in at %2")
+                                                   .arg(starterAt)
+                                                   .arg(after)));
+    }
+
+    // Char On chosen while another exchange waits is sent afterwards, and the device refuses
+    // it: the refusal is reported and the entry stays unchecked; nothing records "on".
+    void putOffCharOnRefused() {
+        w().mnuCharOn->setCheckMark(false);
+        w().mnuCharOff->setCheckMark(false);
+        rig.sim.setAnswer(SetCharInserterCode, Answer::Nack, 0, CharAddress);
+        rig.sim.setAnswer(SetSlateDurationCode, Answer::Ack, 80, CharAddress);
+        QTimer::singleShot(20, &w(), [this] { w().mnuCharOn_Click(); });
+        w().windows.UDDur->setValue(w().windows.UDDur->value() + 1);
+        QCOMPARE(rig.boxes, QStringList()); // the duration taken; Char On not yet sent
+        settleLink();
+        QCOMPARE(rig.boxes, QStringList{"Char On error"});
+        QVERIFY(!w().mnuCharOn->checked());
+    }
+
+    // The operator holds a parameter's up arrow and lets go, the press and the release
+    // delivered by the event loop as the window system delivers them. The value stops within
+    // one step of the release, nothing is sent after it but that step, and the device ends
+    // with the value the box shows.
+    void heldArrowStopsAtItsRelease() {
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        const int row = sentParameterRow();
+        QVERIFY(row >= 0);
+        const ParameterRowWidgets* widgets = w().parameters.view->widgetsOf(row);
+        QVERIFY(widgets);
+        QToolButton* up = widgets->udVal->findChildren<QToolButton*>().value(0);
+        QVERIFY(up);
+        rig.sim.setAnswer(SetParameterCode, Answer::Ack, 30, SystemAddress);
+        rig.sim.clearRecord();
+        // The press and the release join the window system's queue, as a real mouse's do,
+        // and reach the arrow whenever the event loop next takes them.
+        QVERIFY(up->isVisible());
+        QWindow* window = w().windowHandle();
+        const QPoint at = up->mapTo(&w(), up->rect().center());
+        const auto post = [window, at](QEvent::Type type) {
+            const bool press = type == QEvent::MouseButtonPress;
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QPointF(at), window->mapToGlobal(QPointF(at)),
+                press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
+        };
+        post(QEvent::MouseButtonPress);
+        QTimer::singleShot(1000, up, [&post] { post(QEvent::MouseButtonRelease); });
+        QTRY_VERIFY_WITH_TIMEOUT(up->isDown(), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!up->isDown(), 3000);
+        const qint32 atRelease = w().parameters.udVal(row).value();
+        settleLink();
+        QTest::qWait(300); // long enough for three more auto-repeat steps
+        const qint32 shown = w().parameters.udVal(row).value();
+        QVERIFY2(shown - atRelease <= 1,
+                 qPrintable(QString("%1 after release at %2").arg(shown).arg(atRelease)));
+        const QList<QByteArray> frames = rig.sim.frames();
+        QVERIFY(!frames.isEmpty());
+        const ParameterRecord& p = state().ParameterList[row];
+        QCOMPARE(p.Value, shown);
+        QCOMPARE(frames.last(), framed(SetParameterCommand(p.Parameter, p.Class, p.Value)));
+    }
+
+    // A close asked for during a wait comes once the exchange has been judged, and takes the
+    // usual path: its question comes after the refusal's box, not in its place.
+    void closeDuringAWaitWaitsForTheExchange() {
+        state().IsSaved = false;
+        rig.sim.setAnswer(SetSlateDurationCode, Answer::Nack, 80, CharAddress);
+        rig.answers = {false, false}; // not saved, not the next starting file
+        QTimer::singleShot(20, &w(), [this] { w().close(); });
+        w().windows.UDDur->setValue(w().windows.UDDur->value() + 1);
+        QCOMPARE(rig.boxes, QStringList{"Slate Duration Assignment error"});
+        QTRY_VERIFY(rig.boxes.contains("Save Changes before Exit?"));
+    }
+
+    void cleanupTestCase() { rig.sim.stop(); }
+};
+
+QM_UI_TEST_MAIN(LinkGateTest)
+#include "tst_link_gate.moc"
