@@ -326,6 +326,31 @@ private slots:
         QVERIFY(!rig.link.timeRes.Enabled());
     }
 
+    // A bare answer byte or a damaged frame is no status reply: the request goes out once
+    // more at the tick, inside the wait. Once the wait is over its timer is stopped, so no
+    // tick sends anything later, whatever `CommandBytes` holds by then.
+    void statusWaitLeavesNoTickBehind_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("a bare Ack") << hex("04");
+        QTest::newRow("a frame with a bad checksum") << hex("02040F003405B5");
+    }
+    void statusWaitLeavesNoTickBehind() {
+        QFETCH(QByteArray, answer);
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, answer, 5);
+        state().CommandBytes = VideoStatusRequest();
+        state().DeviceVideoStandard.clear();
+        rig.link.StatusWait();
+        QVERIFY(!rig.link.timeRes.Enabled());
+        const QList<QByteArray> sent = rig.line->written;
+        rig.line->onOutput = {};
+        state().CommandBytes = SetCharInserterCommand(true);
+        QTest::qWait(2 * testTimings().timeRes);
+        QCOMPARE(rig.line->written, sent);
+        QCOMPARE(state().DeviceVideoStandard, QString());
+    }
+
     // A reply split across reads still ends the status wait with its value.
     void statusWaitAnsweredInPieces() {
         LinkRig rig;

@@ -65,6 +65,23 @@ void pressThroughAccessibility(QWidget* button) {
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
+// A mouse press or release on `widget` joins the window system's queue, as a real mouse's
+// does, and reaches the widget whenever the event loop next takes it.
+void postMouse(QWidget* widget, QEvent::Type type, QPoint at = {}) {
+    QWidget* top = widget->window();
+    QWindow* window = top->windowHandle();
+    const QPoint local = widget->mapTo(top, at.isNull() ? widget->rect().center() : at);
+    const bool press = type == QEvent::MouseButtonPress;
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QPointF(local), window->mapToGlobal(QPointF(local)),
+        press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
+}
+
+void clickThroughWindowSystem(QWidget* widget) {
+    postMouse(widget, QEvent::MouseButtonPress);
+    postMouse(widget, QEvent::MouseButtonRelease);
+}
+
 void closeAboutBoxes() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* about = qobject_cast<FrmAbout*>(top)) about->reject();
@@ -237,19 +254,9 @@ private slots:
         QVERIFY(up);
         rig.sim.setAnswer(SetParameterCode, Answer::Ack, 30, SystemAddress);
         rig.sim.clearRecord();
-        // The press and the release join the window system's queue, as a real mouse's do,
-        // and reach the arrow whenever the event loop next takes them.
         QVERIFY(up->isVisible());
-        QWindow* window = w().windowHandle();
-        const QPoint at = up->mapTo(&w(), up->rect().center());
-        const auto post = [window, at](QEvent::Type type) {
-            const bool press = type == QEvent::MouseButtonPress;
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, QPointF(at), window->mapToGlobal(QPointF(at)),
-                press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
-        };
-        post(QEvent::MouseButtonPress);
-        QTimer::singleShot(1000, up, [&post] { post(QEvent::MouseButtonRelease); });
+        postMouse(up, QEvent::MouseButtonPress);
+        QTimer::singleShot(1000, up, [up] { postMouse(up, QEvent::MouseButtonRelease); });
         QTRY_VERIFY_WITH_TIMEOUT(up->isDown(), 500);
         QTRY_VERIFY_WITH_TIMEOUT(!up->isDown(), 3000);
         const qint32 atRelease = w().parameters.udVal(row).value();
@@ -263,6 +270,37 @@ private slots:
         const ParameterRecord& p = state().ParameterList[row];
         QCOMPARE(p.Value, shown);
         QCOMPARE(frames.last(), framed(SetParameterCommand(p.Parameter, p.Class, p.Value)));
+    }
+
+    // While Send Setup runs the window stays usable: a click on another page shows it at
+    // once; clicks on the disabled Send Setup button start nothing, then or later.
+    void controlsDuringSendSetup() {
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        rig.sim.setDefaultAnswer(Answer::Ack, 10);
+        int clicks = 0;
+        bool outputsShownDuringTheRun = false;
+        QTimer operatorClicks;
+        operatorClicks.setInterval(5);
+        connect(&operatorClicks, &QTimer::timeout, this, [&] {
+            if (!w().link.ExchangeInProgress() || w().bSConfig->isEnabled()) return;
+            if (clicks == 0) clickThroughWindowSystem((*w().oView)[1]); // "Outputs"
+            if (clicks > 0 && w().outputs.fOutputs->isVisible()) outputsShownDuringTheRun = true;
+            if (clicks < 3) clickThroughWindowSystem(w().bSConfig);
+            ++clicks;
+        });
+        operatorClicks.start();
+        w().bSConfig->press();
+        operatorClicks.stop();
+        QVERIFY(clicks > 3);
+        QVERIFY(outputsShownDuringTheRun);
+        QCOMPARE(w().panelText(3), QString("7380 Configuration Complete. "));
+        settleLink();
+        QTest::qWait(100);
+        int identifications = 0;
+        for (const QByteArray& f : rig.sim.frames())
+            identifications += commandOf(f) == Command{SystemAddress, IdentificationCode};
+        QCOMPARE(identifications, 1);
     }
 
     // A close asked for during a wait comes once the exchange has been judged, and takes the
