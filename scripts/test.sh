@@ -26,8 +26,11 @@ run_tests "${BUILD_DIR:-build}"
 # give the stacks their source lines at little cost. The build runs the reference database
 # writer and the default file writer, so the options hold for it too. Leaks are reported as
 # well: Qt, fontconfig and libmdb leave none behind in these tests, so nothing is suppressed.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# A report ends its program with an exit code of its own, 86, not the 1 by which our programs
+# say they refused something: a test that expects a child to refuse must not pass on a fault
+# found on the child's error path (such tests also look for a report in its error output).
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:exitcode=86"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 CLANG_BUILD_DIR="${CLANG_BUILD_DIR:-build-clang}"
 BUILD_DIR="$CLANG_BUILD_DIR" BUILD_TYPE=Debug bash scripts/build.sh \

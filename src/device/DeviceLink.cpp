@@ -57,11 +57,19 @@ bool inList(quint8 code, std::initializer_list<std::pair<int, int>> ranges) {
 
 const QString PortClosedMessage = QStringLiteral("Open Com Port before sending cmmands.");
 
+// "Com1 (/dev/ttyS0)": the port's name and its system path.
+QString PortAndPath(int number) {
+    return QStringLiteral("Com%1 (%2)").arg(number).arg(ComPortName(number));
+}
+
 // "Com1 (/dev/ttyS0) could not be opened: No such file or directory".
 QString PortOpenFailure(int number, const QString& reason) {
-    QString port = QStringLiteral("Com%1").arg(number);
-    if (number >= 1) port += QStringLiteral(" (%1)").arg(ComPortName(number));
-    return port + QStringLiteral(" could not be opened: ") + reason;
+    return PortAndPath(number) + QStringLiteral(" could not be opened: ") + reason;
+}
+
+// The port vanished while open: the adapter was unplugged, or the device behind it went.
+QString PortLostMessage(int number) {
+    return PortAndPath(number) + QStringLiteral(" is no longer available. The program is offline.");
 }
 
 // What a wait lets run: everything, the operator's input included. The window stays usable
@@ -162,8 +170,7 @@ void DeviceLink::SendPacket(const QList<quint8>& commandBytes) {
             deadline.start(timings_.DrainTimeout);
             while (!expired && line_->isOpen() && line_->OutBufferCount() > 0)
                 runEvents(QEventLoop::WaitForMoreEvents);
-            if (!line_->isOpen())
-                return; // the port vanished: its clear-to-send event takes it offline
+            if (!line_->isOpen()) return; // the port vanished: its lost-port event takes it offline
             if (line_->OutBufferCount() > 0) {
                 ComP1_OnComm(comEventCTSTO); // stalled: the clear-to-send timeout path
                 return;
@@ -774,7 +781,9 @@ QString DeviceLink::ProbeComPorts() {
     for (int number = 1; number <= 4; ++number) {
         line_->setCommPort(number);
         QString error;
-        if (!line_->open(&error)) continue;
+        const bool opened = line_->open(&error);
+        probeFailures_[number] = error; // what opening the link says of a port not found
+        if (!opened) continue;
         line_->close();
         state().PortAvailable[number] = true;
         result += QString::number(number);
@@ -802,15 +811,27 @@ void DeviceLink::bOpen_Click() {
     }
     status_.setTInput(QString());
     status_.setPanel(1, QString());
-    const int number = state().PortNumber;
-    line_->setCommPort(number);
-    QString reason;
-    if (!line_->open(&reason)) {
-        // The port stays closed. The operator learns which port, where, and why, once;
-        // the commands that opened it end here rather than write to a closed port.
+    // The port stays closed when it cannot be opened. The operator learns which port, where,
+    // and why, once; the commands that opened it end here rather than write to a closed port.
+    const auto refuse = [this](int number, const QString& reason) {
         status_.setPComBut(LinkState::Indicator::Red);
         status_.setPanel(2, QStringLiteral("Port Open Failed "));
         MsgBox(PortOpenFailure(number, reason));
+    };
+    const int number = state().PortNumber;
+    if (number < 1) {
+        // No port opened when the program started, so none was chosen: the port the settings
+        // choose is named, with the reason it was not found then.
+        const int wanted = SettingsComPort();
+        const QString reason = probeFailures_[wanted];
+        refuse(wanted,
+               reason.isEmpty() ? QStringLiteral("not found when the program started") : reason);
+        return;
+    }
+    line_->setCommPort(number);
+    QString reason;
+    if (!line_->open(&reason)) {
+        refuse(number, reason);
         return;
     }
     linkOpen_ = true;
@@ -887,6 +908,14 @@ void DeviceLink::ComP1_OnComm(int commEvent) {
         ClosePort(9);
         MsgBox(QStringLiteral("CTS Timeout Transfer aborted"));
         break;
+    case comEventPortLost: {
+        // Not a time-out: the port itself is gone. The operator learns which one, and that
+        // the program is offline until it is back and opened again.
+        const int number = line_->CommPort();
+        ClosePort(9);
+        MsgBox(PortLostMessage(number));
+        break;
+    }
     default: // framing errors and receive overflows: nothing
         break;
     }

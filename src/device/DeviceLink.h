@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -39,15 +40,16 @@
 // - bytes that start no message (line noise, a stray 02, a frame that failed its length or
 //   checksum) are shown in the byte monitor and skipped up to the next answer byte or 02;
 // - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
-// - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port, or one that
-//   vanished (QSerialPort's ResourceError), takes `ComP1_OnComm`'s clear-to-send timeout
-//   path once;
+// - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port takes `ComP1_OnComm`'s
+//   clear-to-send timeout path once; a port that vanished (QSerialPort's ResourceError) goes
+//   offline once, with one box naming the port and its system path;
 // - a reply shorter than its handler reads goes to the receiver's recovery ("Buff Over"),
 //   never past the frame;
 // - every wait also ends at once when the port is closed (opening failed, or the device
 //   vanished), so a closed port costs the operator one box, not one per wait or retry;
 // - a port that cannot be opened is reported once by `bOpen_Click`, naming the port, its
 //   system path and the system's reason, and the command that needed it goes no further;
+//   with no port found at start, the port the settings choose and why the probe missed it;
 // - one exchange at a time, kept by the link itself: the waits let everything run, the
 //   operator's input included (the window stays usable), and an exchange starts only while
 //   no other is in progress. Work that would start one meanwhile is put off with WhenIdle and
@@ -247,6 +249,8 @@ private:
     QTimer frameGap_;
     // The link opened the port and has not closed it (the port can vanish under it).
     bool linkOpen_ = false;
+    // Why each port number did not open when probed (empty: it opened, or was not probed).
+    std::array<QString, 5> probeFailures_;
     int receivePasses_ = 0;
     quint64 messagesTaken_ = 0;
     quint64 framesSent_ = 0;

@@ -24,6 +24,13 @@ QString ComPortName(int number) {
                       DefaultComPortName(number));
 }
 
+int SettingsComPort() {
+    const QString stored = GetSetting(WindowSection, QStringLiteral("Comm"), QStringLiteral("1"));
+    for (int number = 1; number <= 4; ++number)
+        if (stored == QString::number(number)) return number;
+    return 1;
+}
+
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
     connect(&port_, &QSerialPort::readyRead, this, [this] { emit OnComm(comEvReceive); });
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLine::onError);
@@ -125,7 +132,7 @@ void QtSerialLine::onError(QSerialPort::SerialPortError error) {
         if (!lost_) {
             lost_ = true;
             QMetaObject::invokeMethod(
-                this, [this] { emit OnComm(comEventCTSTO); }, Qt::QueuedConnection);
+                this, [this] { emit OnComm(comEventPortLost); }, Qt::QueuedConnection);
         }
         return;
     }

@@ -7,7 +7,7 @@
 // The serial line on QSerialPort: 57600 baud, 8N1, no flow control, raw binary. The port
 // number maps to a system name through ComPortName. A ResourceError or ReadError (device
 // unplugged, pseudo-terminal master gone) closes the port at once and reports
-// comEventCTSTO once.
+// comEventPortLost once.
 
 namespace qm {
 

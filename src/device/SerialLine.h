@@ -14,10 +14,11 @@ namespace qm {
 
 // `CommEvent` codes of the control.
 enum CommEvent : int {
-    comEvReceive = 2,     // data received
-    comEventCTSTO = 1002, // clear-to-send timeout (also: the port stalled or vanished)
-    comEventFrame = 1004, // framing error
-    comEventRxOver = 1008 // receive buffer overflow
+    comEvReceive = 2,        // data received
+    comEventCTSTO = 1002,    // clear-to-send timeout (also: the port stalled)
+    comEventFrame = 1004,    // framing error
+    comEventRxOver = 1008,   // receive buffer overflow
+    comEventPortLost = 2001, // not one of the control's: the port vanished (adapter unplugged)
 };
 
 class SerialLine : public QObject {
@@ -52,8 +53,8 @@ public:
     virtual void discardInput() = 0;
 
 signals:
-    // The communication event: comEvReceive when bytes arrived; comEventCTSTO once when the
-    // port stalled or vanished (the port is closed by then).
+    // The communication event: comEvReceive when bytes arrived; comEventPortLost once when
+    // the port vanished while open (the port is closed by then).
     void OnComm(int commEvent);
 
 private:
@@ -64,5 +65,8 @@ private:
 // "Com<number>", else /dev/ttyS<number-1> on Linux and COM<number> on Windows.
 QString ComPortName(int number);
 QString DefaultComPortName(int number);
+// The port the settings choose: the number stored under "Comm" in section "Window" when it is
+// exactly "1" to "4", else 1 (the key's default).
+int SettingsComPort();
 
 } // namespace qm

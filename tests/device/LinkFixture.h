@@ -87,12 +87,12 @@ public:
     void arriveLater(const QByteArray& bytes, int ms) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, bytes] { arrive(bytes); });
     }
-    // The device vanishes, as QtSerialLine reports it: closed, then one clear-to-send event.
+    // The device vanishes, as QtSerialLine reports it: closed, then one lost-port event.
     void vanish() {
         open_ = false;
         input.clear();
         QMetaObject::invokeMethod(
-            this, [this] { emit OnComm(comEventCTSTO); }, Qt::QueuedConnection);
+            this, [this] { emit OnComm(comEventPortLost); }, Qt::QueuedConnection);
     }
 };
 

@@ -487,19 +487,25 @@ private slots:
     }
 
     // A port that cannot be opened: every button that opens it says once which port, where
-    // and why, and the command ends there: nothing is written, nothing waited for.
+    // and why, and the command ends there: nothing is written, nothing waited for. With no
+    // port found at start (none chosen), the port the settings choose is named, with the
+    // reason the start's probe got for it.
     void openFailureEndsTheCommand_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("port");
         for (const char* button : {"Open", "Get ID", "Send", "Broad"})
             QTest::newRow(button) << QString(button) << 3;
-        QTest::newRow("no port selected") << "Get ID" << 0;
+        QTest::newRow("no port found at start") << "Get ID" << 0;
     }
     void openFailureEndsTheCommand() {
         QFETCH(QString, button);
         QFETCH(int, port);
         LinkRig rig;
         rig.line->openable = {1};
+        if (port == 0) {
+            rig.line->openable.clear();
+            QCOMPARE(rig.link.ProbeComPorts(), QString());
+        }
         state().PortNumber = qint16(port);
         rig.link.StatBar().setPanel(4, "HD7380");
         QElapsedTimer clock;
@@ -509,10 +515,11 @@ private slots:
         if (button == "Send") rig.link.bSend_Click();
         if (button == "Broad") rig.link.bBroad_Click();
         QVERIFY(clock.elapsed() < 50);
-        const QString where = port ? QString(" (%1)").arg(ComPortName(port)) : QString();
-        QCOMPARE(
-            rig.prompts.texts,
-            QStringList{QString("Com%1%2 could not be opened: no such port").arg(port).arg(where)});
+        const int named = port ? port : SettingsComPort();
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{QString("Com%1 (%2) could not be opened: no such port")
+                                 .arg(named)
+                                 .arg(ComPortName(named))});
         QVERIFY(!rig.link.PortOpen());
         QVERIFY(rig.line->written.isEmpty());
         QCOMPARE(rig.panel(2), QString("Port Open Failed "));
@@ -576,7 +583,8 @@ private slots:
             QVERIFY(rig.link.StatBar().buttonEnabled(LinkState::Button(b)));
     }
 
-    // A vanished device goes offline: the wait ends at once, one clear-to-send box.
+    // A vanished device goes offline: the wait ends at once, one box naming the port, its
+    // path and that the program is offline (not a clear-to-send time-out).
     void vanishedDeviceGoesOffline() {
         LinkRig rig;
         rig.open();
@@ -590,9 +598,13 @@ private slots:
         clock.start();
         QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
         QVERIFY(clock.elapsed() < testTimings().dPause);
-        QTRY_COMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        QTRY_COMPARE(
+            rig.prompts.texts,
+            QStringList{QString("Com1 (%1) is no longer available. The program is offline.")
+                            .arg(ComPortName(1))});
         QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
         QCOMPARE(rig.panel(2), QString("Offline"));
+        QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
         QVERIFY(rig.host.mnuOff);
         QTest::qWait(30);
         QCOMPARE(rig.prompts.texts.size(), 1);

@@ -96,6 +96,36 @@ private slots:
         QCOMPARE(rig.prompts.texts.last(), QString("Open Com Port before sending cmmands."));
     }
 
+    // No port opened at start: opening names the port the settings choose ("Comm", else
+    // Com1), its path and the system's reason the start's probe got; nothing is opened.
+    void portNotFoundAtStart_data() {
+        QTest::addColumn<QString>("comm");
+        QTest::addColumn<int>("named");
+        QTest::newRow("Com3 chosen") << "3" << 3;
+        QTest::newRow("empty choice") << QString() << 1;
+        QTest::newRow("no such port chosen") << "7" << 1;
+    }
+    void portNotFoundAtStart() {
+        QFETCH(QString, comm);
+        QFETCH(int, named);
+        for (int n = 1; n <= 4; ++n)
+            SaveSetting(PortsSection, QString("Com%1").arg(n),
+                        config_.filePath(QString("gone%1").arg(n)));
+        SaveSetting(WindowSection, "Comm", comm);
+        PtyRig rig;
+        QCOMPARE(rig.link.ProbeComPorts(), QString());
+        state().PortNumber = 0;
+        rig.link.bOpen_Click();
+        SaveSetting(PortsSection, "Com1", sim_.slavePath());
+        SaveSetting(WindowSection, "Comm", "1");
+        QVERIFY(!rig.link.PortOpen());
+        QCOMPARE(rig.panel(2), QString("Port Open Failed "));
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{QString("Com%1 (%2) could not be opened: No such file or directory")
+                                 .arg(named)
+                                 .arg(config_.filePath(QString("gone%1").arg(named)))});
+    }
+
     void identification() {
         PtyRig rig;
         rig.link.bGetID_Click();
@@ -289,7 +319,8 @@ private slots:
         QVERIFY(sim_.junk().isEmpty());
     }
 
-    // A vanished device goes offline once, without spinning.
+    // A vanished device goes offline once, without spinning, with one box that names the
+    // port and its path.
     void vanishedDeviceGoesOffline() {
         Sim7380 doomed;
         QVERIFY(doomed.start());
@@ -309,7 +340,10 @@ private slots:
         clock.start();
         QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        QTRY_COMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        QTRY_COMPARE(
+            rig.prompts.texts,
+            QStringList{QString("Com2 (%1) is no longer available. The program is offline.")
+                            .arg(doomed.slavePath())});
         QTest::qWait(100);
         const double cpu = threadCpuMs() - cpuBefore;
         QVERIFY2(cpu < 50, qPrintable(QString::number(cpu)));

@@ -484,8 +484,11 @@ private slots:
                 QTimer::singleShot(20, [&] { doomed.hangUp(); });
         };
         SendSetup(rig.link, rig.host);
-        // The clear-to-send message comes with the serial event, once the run has ended.
-        QTRY_COMPARE(rig.prompts.texts, QStringList{"CTS Timeout Transfer aborted"});
+        // The lost port's message comes with the serial event, once the run has ended.
+        QTRY_COMPARE(
+            rig.prompts.texts,
+            QStringList{QString("Com2 (%1) is no longer available. The program is offline.")
+                            .arg(doomed.slavePath())});
         QVERIFY(!rig.link.PortOpen());
         const QList<QByteArray> frames = doomed.frames();
         QCOMPARE(frames.last(), framed("02082010")); // the character size, then nothing

@@ -1,6 +1,7 @@
 // The simulated 7380 itself, driven through its slave side with plain reads and writes.
 
 #include "Sim7380.h"
+#include "support/SanitizerReport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -226,6 +227,7 @@ private slots:
         QCOMPARE(::kill(pid_t(sim.processId()), SIGINT), 0);
         QVERIFY(sim.waitForFinished(5000));
         QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(qm::test::sanitizerReport(sim.readAllStandardError()), QString());
         QCOMPARE(sim.exitCode(), 0);
         QVERIFY(!QFileInfo(link).isSymLink());
 
@@ -236,8 +238,11 @@ private slots:
         file.close();
         sim.start(qEnvironmentVariable("QM_BIN_DIR") + "/sim7380", {"--link", plain});
         QVERIFY(sim.waitForFinished(5000));
+        // Refused with its own message and code, not ended by a sanitizer on the way.
+        const QByteArray refusal = sim.readAllStandardError();
+        QCOMPARE(qm::test::sanitizerReport(refusal), QString());
         QCOMPARE(sim.exitCode(), 1);
-        QVERIFY(sim.readAllStandardError().contains("not a symbolic link"));
+        QVERIFY(refusal.contains("not a symbolic link"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("kept"));
     }

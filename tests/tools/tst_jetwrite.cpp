@@ -2,6 +2,7 @@
 // reads it (one table per open, bind by name, NULL from the cracked row, exact numbers from the
 // row bytes) and through the mdbtools command-line tools.
 #include "jetwrite.h"
+#include "support/SanitizerReport.h"
 
 #include <mdbtools.h>
 
@@ -252,6 +253,16 @@ Run run(const QString& program, const QStringList& args) {
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// Empty when the child failed as it means to: with `code` and without a sanitizer's report.
+QString failedAsMeant(const Run& r, int code) {
+    if (const QString report = qm::test::sanitizerReport(r.err); !report.isEmpty()) return report;
+    if (r.exitCode != code)
+        return QStringLiteral("exit code %1: %2")
+            .arg(r.exitCode)
+            .arg(QString::fromLocal8Bit(r.err));
+    return {};
 }
 
 Run mdbTool(const QString& tool, const QStringList& args) {
@@ -959,10 +970,10 @@ private slots:
                      (QStringList{QStringLiteral("First Table"), QStringLiteral("Second")}));
         }
 
-        // any error: message naming the file, non-zero exit, the old output untouched
+        // any error: message naming the file, exit code 1, the old output untouched
         const QByteArray before = readFile(out);
         r = run(jetwrite, {QStringLiteral("-o"), out, a, bad});
-        QVERIFY(r.exitCode != 0);
+        QCOMPARE(failedAsMeant(r, 1), QString());
         QVERIFY2(r.err.startsWith(("jetwrite: " + bad + ": ").toUtf8()), r.err.constData());
         QVERIFY2(r.err.contains("table \"Bad One\", row 2 (line 4), column \"Small\""),
                  r.err.constData());
@@ -971,7 +982,7 @@ private slots:
         const QString out2 = d.filePath(QStringLiteral("out2.mdb"));
         r = run(jetwrite,
                 {QStringLiteral("-o"), out2, a, d.filePath(QStringLiteral("missing.tsv"))});
-        QVERIFY(r.exitCode != 0);
+        QCOMPARE(failedAsMeant(r, 1), QString());
         QVERIFY2(r.err.startsWith(
                      "jetwrite: " + d.filePath(QStringLiteral("missing.tsv")).toUtf8() + ": "),
                  r.err.constData());
@@ -979,12 +990,12 @@ private slots:
 
         // the same table twice: refused, naming the second file
         r = run(jetwrite, {QStringLiteral("-o"), out2, a, a});
-        QVERIFY(r.exitCode != 0);
+        QCOMPARE(failedAsMeant(r, 1), QString());
         QVERIFY2(r.err.contains("already defined"), r.err.constData());
         QVERIFY(!QFileInfo::exists(out2));
 
         r = run(jetwrite, {a});
-        QVERIFY(r.exitCode != 0); // no -o
+        QCOMPARE(failedAsMeant(r, 2), QString()); // no -o: the usage
         r = run(jetwrite, {QStringLiteral("-o"), out2});
         QCOMPARE(r.exitCode, 0); // no tables: a database with only the catalog
         QCOMPARE(QFileInfo(out2).size(), 4 * 4096);

@@ -13,6 +13,7 @@
 #include "ui/controls/Visibility.h"
 #include "ui/main/Rows.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QLineEdit>
@@ -65,6 +66,40 @@ private slots:
         list.addEntry("x");
         QCOMPARE(raised, 2);
         QCOMPARE(list.listIndex(), -1);
+    }
+
+    // Accessibility tools read a list's entry from the item selected in its drop-down: it is
+    // the entry shown at every step, by code or by the operator, although the drop-down
+    // never opens.
+    void listShowsItsEntryInItsDropDown_data() {
+        QTest::addColumn<bool>("withEditField");
+        QTest::newRow("list only") << false;
+        QTest::newRow("with edit field") << true;
+    }
+    void listShowsItsEntryInItsDropDown() {
+        QFETCH(bool, withEditField);
+        ComboList list(withEditField ? ComboList::Style::WithEditField
+                                     : ComboList::Style::ListOnly);
+        const auto selectedInDropDown = [&list] {
+            QAccessibleInterface* dropDown = QAccessible::queryAccessibleInterface(&list)->child(0);
+            QStringList names;
+            for (QAccessibleInterface* item : dropDown->tableInterface()->selectedCells())
+                if (item->state().selected) names << item->text(QAccessible::Name);
+            return names;
+        };
+        list.addEntry("White on Black");
+        list.addEntry("Black on White");
+        QCOMPARE(selectedInDropDown(), QStringList());
+        list.setListIndex(0);
+        QCOMPARE(selectedInDropDown(), QStringList{"White on Black"});
+        list.setCurrentIndex(1); // the operator's choice
+        QCOMPARE(selectedInDropDown(), QStringList{"Black on White"});
+        list.addEntry("White Outlined");
+        QCOMPARE(selectedInDropDown(), QStringList{"Black on White"});
+        list.clearList();
+        list.addEntry("Off");
+        QCOMPARE(selectedInDropDown(), QStringList());
+        QVERIFY(!list.view()->isVisible());
     }
 
     void listReportsTypingAndEachKeyOnce() {

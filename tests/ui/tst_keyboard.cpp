@@ -333,7 +333,7 @@ private slots:
     }
 
     // Every drop-down list is named by its label, not by the entry it shows, and shows that
-    // entry as its value.
+    // entry as its value and as the selected item of its drop-down, never opened.
     void listsAreNamedByTheirLabels() {
         showRows(numberedWindows(1));
         const QList<ComboList*> lists = f->findChildren<ComboList*>();
@@ -351,6 +351,10 @@ private slots:
             QCOMPARE(a->text(QAccessible::Value), QStringLiteral("1080i/60"));
             QCOMPARE(a->childCount(), list->isEditable() ? 2 : 1);
             QCOMPARE(a->indexOfChild(a->child(0)), 0);
+            const QList<QAccessibleInterface*> selected =
+                a->child(0)->tableInterface()->selectedCells();
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(selected.first()->text(QAccessible::Name), QStringLiteral("1080i/60"));
         }
         QCOMPARE(accessibleName(f->outputs.comTB[1]), QStringLiteral("Time Bits, LTC"));
     }

@@ -367,6 +367,45 @@ private slots:
         QCOMPARE(title, QString("7380-Quillomark"));
         QVERIFY2(width >= titleNeeds, qPrintable(QString("%1 < %2").arg(width).arg(titleNeeds)));
     }
+
+    // Escape and the frame's close leave a Yes/No question open: only Yes or No answers it
+    // ("Save Changes before Exit?" must not take an Escape for No). Other boxes still close
+    // with Escape, as their OK or Cancel.
+    void questionIsAnsweredOnlyByItsButtons_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes/No") << int(PromptButtons::YesNo) << true << int(PromptAnswer::Yes);
+        QTest::newRow("OK") << int(PromptButtons::Ok) << false << int(PromptAnswer::Ok);
+        QTest::newRow("Yes/No/Cancel")
+            << int(PromptButtons::YesNoCancel) << false << int(PromptAnswer::Cancel);
+    }
+    void questionIsAnsweredOnlyByItsButtons() {
+        QFETCH(int, buttons);
+        QFETCH(bool, stillOpen);
+        QFETCH(int, answer);
+        const PromptHandler previous = setPromptHandler({});
+        installMessageBoxPrompts();
+        bool openAfterEscape = false;
+        bool openAfterClose = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(box, Qt::Key_Escape);
+            openAfterEscape = box->isVisible();
+            if (!openAfterEscape) return;
+            box->close();
+            openAfterClose = box->isVisible();
+            box->button(QMessageBox::Yes)->click();
+        });
+        const PromptAnswer given = showPrompt(
+            {QStringLiteral("Save Changes before Exit?"), PromptButtons(buttons), {}, {}});
+        setPromptHandler(previous);
+        QCOMPARE(openAfterEscape, stillOpen);
+        QCOMPARE(openAfterClose, stillOpen);
+        QCOMPARE(int(given), answer);
+    }
 };
 
 QM_UI_TEST_MAIN(MainWindowTest)

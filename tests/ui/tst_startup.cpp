@@ -419,8 +419,8 @@ private slots:
         const QRect frame = w->frameGeometry();
         QCOMPARE(frame.width(), px(twips(w->windows.fWindows->width()) + 550));
         // Tool band, Windows page, the status bar as designed (330) and 1500.
-        QCOMPARE(frame.height(),
-                 px(twips(w->CoolBar1->height()) + twips(w->windows.fWindows->height()) + 330 + 1500));
+        QCOMPARE(frame.height(), px(twips(w->CoolBar1->height()) +
+                                    twips(w->windows.fWindows->height()) + 330 + 1500));
         // Centred, a top or left below 0 raised to 0.
         QVERIFY(qAbs(frame.y() - std::max(0, (screen.height() - frame.height()) / 2)) <= 1);
         QVERIFY(qAbs(frame.x() - std::max(0, (screen.width() - frame.width()) / 2)) <= 1);
@@ -501,9 +501,10 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
-    // Stored sizes that would collapse the window to its menu and status bar fall back to the
-    // defaults; a size beyond the screen (a window spread over two monitors) is kept; the
-    // close stores the size in use.
+    // Stored sizes that would collapse the window to its menu and status bar, or that reach
+    // far beyond the desktop, fall back to the defaults; a size beyond the screen (a window
+    // spread over two monitors) is kept up to three times the desktop; the close stores the
+    // size in use.
     void badWindowSizesFallBackToDefaults_data() {
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("stored");
@@ -511,6 +512,7 @@ private slots:
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         const QByteArray beyondHeight = QByteArray::number(twips(2 * screen.height()));
         const QByteArray beyondWidth = QByteArray::number(twips(2 * screen.width()));
+        const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
         for (const QByteArray key : {"Height", "Width"}) {
             const auto row = [&](const char* name, const QByteArray& stored, bool kept) {
                 QTest::addRow("%s %s", key.constData(), name) << key << stored << kept;
@@ -522,6 +524,11 @@ private slots:
             row("under a pixel", "7", false);
             row("negative", "-6000", false);
             row("over two screens", key == "Height" ? beyondHeight : beyondWidth, true);
+            const int bound =
+                int(twips(3 * (key == "Height" ? desktop.height() : desktop.width())));
+            row("three desktops", QByteArray::number(bound), true);
+            row("beyond three desktops", QByteArray::number(bound + 15), false);
+            row("millions", "30000000", false);
             row("a size", "6000", true);
         }
     }
@@ -534,9 +541,9 @@ private slots:
         auto w = loadWithDefaults(prompts);
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         const bool height = key == "Height";
-        const int defaultSize =
-            height ? px(twips(w->CoolBar1->height()) + twips(w->windows.fWindows->height()) + 330 + 1500)
-                   : px(twips(w->windows.fWindows->width()) + 550);
+        const int defaultSize = height ? px(twips(w->CoolBar1->height()) +
+                                            twips(w->windows.fWindows->height()) + 330 + 1500)
+                                       : px(twips(w->windows.fWindows->width()) + 550);
         const int size = height ? w->height() : w->width();
         QCOMPARE(size, kept ? px(stored.toDouble()) : defaultSize);
 

@@ -95,14 +95,19 @@ public:
     }
 
     // The program's load with "InMode" as given; the default-file question answered No and
-    // "Go Interactive? " with `goInteractive`.
-    void load(const QString& inMode, bool goInteractive) {
+    // "Go Interactive? " with `goInteractive`. With a `missingPort` path, "Com1" names it and
+    // the other ports paths beside it that do not exist either: the start finds no port.
+    void load(const QString& inMode, bool goInteractive, const QString& missingPort = {}) {
         resetState();
         // The program's folder is the rig's own, which holds no starting configuration.
         startupEnvironment().programFolder = appDir.path();
         setApplicationFolder(appDir.path());
         QFile::remove(settingsFilePath());
-        SaveSetting(PortsSection, QStringLiteral("Com1"), sim.slavePath());
+        SaveSetting(PortsSection, QStringLiteral("Com1"),
+                    missingPort.isEmpty() ? sim.slavePath() : missingPort);
+        for (int n = 2; n <= 4 && !missingPort.isEmpty(); ++n)
+            SaveSetting(PortsSection, QStringLiteral("Com%1").arg(n),
+                        missingPort + QString::number(n));
         SaveSetting(WindowSection, QStringLiteral("InMode"), inMode);
         SaveSetting(WindowSection, QStringLiteral("Comm"), QStringLiteral("1"));
         answers = {false, goInteractive};

@@ -1,5 +1,6 @@
 // A device the program cannot reach or that stops answering, against the simulated 7380: a
-// port that cannot be opened ends every command that needs it with one box; the poll goes
+// port that cannot be opened, also one not found at start, ends every command that needs it
+// with one box (Char On and Char Off still set the configuration's setting); the poll goes
 // offline at the first identification the device no longer answers; the poll's standard
 // question, answered No, is not asked again until something changes.
 #include "InteractiveFixture.h"
@@ -42,16 +43,24 @@ private slots:
     }
 
     // Every command that opens the port itself says once which port could not be opened,
-    // where and why, and goes no further: nothing is sent, the program stays offline, the
-    // configuration and the check marks are as they were.
+    // where and why, whether the port went after the start or was not found at start, and
+    // goes no further: nothing is sent, the program stays offline, the configuration and the
+    // check marks are as they were. Char On and Char Off count as acknowledged: their entry
+    // is checked and the configuration changed, as an operator without a device needs.
     void portThatCannotBeOpened_data() {
         QTest::addColumn<QString>("command");
-        for (const char* command : {"Open", "Get ID", "Send Setup", "Interactive",
-                                    "Go Interactive at start", "Char On", "Auto", "Send", "Broad"})
-            QTest::newRow(command) << QString(command);
+        QTest::addColumn<bool>("missingAtStart");
+        for (const QString command :
+             {"Open", "Get ID", "Send Setup", "Interactive", "Go Interactive at start", "Char On",
+              "Char Off", "Auto", "Send", "Broad"}) {
+            QTest::addRow("%s", qPrintable(command)) << command << false;
+            if (command != "Go Interactive at start")
+                QTest::addRow("%s, missing at start", qPrintable(command)) << command << true;
+        }
     }
     void portThatCannotBeOpened() {
         QFETCH(QString, command);
+        QFETCH(bool, missingAtStart);
         if (command == "Go Interactive at start") {
             // The port was there when the start probed it and is gone when the operator says
             // Yes.
@@ -73,8 +82,13 @@ private slots:
             rig.boxes = afterYes;
             QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
         } else {
-            rig.load(QStringLiteral("Off"), false);
-            SaveSetting(PortsSection, QStringLiteral("Com1"), MissingPort);
+            if (missingAtStart) {
+                rig.load(QStringLiteral("Off"), false, MissingPort);
+                QCOMPARE(state().PortNumber, 0);
+            } else {
+                rig.load(QStringLiteral("Off"), false);
+                SaveSetting(PortsSection, QStringLiteral("Com1"), MissingPort);
+            }
             rig.sim.clearRecord();
             state().IsSaved = true;
             const std::map<QString, std::function<void()>> commands{
@@ -83,14 +97,24 @@ private slots:
                 {"Send Setup", [this] { w().bSConfig->press(); }},
                 {"Interactive", [this] { w().mnuInter_Click(); }},
                 {"Char On", [this] { w().mnuCharOn_Click(); }},
+                {"Char Off", [this] { w().mnuCharOff_Click(); }},
                 {"Auto", [this] { w().mnuAuto_Click(); }},
                 {"Send", [this] { w().bSend->press(); }},
                 {"Broad", [this] { w().bBroad->press(); }}};
+            // The character inserter set the other way than the entry to be chosen.
+            w().mnuCharOn->setCheckMark(command == "Char Off");
+            w().mnuCharOff->setCheckMark(command != "Char Off");
             const bool charOn = w().mnuCharOn->checked();
             const bool autoMark = w().mnuAuto->checked();
             commands.at(command)();
-            QVERIFY(state().IsSaved);
-            QCOMPARE(w().mnuCharOn->checked(), charOn);
+            if (command.startsWith("Char O")) {
+                QCOMPARE(w().mnuCharOn->checked(), command == "Char On");
+                QCOMPARE(w().mnuCharOff->checked(), command == "Char Off");
+                QVERIFY(!state().IsSaved);
+            } else {
+                QCOMPARE(w().mnuCharOn->checked(), charOn);
+                QVERIFY(state().IsSaved);
+            }
             QCOMPARE(w().mnuAuto->checked(), autoMark);
         }
         QCOMPARE(rig.boxes, QStringList{NotOpened});

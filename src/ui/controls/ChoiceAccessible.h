@@ -8,7 +8,8 @@
 //   other editors are, and carries its selected text as its value: Qt names a list by its
 //   value on Linux, so a tool read "1080i/60" where the operator needs "Video Standard". A
 //   list without a name of its own keeps its value as its name. Its parts (the drop-down
-//   and the edit field) and its show-menu action are those of any list.
+//   and the edit field) and its show-menu action are those of any list; the drop-down's
+//   selected item is the entry shown (ComboList keeps it so, also before it first opens).
 
 namespace qm {
 

@@ -2,6 +2,8 @@
 
 #include "ChoiceAccessible.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -26,6 +28,7 @@ void ComboList::clearList() {
     const QSignalBlocker quiet(this);
     clear();
     selected_ = -1;
+    markSelectedInDropDown();
 }
 
 void ComboList::addEntry(const QString& text) {
@@ -33,6 +36,7 @@ void ComboList::addEntry(const QString& text) {
     addItem(text);
     if (currentIndex() != selected_)
         setCurrentIndex(selected_); // adding the first entry must not select it
+    markSelectedInDropDown();
 }
 
 void ComboList::setListIndex(int index) {
@@ -48,13 +52,28 @@ void ComboList::setListIndex(int index) {
         if (isEditable()) setEditText(entryText);
     }
     selected_ = index;
+    markSelectedInDropDown();
     emit selectionClicked();
 }
 
 void ComboList::takeSelection(int index) {
     if (index == selected_) return;
     selected_ = index;
+    markSelectedInDropDown();
     emit selectionClicked();
+}
+
+// Accessibility tools read the entry a list shows from the item selected in its drop-down,
+// and Qt selects that item only when the drop-down opens: a list never opened told its
+// label alone. The drop-down's selection follows the list's at every change instead.
+void ComboList::markSelectedInDropDown() {
+    QItemSelectionModel* marks = view()->selectionModel();
+    if (!marks) return;
+    const QModelIndex entry = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (entry.isValid())
+        marks->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    else
+        marks->clear();
 }
 
 void ComboList::keyPressEvent(QKeyEvent* event) {

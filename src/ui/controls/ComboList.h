@@ -6,7 +6,8 @@
 // a selection, made by the operator or written from code, raises selectionClicked() exactly
 // when the selected entry changes. A list with an edit field also reports typing
 // (textTyped) and every key press (keyDown, before the list handles the key). Accessibility
-// tools know it by its accessible name, with its selected text as its value
+// tools know it by its accessible name, with its selected text as its value and as the item
+// selected in its drop-down, also while the drop-down has never been open
 // (ChoiceAccessible.h).
 
 namespace qm {
@@ -43,6 +44,7 @@ protected:
 
 private:
     void takeSelection(int index);
+    void markSelectedInDropDown();
 
     int selected_ = -1;
     // The key event last reported from the edit field: it may travel on to the list itself.

@@ -68,7 +68,14 @@ void FrmStart::mnuCharOff_Click() {
 
 void FrmStart::charInserter(bool on) {
     SharedState& s = state();
-    if (!link.OpenPortIfClosed()) return;  // said why, once
+    if (!link.OpenPortIfClosed()) {
+        // The opening has said why, once. The setting is the configuration's all the same (an
+        // operator without a device sets it for a file): the command counts as acknowledged.
+        mnuCharOn->setCheckMark(on);
+        mnuCharOff->setCheckMark(!on);
+        s.IsSaved = false;
+        return;
+    }
     const DeviceLink::Exchange hold(link); // across the failure message
     s.CommandBytes = SetCharInserterCommand(on);
     if (link.AcknowledgementWait(link.dPause)) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -51,6 +52,26 @@ void holdTitle(QMessageBox& box) {
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A Yes/No question is answered by its Yes or No button only. Qt takes Escape, and closing
+// the box by its frame, for No: at "Save Changes before Exit?" that discarded every edit, also
+// when the Escape had been pressed during a wait, before the question was even shown.
+class ButtonsOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore(); // the box stays open
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 PromptAnswer show(const Prompt& prompt) {
     QMessageBox box(iconOf(prompt.icon),
                     prompt.title.isEmpty() ? QStringLiteral("7380-Quillomark") : prompt.title,
@@ -67,6 +88,7 @@ PromptAnswer show(const Prompt& prompt) {
     case PromptButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        box.installEventFilter(new ButtonsOnly(&box));
         break;
     case PromptButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -85,7 +107,8 @@ PromptAnswer show(const Prompt& prompt) {
     case QMessageBox::Cancel:
         return PromptAnswer::Cancel;
     default:
-        // Closing an OK-only box by its frame is its OK; a question closed so is its No.
+        // Closing an OK-only box by its frame is its OK. A Yes/No question ended other than
+        // by its buttons (only code can end it so) counts as No.
         return prompt.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Ok;
     }
 }

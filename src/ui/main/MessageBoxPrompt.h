@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's own prompt service: every message and question in a message box titled
-// "7380-Quillomark"; Yes/No questions default to Yes.
+// "7380-Quillomark"; Yes/No questions default to Yes and are answered only by their Yes or
+// No button (Escape and the frame's close do nothing there).
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 // The window-related settings: restored once during the load, written once at the close.
 // A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
 // a damaged or hand-edited settings file must not stop the start-up halfway. A stored "Height"
-// or "Width" that is no usable size falls back likewise.
+// or "Width" that is no usable size, or far beyond the desktop, falls back likewise.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -25,14 +25,28 @@ QSize screenTwips() {
     return {static_cast<int>(twips(pixels.width())), static_cast<int>(twips(pixels.height()))};
 }
 
+// How many times the desktop's height or width a stored window size may reach: a window
+// spread over two monitors comes back as it was, also on a desktop left with one of them.
+constexpr int MaxDesktopsPerWindowSize = 3;
+
+// The whole desktop, every monitor, in twips.
+QSize desktopTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->virtualSize() : QSize(1024, 768);
+    return {static_cast<int>(twips(pixels.width())), static_cast<int>(twips(pixels.height()))};
+}
+
 // A stored window height or width; one that is not a number or not positive gives the default
 // (such a value left the window collapsed to its menu and status bar, and the close then
-// stored that size again). A size larger than the screen is kept: a window spread over two
-// monitors comes back as it was.
-double windowSize(const char* key, double defaultValue) {
+// stored that size again), and so does one beyond MaxDesktopsPerWindowSize times the
+// desktop's extent (Height=30000000 opened a window two million pixels tall, stored back at
+// the close). A size larger than the screen within that bound is kept.
+double windowSize(const char* key, double defaultValue, int desktopExtent) {
     const QString text = setting(key, SingleText(defaultValue));
     const double value = Val(text);
-    if (!IsNumeric(text) || px(value) <= 0) return Val(SingleText(defaultValue));
+    if (!IsNumeric(text) || px(value) <= 0 ||
+        value > double(MaxDesktopsPerWindowSize) * desktopExtent)
+        return Val(SingleText(defaultValue));
     return value;
 }
 
@@ -48,12 +62,13 @@ QString appVersion() {
 
 void FrmStart::SetFromReg() {
     const QSize screen = screenTwips();
-    const double defaultHeight =
-        twips(CoolBar1->height()) + twips(windows.fWindows->height()) + twips(StatBar->height()) + 1500;
-    setWindowHeightTwips(windowSize("Height", defaultHeight));
+    const double defaultHeight = twips(CoolBar1->height()) + twips(windows.fWindows->height()) +
+                                 twips(StatBar->height()) + 1500;
+    const QSize desktop = desktopTwips();
+    setWindowHeightTwips(windowSize("Height", defaultHeight, desktop.height()));
 
     const double defaultWidth = twips(windows.fWindows->width()) + 550;
-    setWindowWidthTwips(windowSize("Width", defaultWidth));
+    setWindowWidthTwips(windowSize("Width", defaultWidth, desktop.width()));
 
     const double top = Val(setting("Top", SingleText((screen.height() - windowHeightTwips()) / 2)));
     setWindowTopTwips(top < 0 ? 0 : top);
