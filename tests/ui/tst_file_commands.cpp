@@ -18,6 +18,7 @@
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
@@ -47,6 +48,24 @@ void writeContents(const QString& path, const ConfigFileContents& c) {
     const EncodedConfigFile encoded = encodeConfigFile(c);
     QVERIFY(encoded.ok());
     writeFile(path, encoded.bytes);
+}
+
+// The operator types a number into a number box and presses Enter.
+void typeNumber(QLineEdit* box, int number) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::number(number));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The operator chooses the entry of that text.
+void selectEntry(ComboList* list, const QString& text) {
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->entry(i) == text) {
+            list->setListIndex(i);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry ") + text));
 }
 
 // The list fields of the file with the name its not-found message gives them.
@@ -435,7 +454,6 @@ private slots:
         QTest::newRow("unknown operating mode") << "mode" << MayBeCorrupt;
         QTest::newRow("check box value 3") << "box" << MayBeCorrupt;
         QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
-        QTest::newRow("white flag line outside the lines") << "flag" << MayBeCorrupt;
     }
     void refusedFileChangesNothing() {
         QFETCH(QString, kind);
@@ -480,7 +498,6 @@ private slots:
         if (kind == "mode") c.ModeName = QStringLiteral("No Such Mode");
         if (kind == "box") c.VitcEnabled = 3;
         if (kind == "slate") c.SlateDuration = 500;
-        if (kind == "flag") c.WhiteFlagLine = 250;
         if (!(c == contents)) bytes = encodeConfigFile(c).bytes;
         QVERIFY(!bytes.isEmpty() || kind == "empty");
         writeFile(filePath("refused.qmk"), bytes);
@@ -555,16 +572,19 @@ private slots:
         QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
     }
 
-    // Stored values an editor cannot take refuse the file, which changes nothing; a VITC line
-    // outside the standard's lines is brought to the nearest one.
+    // Stored values an editor cannot take refuse the file, which changes nothing. Line numbers
+    // and window positions outside the limits of the moment are taken as stored: a change of
+    // standard or character size leaves the editors holding such values, and they are saved so.
     void valuesOutOfRange_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("refused");
         QTest::newRow("unknown mode") << "mode" << true;
         QTest::newRow("slate duration above its range") << "slate" << true;
         QTest::newRow("check box value 3") << "box" << true;
-        QTest::newRow("white flag line outside the lines") << "flag" << true;
+        QTest::newRow("white flag line above the lines") << "flag" << false;
         QTest::newRow("VITC line above the lines") << "line" << false;
+        QTest::newRow("VITC duplicate line below the lines") << "duplicate" << false;
+        QTest::newRow("window position beyond its limits") << "position" << false;
     }
     void valuesOutOfRange() {
         QFETCH(QString, what);
@@ -576,6 +596,11 @@ private slots:
         if (what == "box") c.VitcEnabled = 3;
         if (what == "flag") c.WhiteFlagLine = 250;
         if (what == "line") c.Vitc1Line = 250;
+        if (what == "duplicate") c.Vitc1DupLine = 1;
+        if (what == "position") {
+            c.Windows[0].DefaultVertPosn = 200;
+            c.Windows[0].DefaultHorPosn = 255;
+        }
         writeContents(filePath("range.qmk"), c);
         ScriptedPrompts prompts;
         if (refused) prompts.expect(MayBeCorrupt);
@@ -584,8 +609,51 @@ private slots:
         QCOMPARE(w->windowTitle(), refused
                                        ? QStringLiteral("7380 Quillomark - System Default Video")
                                        : QStringLiteral("7380 Quillomark - range"));
-        if (!refused) QCOMPARE(w->outputs.upVitc1[1]->value(), w->outputs.upVitc1[1]->highest());
         QCOMPARE(w->windows.windowRows.count(), state().CharWindows.size());
+        if (refused) return;
+        QCOMPARE(GatherConfigFile(*w), c); // as stored, every field
+        if (what == "flag") QCOMPARE(w->outputs.tLineNumber[0]->text(), QStringLiteral("250"));
+        if (what == "line") QCOMPARE(w->outputs.tLineNumber[1]->text(), QStringLiteral("250"));
+        if (what == "position") {
+            QCOMPARE(w->windows.tVert(0)->text(), QStringLiteral("200"));
+            QCOMPARE(state().CharWindows[0].Left, qint16(255));
+        }
+    }
+
+    // The operator's own steps: 1080i/50, the white flag line and the 1st VITC line typed as 21,
+    // then 1080i/60, whose lines end at 20; the editors keep 21. Saved, New, opened again: no
+    // message, and the lines are 21 as they were.
+    void linesKeptByAStandardChangeOpenBack() {
+        OutputsPage& o = w->outputs;
+        selectEntry(w->comVS, QStringLiteral("1080i/50"));
+        typeNumber(o.tLineNumber[0], 21);
+        typeNumber(o.tLineNumber[1], 21);
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        selectEntry(w->comVS, QStringLiteral("1080i/60"));
+        QCOMPARE(o.UpDown1->highest(), 20);
+        QCOMPARE(o.upVitc1[1]->highest(), 20);
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        const ConfigFileContents put = GatherConfigFile(*w);
+
+        ScriptedPrompts prompts;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("kept.qmk") << filePath("kept.qmk");
+        w->mnuSave_Click();
+        w->mnuNew_Click();
+        QCOMPARE(o.UpDown1->value(), 12);
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->panelText(4), QStringLiteral("File kept Loaded "));
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        QCOMPARE(o.tLineNumber[0]->text(), QStringLiteral("21"));
+        QCOMPARE(o.tLineNumber[1]->text(), QStringLiteral("21"));
+        QCOMPARE(GatherConfigFile(*w), put);
+        // The arrows then bring the line back within the standard's lines.
+        o.upVitc1[1]->stepDown();
+        QCOMPARE(o.upVitc1[1]->value(), 20);
     }
 
     // The reference data's merges through the reader, each with its one message, in order:
