@@ -141,7 +141,8 @@ class FileCommandsTest : public QObject {
 
     // What a refused file must leave as it was: every editor as the file would store it, the
     // shown line numbers and choices the editors derive, the window and parameter lists and
-    // their rows, the current file, the title and the saved state.
+    // their rows, the current file, the title, the saved state and panel 4 (the device's
+    // identity, by which the HD7380Q's editors send).
     QStringList look() {
         const SharedState& s = state();
         QStringList l;
@@ -176,7 +177,8 @@ class FileCommandsTest : public QObject {
                      .arg(w->parameters.lDesc(i).caption(), w->parameters.tVal(i).text());
         l << QStringLiteral("name ") + s.ConfigFileName << QStringLiteral("path ") + w->CD1.FileName
           << QStringLiteral("title ") + w->windowTitle()
-          << QStringLiteral("saved %1").arg(s.IsSaved);
+          << QStringLiteral("saved %1").arg(s.IsSaved)
+          << QStringLiteral("panel 4 ") + w->panelText(4);
         return l;
     }
 
@@ -466,6 +468,7 @@ private slots:
         }
         const QByteArray studio = bytesOf(filePath("studio.qmk"));
         const ConfigFileContents contents = parseConfigFile(studio).contents;
+        w->setPanelText(4, QStringLiteral("HD7380Q")); // as the identification reply leaves it
         const QStringList before = look();
 
         const auto be32At = [&](qsizetype at) {
@@ -814,7 +817,8 @@ private slots:
     }
 
     // A file that cannot be opened: the operator browses to another, which is read and becomes
-    // the stored default file; choosing none says so and changes nothing.
+    // the stored default file; choosing none says so and changes nothing, and so does a file
+    // chosen that is refused.
     void browseAfterAFailedOpen() {
         ConfigFileContents c = GatherConfigFile(*w);
         c.SlateDuration = 21;
@@ -838,6 +842,18 @@ private slots:
         path = filePath("gone.qmk");
         QCOMPARE(ReadConfigFile(*w, path), FileReadResult::NotRead);
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->windows.UDDur->value(), 21);
+
+        // A file picked that is then refused does not become the starting file.
+        writeFile(filePath("refused.qmk"), QByteArray("XMK\0\0\1", 6));
+        prompts.expect(QStringLiteral(
+            "Default folder could not found.  Please browse to the .qmk file location"));
+        prompts.expect(QStringLiteral("Data Process Error, file header corrupt or unreadable"));
+        dialogs.answers << filePath("refused.qmk");
+        path = filePath("gone.qmk");
+        QCOMPARE(ReadConfigFile(*w, path), FileReadResult::Refused);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(GetSetting(WindowSection, "Default", QString()), filePath("found.qmk"));
         QCOMPARE(w->windows.UDDur->value(), 21);
         SaveSetting(WindowSection, "Default", "None");
     }

@@ -275,6 +275,25 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
     return FileReadResult::Loaded;
 }
 
+// A refused file, whatever the reason, is only reported: the window keeps the configuration
+// it had.
+FileReadResult readOpened(FrmStart& f, const ConfigFileBytes& file) {
+    if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
+
+    const ParsedConfigFile parsed = parseConfigFile(file.bytes);
+    switch (parsed.outcome) {
+    case ReadOutcome::Empty:
+        // An empty file holds no configuration: it ends before its header.
+        return refuse(configfile::MayBeCorruptMessage);
+    case ReadOutcome::Refused:
+    case ReadOutcome::RefusedInParameterList:
+        return refuse(parsed.message);
+    case ReadOutcome::Accepted:
+        break;
+    }
+    return apply(f, parsed.contents);
+}
+
 } // namespace
 
 FileReadResult ReadConfigFile(FrmStart& f, QString& path) {
@@ -293,23 +312,12 @@ FileReadResult ReadConfigFile(FrmStart& f, QString& path) {
         browsed = true;
         file = readConfigFileBytes(path);
     }
-    if (browsed) SaveSetting(WindowSection, QStringLiteral("Default"), path);
-    // A refused file, whatever the reason, is only reported: the window keeps the
-    // configuration it had.
-    if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
-
-    const ParsedConfigFile parsed = parseConfigFile(file.bytes);
-    switch (parsed.outcome) {
-    case ReadOutcome::Empty:
-        // An empty file holds no configuration: it ends before its header.
-        return refuse(configfile::MayBeCorruptMessage);
-    case ReadOutcome::Refused:
-    case ReadOutcome::RefusedInParameterList:
-        return refuse(parsed.message);
-    case ReadOutcome::Accepted:
-        break;
-    }
-    return apply(f, parsed.contents);
+    const FileReadResult read = readOpened(f, file);
+    // The file picked becomes the starting file only once it has loaded: a refused one
+    // changes no setting.
+    if (browsed && read == FileReadResult::Loaded)
+        SaveSetting(WindowSection, QStringLiteral("Default"), path);
+    return read;
 }
 
 } // namespace qm
