@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <memory>
@@ -180,6 +181,23 @@ class FileCommandsTest : public QObject {
           << QStringLiteral("saved %1").arg(s.IsSaved)
           << QStringLiteral("panel 4 ") + w->panelText(4);
         return l;
+    }
+
+    // The source list a field of the file is read into, by the field's name in its message.
+    ComboList* sourceList(const QString& field) {
+        OutputsPage& o = w->outputs;
+        const QMap<QString, ComboList*> lists{
+            {QStringLiteral("Input Time Bits"), o.comTB[0]},
+            {QStringLiteral("Input User Bits"), o.ComUB[0]},
+            {QStringLiteral("Output LTC Time Bit"), o.comTB[1]},
+            {QStringLiteral("Output LTC User Bit"), o.ComUB[1]},
+            {QStringLiteral("Output VITC1 Time Bit"), o.comTB[2]},
+            {QStringLiteral("Output VITC1 User Bit"), o.ComUB[2]},
+            {QStringLiteral("Output VITC2 Time Bit"), o.comTB[3]},
+            {QStringLiteral("Output VITC3 Time Bit"), o.comTB[4]},
+            {QStringLiteral("Output VITC3 User Bit"), o.ComUB[4]},
+        };
+        return lists.value(field);
     }
 
     // Opens `path` through File > Open with the prompts expected.
@@ -575,6 +593,59 @@ private slots:
         QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
     }
 
+    // Old source names through the reader, by the list each field is read into: a text its list
+    // lacks is mapped, with the list where the mapping depends on it; a mapping to no name gives
+    // the field's message and the list's first entry.
+    void oldSourceNamesAreMapped_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("field"); // its name in the not-found message
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("selected"); // empty: the list's first entry
+        QTest::addColumn<bool>("message");
+        const QString hd = QStringLiteral("HD Video Downconvert");
+        const QString recorder = QStringLiteral("Video Recorder Time");
+        QTest::newRow("prefixed reader time, input time bits") << hd << "Input Time Bits"
+                                                               << "7380 Video LTC Reader Time"
+                                                               << "Video LTC Reader Time" << false;
+        QTest::newRow("recorder time, VITC1 user bits")
+            << hd << "Output VITC1 User Bit" << recorder << "Input Video Recorder Time" << false;
+        QTest::newRow("recorder time, input time bits")
+            << hd << "Input Time Bits" << recorder << "" << true;
+        QTest::newRow("recorder time, VITC2 time bits")
+            << "Multi-Camera Episodic"
+            << "Output VITC2 Time Bit" << recorder << "" << true;
+    }
+    void oldSourceNamesAreMapped() {
+        QFETCH(QString, mode);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, selected);
+        QFETCH(bool, message);
+        if (state().OperatingModeName != mode) { // started in that mode, its sources offered
+            unloadedWindow();
+            startupEnvironment().commandLine = mode;
+            ScriptedPrompts none;
+            w->Form_Load();
+            QVERIFY2(none.done(), qPrintable(none.report()));
+            QCOMPARE(state().OperatingModeName, mode);
+        }
+        const ListField* f = std::find_if(std::begin(ListFields), std::end(ListFields),
+                                          [&](const ListField& l) { return field == l.name; });
+        QVERIFY(f != std::end(ListFields));
+        ComboList* list = sourceList(field);
+        QVERIFY(list && list->listCount() > 0);
+        for (int i = 0; i < list->listCount(); ++i)
+            QVERIFY2(list->entry(i) != stored, "the list holds the stored text");
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.*(f->field) = stored;
+        writeContents(filePath("oldsource.qmk"), c);
+        ScriptedPrompts prompts;
+        if (message) prompts.expect(field + QStringLiteral(" not found, auto set to default"));
+        open(filePath("oldsource.qmk"), prompts);
+        QCOMPARE(list->text(), selected.isEmpty() ? list->entry(0) : selected);
+        QCOMPARE(w->panelText(4), QStringLiteral("File oldsource Loaded "));
+    }
+
     // Stored values an editor cannot take refuse the file, which changes nothing. Line numbers
     // and window positions outside the limits of the moment are taken as stored: a change of
     // standard or character size leaves the editors holding such values, and they are saved so.
@@ -777,11 +848,14 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("loaded");
+        const QString noTable =
+            QStringLiteral("The database engine cannot find the input table or query '%1'.");
         QTest::newRow("Character Windows") << "Character Windows" << MayBeCorrupt << false;
+        // The number and the description with one blank between them, then with two.
         QTest::newRow("Deleted Parameters") << "Deleted Parameters"
-                                            << "3078 " << true;
+                                            << "3078 " + noTable.arg("Deleted Parameters") << true;
         QTest::newRow("System Parameters") << "System Parameters"
-                                           << "3078  " << true;
+                                           << "3078  " + noTable.arg("System Parameters") << true;
     }
     void missingReferenceTables() {
         QFETCH(QString, table);
@@ -807,9 +881,7 @@ private slots:
         dialogs.answers << filePath("tables.qmk");
         w->mnuOpen_Click();
         setPromptHandler(previous);
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
-        if (!loaded) QCOMPARE(shown[0], message);
+        QCOMPARE(shown, QStringList{message});
         QCOMPARE(state().CharWindows.size(), windowsBefore);
         QCOMPARE(w->windows.windowRows.count(), windowsBefore);
         if (!loaded) QCOMPARE(look(), before);
