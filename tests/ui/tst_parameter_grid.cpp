@@ -12,8 +12,8 @@
 #include "ui/main/FrmStart.h"
 #include "ui/main/MessageBoxPrompt.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
