@@ -99,10 +99,10 @@ void applySource(FrmStart& f, const ConfigFileContents& c, const SourceField& s)
 // The six VITC line numbers (1st line, its duplicate, 2nd, its duplicate, 3rd, its duplicate)
 // written as stored, without the line rules: those rules move lines for the operator's
 // changes, but the stored lines are already what the operator left. A line outside the
-// standard's lines is taken as stored too: a change of standard keeps the lines the operator
-// set, so the editors held it so when the file was saved, and the arrows bring it back within
-// the lines at the operator's next step. The number boxes beside them follow, as the rules'
-// own writes would show them.
+// standard's lines is taken as stored too: a change of standard moves the limits and keeps
+// the lines, so the editors may well have held such a line when the file was saved, and the
+// arrows bring it within the limits at the operator's next step. The number boxes beside
+// them follow, as the rules' own writes would show them.
 void putVitcLines(FrmStart& f, const ConfigFileContents& c) {
     OutputsPage& o = f.outputs;
     const std::pair<int, int> lines[] = {{1, c.Vitc1Line}, {5, c.Vitc1DupLine},
