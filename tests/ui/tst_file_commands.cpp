@@ -18,8 +18,11 @@
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 using namespace qm;
@@ -47,6 +50,24 @@ void writeContents(const QString& path, const ConfigFileContents& c) {
     const EncodedConfigFile encoded = encodeConfigFile(c);
     QVERIFY(encoded.ok());
     writeFile(path, encoded.bytes);
+}
+
+// The operator types a number into a number box and presses Enter.
+void typeNumber(QLineEdit* box, int number) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::number(number));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The operator chooses the entry of that text.
+void selectEntry(ComboList* list, const QString& text) {
+    for (int i = 0; i < list->listCount(); ++i)
+        if (list->entry(i) == text) {
+            list->setListIndex(i);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no entry ") + text));
 }
 
 // The list fields of the file with the name its not-found message gives them.
@@ -122,7 +143,8 @@ class FileCommandsTest : public QObject {
 
     // What a refused file must leave as it was: every editor as the file would store it, the
     // shown line numbers and choices the editors derive, the window and parameter lists and
-    // their rows, the current file, the title and the saved state.
+    // their rows, the current file, the title, the saved state and panel 4 (the device's
+    // identity, by which the HD7380Q's editors send).
     QStringList look() {
         const SharedState& s = state();
         QStringList l;
@@ -157,8 +179,26 @@ class FileCommandsTest : public QObject {
                      .arg(w->parameters.lDesc(i).caption(), w->parameters.tVal(i).text());
         l << QStringLiteral("name ") + s.ConfigFileName << QStringLiteral("path ") + w->CD1.FileName
           << QStringLiteral("title ") + w->windowTitle()
-          << QStringLiteral("saved %1").arg(s.IsSaved);
+          << QStringLiteral("saved %1").arg(s.IsSaved)
+          << QStringLiteral("panel 4 ") + w->panelText(4);
         return l;
+    }
+
+    // The source list a field of the file is read into, by the field's name in its message.
+    ComboList* sourceList(const QString& field) {
+        OutputsPage& o = w->outputs;
+        const QMap<QString, ComboList*> lists{
+            {QStringLiteral("Input Time Bits"), o.comTB[0]},
+            {QStringLiteral("Input User Bits"), o.ComUB[0]},
+            {QStringLiteral("Output LTC Time Bit"), o.comTB[1]},
+            {QStringLiteral("Output LTC User Bit"), o.ComUB[1]},
+            {QStringLiteral("Output VITC1 Time Bit"), o.comTB[2]},
+            {QStringLiteral("Output VITC1 User Bit"), o.ComUB[2]},
+            {QStringLiteral("Output VITC2 Time Bit"), o.comTB[3]},
+            {QStringLiteral("Output VITC3 Time Bit"), o.comTB[4]},
+            {QStringLiteral("Output VITC3 User Bit"), o.ComUB[4]},
+        };
+        return lists.value(field);
     }
 
     // Opens `path` through File > Open with the prompts expected.
@@ -435,7 +475,6 @@ private slots:
         QTest::newRow("unknown operating mode") << "mode" << MayBeCorrupt;
         QTest::newRow("check box value 3") << "box" << MayBeCorrupt;
         QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
-        QTest::newRow("white flag line outside the lines") << "flag" << MayBeCorrupt;
     }
     void refusedFileChangesNothing() {
         QFETCH(QString, kind);
@@ -448,6 +487,7 @@ private slots:
         }
         const QByteArray studio = bytesOf(filePath("studio.qmk"));
         const ConfigFileContents contents = parseConfigFile(studio).contents;
+        w->setPanelText(4, QStringLiteral("HD7380Q")); // as the identification reply leaves it
         const QStringList before = look();
 
         const auto be32At = [&](qsizetype at) {
@@ -480,7 +520,6 @@ private slots:
         if (kind == "mode") c.ModeName = QStringLiteral("No Such Mode");
         if (kind == "box") c.VitcEnabled = 3;
         if (kind == "slate") c.SlateDuration = 500;
-        if (kind == "flag") c.WhiteFlagLine = 250;
         if (!(c == contents)) bytes = encodeConfigFile(c).bytes;
         QVERIFY(!bytes.isEmpty() || kind == "empty");
         writeFile(filePath("refused.qmk"), bytes);
@@ -555,16 +594,72 @@ private slots:
         QCOMPARE(w->outputs.comTB[0]->text(), QStringLiteral("Video LTC Reader Time"));
     }
 
-    // Stored values an editor cannot take refuse the file, which changes nothing; a VITC line
-    // outside the standard's lines is brought to the nearest one.
+    // Old source names through the reader, by the list each field is read into: a text its list
+    // lacks is mapped, with the list where the mapping depends on it; a mapping to no name gives
+    // the field's message and the list's first entry.
+    void oldSourceNamesAreMapped_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("field"); // its name in the not-found message
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("selected"); // empty: the list's first entry
+        QTest::addColumn<bool>("message");
+        const QString hd = QStringLiteral("HD Video Downconvert");
+        const QString recorder = QStringLiteral("Video Recorder Time");
+        QTest::newRow("prefixed reader time, input time bits") << hd << "Input Time Bits"
+                                                               << "7380 Video LTC Reader Time"
+                                                               << "Video LTC Reader Time" << false;
+        QTest::newRow("recorder time, VITC1 user bits")
+            << hd << "Output VITC1 User Bit" << recorder << "Input Video Recorder Time" << false;
+        QTest::newRow("recorder time, input time bits")
+            << hd << "Input Time Bits" << recorder << "" << true;
+        QTest::newRow("recorder time, VITC2 time bits")
+            << "Multi-Camera Episodic"
+            << "Output VITC2 Time Bit" << recorder << "" << true;
+    }
+    void oldSourceNamesAreMapped() {
+        QFETCH(QString, mode);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, selected);
+        QFETCH(bool, message);
+        if (state().OperatingModeName != mode) { // started in that mode, its sources offered
+            unloadedWindow();
+            startupEnvironment().commandLine = mode;
+            ScriptedPrompts none;
+            w->Form_Load();
+            QVERIFY2(none.done(), qPrintable(none.report()));
+            QCOMPARE(state().OperatingModeName, mode);
+        }
+        const ListField* f = std::find_if(std::begin(ListFields), std::end(ListFields),
+                                          [&](const ListField& l) { return field == l.name; });
+        QVERIFY(f != std::end(ListFields));
+        ComboList* list = sourceList(field);
+        QVERIFY(list && list->listCount() > 0);
+        for (int i = 0; i < list->listCount(); ++i)
+            QVERIFY2(list->entry(i) != stored, "the list holds the stored text");
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.*(f->field) = stored;
+        writeContents(filePath("oldsource.qmk"), c);
+        ScriptedPrompts prompts;
+        if (message) prompts.expect(field + QStringLiteral(" not found, auto set to default"));
+        open(filePath("oldsource.qmk"), prompts);
+        QCOMPARE(list->text(), selected.isEmpty() ? list->entry(0) : selected);
+        QCOMPARE(w->panelText(4), QStringLiteral("File oldsource Loaded "));
+    }
+
+    // Stored values an editor cannot take refuse the file, which changes nothing. Line numbers
+    // and window positions outside the limits of the moment are taken as stored: a change of
+    // standard or character size leaves the editors holding such values, and they are saved so.
     void valuesOutOfRange_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<bool>("refused");
         QTest::newRow("unknown mode") << "mode" << true;
         QTest::newRow("slate duration above its range") << "slate" << true;
         QTest::newRow("check box value 3") << "box" << true;
-        QTest::newRow("white flag line outside the lines") << "flag" << true;
+        QTest::newRow("white flag line above the lines") << "flag" << false;
         QTest::newRow("VITC line above the lines") << "line" << false;
+        QTest::newRow("VITC duplicate line below the lines") << "duplicate" << false;
+        QTest::newRow("window position beyond its limits") << "position" << false;
     }
     void valuesOutOfRange() {
         QFETCH(QString, what);
@@ -576,6 +671,11 @@ private slots:
         if (what == "box") c.VitcEnabled = 3;
         if (what == "flag") c.WhiteFlagLine = 250;
         if (what == "line") c.Vitc1Line = 250;
+        if (what == "duplicate") c.Vitc1DupLine = 1;
+        if (what == "position") {
+            c.Windows[0].DefaultVertPosn = 200;
+            c.Windows[0].DefaultHorPosn = 255;
+        }
         writeContents(filePath("range.qmk"), c);
         ScriptedPrompts prompts;
         if (refused) prompts.expect(MayBeCorrupt);
@@ -584,8 +684,51 @@ private slots:
         QCOMPARE(w->windowTitle(), refused
                                        ? QStringLiteral("7380 Quillomark - System Default Video")
                                        : QStringLiteral("7380 Quillomark - range"));
-        if (!refused) QCOMPARE(w->outputs.upVitc1[1]->value(), w->outputs.upVitc1[1]->highest());
         QCOMPARE(w->windows.windowRows.count(), state().CharWindows.size());
+        if (refused) return;
+        QCOMPARE(GatherConfigFile(*w), c); // as stored, every field
+        if (what == "flag") QCOMPARE(w->outputs.tLineNumber[0]->text(), QStringLiteral("250"));
+        if (what == "line") QCOMPARE(w->outputs.tLineNumber[1]->text(), QStringLiteral("250"));
+        if (what == "position") {
+            QCOMPARE(w->windows.tVert(0)->text(), QStringLiteral("200"));
+            QCOMPARE(state().CharWindows[0].Left, qint16(255));
+        }
+    }
+
+    // The operator's own steps: 1080i/50, the white flag line and the 1st VITC line typed as 21,
+    // then 1080i/60, whose lines end at 20; the editors keep 21. Saved, New, opened again: no
+    // message, and the lines are 21 as they were.
+    void linesKeptByAStandardChangeOpenBack() {
+        OutputsPage& o = w->outputs;
+        selectEntry(w->comVS, QStringLiteral("1080i/50"));
+        typeNumber(o.tLineNumber[0], 21);
+        typeNumber(o.tLineNumber[1], 21);
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        selectEntry(w->comVS, QStringLiteral("1080i/60"));
+        QCOMPARE(o.UpDown1->highest(), 20);
+        QCOMPARE(o.upVitc1[1]->highest(), 20);
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        const ConfigFileContents put = GatherConfigFile(*w);
+
+        ScriptedPrompts prompts;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("kept.qmk") << filePath("kept.qmk");
+        w->mnuSave_Click();
+        w->mnuNew_Click();
+        QCOMPARE(o.UpDown1->value(), 12);
+        w->mnuOpen_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->panelText(4), QStringLiteral("File kept Loaded "));
+        QCOMPARE(o.UpDown1->value(), 21);
+        QCOMPARE(o.upVitc1[1]->value(), 21);
+        QCOMPARE(o.tLineNumber[0]->text(), QStringLiteral("21"));
+        QCOMPARE(o.tLineNumber[1]->text(), QStringLiteral("21"));
+        QCOMPARE(GatherConfigFile(*w), put);
+        // The arrows then bring the line back within the standard's lines.
+        o.upVitc1[1]->stepDown();
+        QCOMPARE(o.upVitc1[1]->value(), 20);
     }
 
     // The reference data's merges through the reader, each with its one message, in order:
@@ -706,11 +849,14 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("loaded");
+        const QString noTable =
+            QStringLiteral("The database engine cannot find the input table or query '%1'.");
         QTest::newRow("Character Windows") << "Character Windows" << MayBeCorrupt << false;
+        // The number and the description with one blank between them, then with two.
         QTest::newRow("Deleted Parameters") << "Deleted Parameters"
-                                            << "3078 " << true;
+                                            << "3078 " + noTable.arg("Deleted Parameters") << true;
         QTest::newRow("System Parameters") << "System Parameters"
-                                           << "3078  " << true;
+                                           << "3078  " + noTable.arg("System Parameters") << true;
     }
     void missingReferenceTables() {
         QFETCH(QString, table);
@@ -736,9 +882,7 @@ private slots:
         dialogs.answers << filePath("tables.qmk");
         w->mnuOpen_Click();
         setPromptHandler(previous);
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith(message), qPrintable(shown[0]));
-        if (!loaded) QCOMPARE(shown[0], message);
+        QCOMPARE(shown, QStringList{message});
         QCOMPARE(state().CharWindows.size(), windowsBefore);
         QCOMPARE(w->windows.windowRows.count(), windowsBefore);
         if (!loaded) QCOMPARE(look(), before);
@@ -746,7 +890,8 @@ private slots:
     }
 
     // A file that cannot be opened: the operator browses to another, which is read and becomes
-    // the stored default file; choosing none says so and changes nothing.
+    // the stored default file; choosing none says so and changes nothing, and so does a file
+    // chosen that is refused.
     void browseAfterAFailedOpen() {
         ConfigFileContents c = GatherConfigFile(*w);
         c.SlateDuration = 21;
@@ -770,6 +915,18 @@ private slots:
         path = filePath("gone.qmk");
         QCOMPARE(ReadConfigFile(*w, path), FileReadResult::NotRead);
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(w->windows.UDDur->value(), 21);
+
+        // A file picked that is then refused does not become the starting file.
+        writeFile(filePath("refused.qmk"), QByteArray("XMK\0\0\1", 6));
+        prompts.expect(QStringLiteral(
+            "Default folder could not found.  Please browse to the .qmk file location"));
+        prompts.expect(QStringLiteral("Data Process Error, file header corrupt or unreadable"));
+        dialogs.answers << filePath("refused.qmk");
+        path = filePath("gone.qmk");
+        QCOMPARE(ReadConfigFile(*w, path), FileReadResult::Refused);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(GetSetting(WindowSection, "Default", QString()), filePath("found.qmk"));
         QCOMPARE(w->windows.UDDur->value(), 21);
         SaveSetting(WindowSection, "Default", "None");
     }

@@ -1,9 +1,12 @@
-// What the program saves opens back into the same editors. Many configurations, each made in
-// the editors as an operator would make it (every entry of every list, every VITC line count
-// with duplicates and synchronisation on and off, lines within their limits, window rows, the
-// slate, the message, parameter values and an added parameter), are saved with Save As, then
-// File > New, then File > Open, and the editors are compared with what was put in, field by
-// field. Each operating mode of the shipped reference data takes part.
+// What the program saves opens back into the same editors. Many configurations, each reached
+// by the operator's own steps (every entry of every list, every VITC line count with
+// duplicates and synchronisation on and off, line numbers, window positions and the slate
+// duration typed into their boxes or moved with the arrows, window rows, the message,
+// parameter values and an added parameter; in many of them the video standard or the
+// character size changed after the lines and positions were set, which keeps them where the
+// operator left them, outside the new limits), are saved with Save As, then File > New, then
+// File > Open, and the editors are compared with what was put in, field by field. Each
+// operating mode of the shipped reference data takes part.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
@@ -15,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
@@ -178,6 +182,18 @@ private:
     QRandomGenerator rng_;
 };
 
+// The operator's number: typed into the box beside the spin control and Enter.
+void typeNumber(QLineEdit* box, qint32 number) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::number(number));
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+bool outsideItsLimits(const UpDown* spin) {
+    return spin->value() < spin->lowest() || spin->value() > spin->highest();
+}
+
 // Answers every box with OK: the confirmation of an addition.
 class AnswerOk {
 public:
@@ -216,15 +232,42 @@ class FileRoundTripTest : public QObject {
         if (list->listCount() > 0) list->setListIndex(c.entryOf(list->listCount(), which, turn));
     }
 
-    static void setWithin(UpDown* spin, Chooser& c) {
-        spin->setValue(c.between(spin->lowest(), spin->highest()));
+    // An entry other than the one `choose` picks in this configuration, when there is one.
+    static void chooseAnother(ComboList* list, Chooser& c, int which) {
+        const int count = list->listCount();
+        if (count < 2) return;
+        list->setListIndex((c.entryOf(count, which) + c.between(1, count - 1)) % count);
+    }
+
+    // A number as the operator sets it: typed into its box (within the limits of the moment,
+    // as the box takes it; often one of the limits themselves), or the arrows clicked a few
+    // times one way.
+    static void setByOperator(UpDown* spin, QLineEdit* box, Chooser& c) {
+        switch (c.between(0, 2)) {
+        case 0:
+            typeNumber(box, c.between(spin->lowest(), spin->highest()));
+            return;
+        case 1:
+            typeNumber(box, c.coin() ? spin->lowest() : spin->highest());
+            return;
+        default:
+            const bool up = c.coin();
+            for (int clicks = c.between(1, 12); clicks > 0; --clicks)
+                up ? spin->stepUp() : spin->stepDown();
+        }
     }
 
     // One configuration, put in in the order an operator works down the pages: a standard
-    // before the lines and positions it limits, the character size before the positions.
+    // before the lines and positions it limits, the character size before the positions. In
+    // two of every three configurations the operator then chooses another character size, and
+    // in odd ones another standard: the lines and positions stay as they were set, so some of
+    // them end outside the new limits.
     void putConfiguration(Chooser& c, int n) {
         OutputsPage& o = w->outputs;
-        choose(w->comVS, c, 0);
+        if (n % 2 == 1)
+            chooseAnother(w->comVS, c, 0);
+        else
+            choose(w->comVS, c, 0);
 
         QList<int> offered;
         for (int i = 0; i < w->oVITC->count(); ++i)
@@ -239,21 +282,17 @@ class FileRoundTripTest : public QObject {
         o.chDups->setValue((n / 3) % 2);
         if (o.chSync->isEnabled()) o.chSync->setValue((n / 6) % 2);
         // The lines the operator can reach now (shown for the line count and the duplicates,
-        // not following another line) at random; a line out of reach that a new standard left
-        // outside its limits (a standard changes only the ranges) as the operator would have
-        // set it under this standard. The reader brings a stored line outside the limits to the
-        // nearest one, so valid configurations keep every line within them.
+        // not following another line); the others stay where earlier steps left them.
         for (const int k : {1, 5, 2, 6, 3, 7}) {
             UpDown* line = o.upVitc1[k];
             const QWidget* frame = k == 2 || k == 6   ? o.fVITC2
                                    : k == 3 || k == 7 ? o.fVITC3
                                                       : o.fVITC1;
             const bool reachable = isShown(frame) && isShown(line) && line->isEnabled();
-            const bool outside = line->value() < line->lowest() || line->value() > line->highest();
-            if ((reachable && c.coin()) || outside) setWithin(line, c);
+            if (reachable && c.coin()) setByOperator(line, o.tLineNumber[k], c);
         }
         o.chEnable->setValue(c.coin() ? 1 : 0);
-        setWithin(o.UpDown1, c);
+        setByOperator(o.UpDown1, o.tLineNumber[0], c);
         // The character inserter's menu marks, as a device's acknowledgement leaves them.
         const bool charOn = c.coin();
         w->mnuCharOn->setCheckMark(charOn);
@@ -261,23 +300,31 @@ class FileRoundTripTest : public QObject {
 
         WindowsPage& win = w->windows;
         for (int k = 0; k <= 4; ++k)
-            choose(win.ComWin[k], c, 11 + k);
-        setWithin(win.UDDur, c);
+            if (k == 3 && n % 3 != 0)
+                chooseAnother(win.ComWin[k], c, 11 + k);
+            else
+                choose(win.ComWin[k], c, 11 + k);
+        setByOperator(win.UDDur, o.tLineNumber[4], c);
         win.chPrev->setValue(c.coin() ? 1 : 0);
         win.tWinMess->setText(c.coin() ? c.text(20) : QString());
-        // The processing modes are those of the standard: their turn is the standard's.
-        choose(w->downConverter.ComDownConv[0], c, 16, n / std::max(1, w->comVS->listCount()));
-        for (int k = 1; k <= 2; ++k)
-            choose(w->downConverter.ComDownConv[k], c, 16 + k);
 
         for (int i = 0; i < win.windowRows.count(); ++i) {
             if (!isShown(win.lName(i)) || !c.coin()) continue;
             for (CheckBox* box :
                  {win.chSlate(i), win.chOnOff(i), win.chField(i), win.chSym(i), win.chDblSize(i)})
                 if (box->isEnabled()) box->setValue(c.coin() ? 1 : 0);
-            setWithin(win.udVer(i), c);
-            setWithin(win.udHor(i), c);
+            setByOperator(win.udVer(i), win.tVert(i), c);
+            setByOperator(win.udHor(i), win.tHor(i), c);
         }
+
+        // Another character size, another standard, once the lines and positions are set (the
+        // standard's limits are those of the size chosen then).
+        if (n % 3 != 0) choose(win.ComWin[3], c, 14);
+        if (n % 2 == 1) choose(w->comVS, c, 0);
+        // The processing modes are those of the standard: their turn is the standard's.
+        choose(w->downConverter.ComDownConv[0], c, 16, n / std::max(1, w->comVS->listCount()));
+        for (int k = 1; k <= 2; ++k)
+            choose(w->downConverter.ComDownConv[k], c, 16 + k);
 
         const QList<ParameterRecord>& list = state().ParameterList;
         for (int i = 0; i < list.size(); ++i)
@@ -349,6 +396,7 @@ private slots:
         clock.start();
         QMap<QString, QSet<QString>> offered;
         QMap<QString, QSet<QString>> chosen;
+        int outsideLimits = 0; // configurations saved with a number outside its limits
         for (int n = 0; n < ConfigurationsPerMode; ++n) {
             Chooser c(seed, n);
             putConfiguration(c, n);
@@ -357,11 +405,12 @@ private slots:
                     offered[name] << list->entry(i);
                 if (list->listCount() > 0) chosen[name] << list->text();
             }
-            for (const int k : {1, 5, 2, 6, 3, 7}) {
-                const UpDown* line = w->outputs.upVitc1[k];
-                QVERIFY2(line->value() >= line->lowest() && line->value() <= line->highest(),
-                         qPrintable(QStringLiteral("configuration %1 line %2").arg(n).arg(k)));
-            }
+            QList<const UpDown*> numbers{w->outputs.UpDown1};
+            for (const int k : {1, 5, 2, 6, 3, 7})
+                numbers << w->outputs.upVitc1[k];
+            for (int i = 0; i < w->windows.windowRows.count(); ++i)
+                numbers << w->windows.udVer(i) << w->windows.udHor(i);
+            if (std::any_of(numbers.cbegin(), numbers.cend(), outsideItsLimits)) ++outsideLimits;
             const ConfigFileContents put = GatherConfigFile(*w);
             const ConfigFileContents read = saveNewOpen(QStringLiteral("trip.qmk"));
             const QStringList differ = differences(put, read);
@@ -372,7 +421,9 @@ private slots:
                 QCOMPARE(w->outputs.tLineNumber[k]->text(),
                          QString::number(std::abs(w->outputs.upVitc1[k]->value())));
         }
-        qInfo("%d configurations in %lld ms", ConfigurationsPerMode, clock.elapsed());
+        qInfo("%d configurations in %lld ms, %d with a number outside its limits",
+              ConfigurationsPerMode, clock.elapsed(), outsideLimits);
+        QVERIFY(outsideLimits > 0);
         for (auto it = offered.cbegin(); it != offered.cend(); ++it)
             QVERIFY2(chosen[it.key()] == it.value(),
                      qPrintable(it.key() + QStringLiteral(": not every entry was chosen")));

@@ -350,45 +350,33 @@ private slots:
         QTest::addColumn<QString>("classText");
         QTest::addColumn<QString>("parameterText");
         QTest::addColumn<QString>("valueText");
-        QTest::addColumn<QString>("db");
         QTest::addColumn<QString>("message");
         QTest::newRow("retired") << "8"
                                  << "9"
                                  << "1"
-                                 << ""
                                  << "Entry is invalid, retired parameter";
         QTest::newRow("present") << "2"
                                  << "1"
                                  << "1"
-                                 << ""
                                  << "Entry already found in parameters list";
         QTest::newRow("present, class 1") << "1"
                                           << "4"
                                           << "1"
-                                          << ""
                                           << "Entry already found in parameters list";
         QTest::newRow("empty parameter") << "3"
                                          << ""
                                          << "1"
-                                         << ""
                                          << "13  Type mismatch";
         QTest::newRow("value beyond 16 bits") << "3"
                                               << "3"
                                               << "32768"
-                                              << ""
                                               << "6  Overflow";
     }
     void refusalsAndErrors() {
         QFETCH(QString, classText);
         QFETCH(QString, parameterText);
         QFETCH(QString, valueText);
-        QFETCH(QString, db);
         QFETCH(QString, message);
-        if (db == "none") state().DatabasePath = noTables;
-        if (db == "missing") {
-            state().DatabasePath = fixture.folder() + "/missing.mdb";
-            message = message.arg(state().DatabasePath);
-        }
         load({record(2, 1, "A"), record(1, 4, "hidden")});
         state().IsSaved = true;
         FrmEditParameters dialog(*host, w.get());

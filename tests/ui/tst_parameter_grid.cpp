@@ -10,9 +10,13 @@
 #include "ui/controls/SpinEntry.h"
 #include "ui/controls/Twips.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/MessageBoxPrompt.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <memory>
@@ -392,6 +396,108 @@ private slots:
         QCOMPARE(changes.count(), value == 4 ? 0 : 1);
         QCOMPARE(state().IsSaved, value == 4);
         QCOMPARE(state().ParameterList[1].Value, qint16(1));
+    }
+
+    // A value typed without Enter is applied, in the base it was typed in, before a column
+    // button changes the base or lays the rows out again: it goes to the record its row
+    // showed, and nothing is left to apply afterwards.
+    void typingAppliedBeforeAColumnButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shownAfter"); // the typed record's text after the button
+        QTest::newRow("decimal, then hexadecimal") << "bValue"
+                                                   << "Dec"
+                                                   << "500" << 500 << "1F4";
+        QTest::newRow("hexadecimal, then decimal") << "bValue"
+                                                   << "Hex"
+                                                   << "1F" << 31 << "31";
+        QTest::newRow("description sort") << "bDesc"
+                                          << "Dec"
+                                          << "77" << 77 << "77";
+        QTest::newRow("class sort") << "bClass"
+                                    << "Dec"
+                                    << "77" << 77 << "77";
+    }
+    void typingAppliedBeforeAColumnButton() {
+        QFETCH(QString, button);
+        QFETCH(QString, base);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        load({record(3, 7, "Zeta", 4), record(3, 8, "Alpha", 1)});
+        if (base == QLatin1String("Hex")) p().bValue->press();
+        showParameters();
+        const ParameterRowWidgets* row = p().view->widgetsOf(0);
+        row->tVal->setFocus();
+        QTRY_VERIFY(row->tVal->hasFocus());
+        row->tVal->selectAll();
+        QTest::keyClick(row->tVal, Qt::Key_Backspace);
+        QTest::keyClicks(row->tVal, typed);
+        state().IsSaved = true;
+
+        CommandButton* b = button == QLatin1String("bValue")  ? p().bValue
+                           : button == QLatin1String("bDesc") ? p().bDesc
+                                                              : p().bClass;
+        QTest::mouseClick(b, Qt::LeftButton);
+        p().view->refresh();
+        const auto zeta = std::find_if(
+            state().ParameterList.cbegin(), state().ParameterList.cend(),
+            [](const ParameterRecord& r) { return r.Description == QLatin1String("Zeta"); });
+        const int at = int(zeta - state().ParameterList.cbegin());
+        QCOMPARE(zeta->Value, qint16(value));
+        QCOMPARE(p().udVal(at).value(), value);
+        QTEST(p().tVal(at).text(), "shownAfter");
+        QTEST(p().view->widgetsOf(at)->tVal->text(), "shownAfter");
+        QCOMPARE(state().ParameterList[1 - at].Value, qint16(1));
+        QVERIFY(!state().IsSaved);
+        // Nothing is left to apply: Enter changes nothing.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus) QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(state().ParameterList[at].Value, qint16(value));
+    }
+
+    // A message box of the program's own that opens while a number is half typed (the poll's
+    // question) takes the focus only until it is answered: the number is not applied, and the
+    // typing goes on afterwards.
+    void messageBoxKeepsTheTyping() {
+        load({record(3, 7, "Gain", 4)});
+        showParameters();
+        const ParameterRowWidgets* row = p().view->widgetsOf(0);
+        row->tVal->setFocus();
+        QTRY_VERIFY(row->tVal->hasFocus());
+        row->tVal->selectAll();
+        QTest::keyClick(row->tVal, Qt::Key_Backspace);
+        QTest::keyClicks(row->tVal, QStringLiteral("5"));
+        QSignalSpy changes(&p().grid, &ParameterGrid::udValChanged);
+        state().IsSaved = true;
+
+        const PromptHandler previous = setPromptHandler({});
+        installMessageBoxPrompts();
+        bool boxShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            boxShown = true;
+            box->button(QMessageBox::No)->click();
+        });
+        AskYesNo(QStringLiteral(
+            "Video Standard from box changed. Change 7380-Quillomark Video Standard?"));
+        setPromptHandler(previous);
+        QVERIFY(boxShown);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(p().udVal(0).value(), 4);
+        QVERIFY(state().IsSaved);
+        QCOMPARE(row->tVal->text(), QStringLiteral("5"));
+
+        // The window active again, as the window system leaves it when the box closes.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(row->tVal->hasFocus());
+        QTest::keyClicks(row->tVal, QStringLiteral("00"));
+        QTest::keyClick(row->tVal, Qt::Key_Return);
+        QCOMPARE(p().udVal(0).value(), 500);
+        QCOMPARE(state().ParameterList[0].Value, qint16(500));
     }
 };
 

@@ -1,7 +1,8 @@
 // The File menu's commands in interactive mode, against the simulated 7380: each suspends
 // interactive mode by its own steps while it works (the poll stopped, panel 3 saying so), New
 // and Open then send the whole configuration, also when Open was cancelled but not when the
-// file was refused, and every command resumes the poll.
+// file was refused (which leaves the device's identity in panel 4), and every command resumes
+// the poll.
 #include "InteractiveFixture.h"
 #include "files/ConfigFileIo.h"
 #include "platform/FileDialogService.h"
@@ -66,6 +67,7 @@ private slots:
         corrupt.write("XMK\0\0\1", 6);
         corrupt.close();
         rig.sim.clearRecord();
+        const QString identity = w().panelText(4);
 
         SeenDuringWork during;
         const FileDialogHandler previous =
@@ -92,7 +94,10 @@ private slots:
         const QList<QByteArray> frames = rig.framesAfter();
         QCOMPARE(frames.contains(IdFrame), sendsConfiguration);
         if (sendsConfiguration) QVERIFY(frames.size() > 10); // the whole configuration
-        if (command == "Open refused") QVERIFY(frames.isEmpty()); // nothing changed, nothing sent
+        if (command == "Open refused") {
+            QVERIFY(frames.isEmpty());            // nothing changed, nothing sent
+            QCOMPARE(w().panelText(4), identity); // which the HD7380Q's editors go by
+        }
         QCOMPARE(w().panelText(3), QStringLiteral("Interactive mode enabled "));
         QVERIFY(w().mnuInter->checked() && !w().mnuOff->checked());
         QVERIFY(w().InterTime->enabled());

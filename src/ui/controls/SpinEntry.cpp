@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QValidator>
 
@@ -29,6 +30,15 @@ public:
 private:
     std::function<SpinEntry::Base()> base_;
 };
+
+// The box's own context menu, and a message box that opens over the window (a question the
+// program asks, such as the poll's), take the focus only until they close: the operator has
+// not left the box, and a half-typed number must not reach the configuration or the device.
+bool typingGoesOn(Qt::FocusReason reason) {
+    if (reason == Qt::PopupFocusReason) return true;
+    return reason == Qt::ActiveWindowFocusReason &&
+           qobject_cast<QMessageBox*>(QApplication::activeWindow());
+}
 
 } // namespace
 
@@ -72,14 +82,13 @@ bool SpinEntry::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_ || !qobject_cast<QLineEdit*>(watched)) return false;
     switch (event->type()) {
     case QEvent::FocusOut:
-        // The box's own context menu takes the focus for a moment; the typing goes on.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) apply();
+        if (!typingGoesOn(static_cast<QFocusEvent*>(event)->reason())) applyTyping();
         return false;
     case QEvent::KeyPress:
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            apply();
+            applyTyping();
             return true;
         case Qt::Key_Escape:
             if (!box_->isModified()) return false;
@@ -104,7 +113,7 @@ void SpinEntry::followLock() {
     if (spin_) box_->setReadOnly(!spin_->isEnabled());
 }
 
-void SpinEntry::apply() {
+void SpinEntry::applyTyping() {
     if (!box_->isModified()) return;
     const QString typed = box_->text();
     box_->setText(shown_);

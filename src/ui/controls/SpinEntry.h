@@ -10,7 +10,10 @@ class QLineEdit;
 
 // Typing into the number box beside a spin control. The box shows the control's number
 // (written by the control's change handler); a number the operator types is applied through
-// the control when Enter is pressed or the box loses the focus: a whole number within the
+// the control when Enter is pressed, when the box loses the focus, or when the window calls
+// applyTyping() before it changes what the box stands for (the base it shows, the row it
+// belongs to). The box's own context menu and a message box that opens over the window take
+// the focus only until they close: the typing goes on, not applied. A whole number within the
 // control's range becomes its value, which raises the control's change exactly as an arrow
 // does (and nothing when it is the value already). Before the value is written the box
 // shows again the number it showed before the typing, as an arrow click finds it, since the
@@ -45,6 +48,10 @@ public:
     // stays; the number is what the box shows again if the typing is refused or undone.
     void showNumber(const QString& text);
 
+    // Applies typing not yet applied, read in the base the box shows now, as Enter does;
+    // nothing when there is none.
+    void applyTyping();
+
 signals:
     // Typing was refused (the beep).
     void refused();
@@ -55,7 +62,6 @@ protected:
 private:
     SpinEntry(QLineEdit* box, UpDown* spin, BaseSource base);
     Base base() const { return base_ ? base_() : Base::Decimal; }
-    void apply();
     void followLock();
 
     QLineEdit* box_;

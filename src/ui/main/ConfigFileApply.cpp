@@ -59,12 +59,6 @@ void lookUpUnlessEmpty(ComboList* list, const QString& text, const QString& fiel
     if (!text.isEmpty()) lookUp(list, text, fieldName);
 }
 
-// A VITC line number outside the standard's lines is brought to the nearest one, so the line
-// rules always work with a line the standard has.
-qint32 vitcLineWithin(const UpDown* spin, int stored) {
-    return std::clamp<qint32>(stored, spin->lowest(), spin->highest());
-}
-
 struct SourceField {
     QString ConfigFileContents::*field;
     bool timeBits; // comTB, else ComUB
@@ -104,7 +98,10 @@ void applySource(FrmStart& f, const ConfigFileContents& c, const SourceField& s)
 
 // The six VITC line numbers (1st line, its duplicate, 2nd, its duplicate, 3rd, its duplicate)
 // written as stored, without the line rules: those rules move lines for the operator's
-// changes, but the stored lines are already what the operator left. The number boxes beside
+// changes, but the stored lines are already what the operator left. A line outside the
+// standard's lines is taken as stored too: a change of standard moves the limits and keeps
+// the lines, so the editors may well have held such a line when the file was saved, and the
+// arrows bring it within the limits at the operator's next step. The number boxes beside
 // them follow, as the rules' own writes would show them.
 void putVitcLines(FrmStart& f, const ConfigFileContents& c) {
     OutputsPage& o = f.outputs;
@@ -115,7 +112,7 @@ void putVitcLines(FrmStart& f, const ConfigFileContents& c) {
     const bool updating = std::exchange(s.IsVitcUpdating, true);
     const auto restore = qScopeGuard([&] { s.IsVitcUpdating = updating; });
     for (const auto& [k, stored] : lines)
-        o.upVitc1[k]->setValue(vitcLineWithin(o.upVitc1[k], stored));
+        o.upVitc1[k]->setValue(stored);
     for (const auto& [k, stored] : lines)
         o.tLineNumber[k]->setText(QString::number(std::abs(o.upVitc1[k]->value())));
 }
@@ -137,7 +134,7 @@ void applySettings(FrmStart& f, const ConfigFileContents& c) {
     o.chSync->setValue(c.SyncLineNumbers);
     putVitcLines(f, c);
     o.chEnable->setValue(c.WhiteFlagEnabled);
-    o.UpDown1->setValue(c.WhiteFlagLine);
+    o.UpDown1->setValue(c.WhiteFlagLine); // as stored, like the VITC lines
 
     WindowsPage& w = f.windows;
     lookUpUnlessEmpty(w.ComWin[2], c.WindowStyle, QStringLiteral("Window Style"));
@@ -224,26 +221,13 @@ bool within(const UpDown* spin, qint64 value) {
     return value >= spin->lowest() && value <= spin->highest();
 }
 
-// The white flag line's range once the file's video standard is selected: the standard's
-// first VITC line range, or, for a standard without a row, the range the spin control has.
-bool whiteFlagLineFits(FrmStart& f, const ConfigFileContents& c) {
-    QString standard = f.comVS->text();
-    if (f.comVS->listCount() > 0) {
-        const int at = entryIndex(f.comVS, c.VideoStandard);
-        standard = f.comVS->entry(at >= 0 ? at : 0);
-    }
-    for (const VideoStandardRecord& v : state().VideoStandards) {
-        if (v.Description != standard) continue;
-        return c.WhiteFlagLine >= std::min(v.VITC1Line1NumMin, v.VITC1Line1NumMax) &&
-               c.WhiteFlagLine <= std::max(v.VITC1Line1NumMin, v.VITC1Line1NumMax);
-    }
-    return within(f.outputs.UpDown1, c.WhiteFlagLine);
-}
-
 // Every check that could refuse the file, made before anything is applied, so that a refused
 // file leaves the window exactly as it was: an operating mode of that name, the stored values
 // each editor can take, and the window table the merge needs. The slate duration's range is
-// the one the database defaults give it, which it has at all times. Nothing when refused.
+// the one the database defaults give it, which it has at all times. Line numbers and window
+// positions are not checked: a change of video standard or character size keeps them while
+// their limits move, so what the program saved may lie outside the limits of the moment, and
+// it opens as it was. Nothing when refused.
 std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
     const SharedState& s = state();
     const QString modeName = MapOperatingModeName(c.ModeName);
@@ -254,7 +238,7 @@ std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
     for (const quint8 box :
          {c.VitcEnabled, c.EncodeDupLines, c.SyncLineNumbers, c.WhiteFlagEnabled, c.SlatePreview})
         if (!isBoxValue(box)) return std::nullopt;
-    if (!within(f.windows.UDDur, c.SlateDuration) || !whiteFlagLineFits(f, c)) return std::nullopt;
+    if (!within(f.windows.UDDur, c.SlateDuration)) return std::nullopt;
     try {
         return ReadPlan{mode->Name, ReadCharacterWindowRows()};
     } catch (const RunTimeError&) {
@@ -291,6 +275,25 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
     return FileReadResult::Loaded;
 }
 
+// A refused file, whatever the reason, is only reported: the window keeps the configuration
+// it had.
+FileReadResult readOpened(FrmStart& f, const ConfigFileBytes& file) {
+    if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
+
+    const ParsedConfigFile parsed = parseConfigFile(file.bytes);
+    switch (parsed.outcome) {
+    case ReadOutcome::Empty:
+        // An empty file holds no configuration: it ends before its header.
+        return refuse(configfile::MayBeCorruptMessage);
+    case ReadOutcome::Refused:
+    case ReadOutcome::RefusedInParameterList:
+        return refuse(parsed.message);
+    case ReadOutcome::Accepted:
+        break;
+    }
+    return apply(f, parsed.contents);
+}
+
 } // namespace
 
 FileReadResult ReadConfigFile(FrmStart& f, QString& path) {
@@ -309,23 +312,12 @@ FileReadResult ReadConfigFile(FrmStart& f, QString& path) {
         browsed = true;
         file = readConfigFileBytes(path);
     }
-    if (browsed) SaveSetting(WindowSection, QStringLiteral("Default"), path);
-    // A refused file, whatever the reason, is only reported: the window keeps the
-    // configuration it had.
-    if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
-
-    const ParsedConfigFile parsed = parseConfigFile(file.bytes);
-    switch (parsed.outcome) {
-    case ReadOutcome::Empty:
-        // An empty file holds no configuration: it ends before its header.
-        return refuse(configfile::MayBeCorruptMessage);
-    case ReadOutcome::Refused:
-    case ReadOutcome::RefusedInParameterList:
-        return refuse(parsed.message);
-    case ReadOutcome::Accepted:
-        break;
-    }
-    return apply(f, parsed.contents);
+    const FileReadResult read = readOpened(f, file);
+    // The file picked becomes the starting file only once it has loaded: a refused one
+    // changes no setting.
+    if (browsed && read == FileReadResult::Loaded)
+        SaveSetting(WindowSection, QStringLiteral("Default"), path);
+    return read;
 }
 
 } // namespace qm

@@ -74,18 +74,25 @@ void ChangeToLoadFolder(QString& openFolder) {
 
 FileReadResult OpenFile(FrmStart& f) {
     QString openFolder = rememberedFolder();
-    f.setPanelText(4, QStringLiteral("Getting Saved Data "));
+    const QString panel4 = f.panelText(4);
+    const QString gettingData = QStringLiteral("Getting Saved Data ");
+    f.setPanelText(4, gettingData);
     try {
         if (!openFolder.isEmpty()) ChangeToLoadFolder(openFolder);
         const std::optional<QString> chosen =
             showFileDialog({FileDialogKind::Open, openFolder, QString(), QmkFilter});
         if (!chosen) return FileReadResult::NotRead;
         QString path = *chosen;
-        // A file not loaded leaves the current file as it was, and the title naming it.
+        // A file not loaded leaves the current file as it was, and the title naming it. A
+        // refused one also gives panel 4 back: it names the device, and the editors of the
+        // HD7380Q send only while it does (no Send Setup follows a refused file to name it
+        // again).
         const QString title = f.windowTitle();
         const FileReadResult read = ReadConfigFile(f, path);
         if (read != FileReadResult::Loaded) {
             f.setWindowTitle(title);
+            if (read == FileReadResult::Refused && f.panelText(4) == gettingData)
+                f.setPanelText(4, panel4);
             return read;
         }
         takeAsCurrentFile(f, path, QStringLiteral(" Loaded "));

@@ -25,8 +25,8 @@ enum class FileReadResult {
 // field through its editor, the character windows merged with the reference data and sorted, the
 // parameters without retired ones and with the missing system parameters, then the grid sorted.
 // Reports its own problems. When the file cannot be opened the operator may browse to another one,
-// which replaces `path` and becomes the stored default file. A refused file (an empty one too) is
-// reported and changes nothing.
+// which replaces `path` and, once it has loaded, becomes the stored default file. A refused file
+// (an empty one too) is reported and changes nothing, the settings included.
 FileReadResult ReadConfigFile(FrmStart& f, QString& path);
 
 // The window's configuration as a file stores it.

@@ -75,6 +75,13 @@ const ParameterRowWidgets* ParameterGridView::widgetsOf(int i) const {
     return nullptr;
 }
 
+// Applying runs the row's change handling, which in interactive mode sends and lets other
+// handlers run: the sets are walked by position and may grow meanwhile.
+void ParameterGridView::applyTyping() {
+    for (size_t k = 0; k < sets_.size(); ++k)
+        if (SpinEntry* entry = sets_[k].entry) entry->applyTyping();
+}
+
 int ParameterGridView::boundRows() const {
     return static_cast<int>(
         std::count_if(sets_.begin(), sets_.end(), [](const RowSet& s) { return s.row >= 0; }));

@@ -46,6 +46,11 @@ public:
     // the event loop; a scroll is followed at once through this.
     void refresh();
 
+    // A value the operator has typed into a row's value box and not yet applied is applied to
+    // that row, in the base it was typed in. Called before the base changes or the rows are
+    // laid out again, when the typing would otherwise be read in another base or lost.
+    void applyTyping();
+
     // The widgets showing row `i`, or nullptr while the row is not bound.
     const ParameterRowWidgets* widgetsOf(int i) const;
     int boundRows() const;
@@ -59,8 +64,8 @@ protected:
 private:
     struct RowSet {
         ParameterRowWidgets widgets;
-        int row = -1; // the row shown, -1 when free
-        QColor back;  // the description's background as last shown
+        int row = -1;               // the row shown, -1 when free
+        QColor back;                // the description's background as last shown
         SpinEntry* entry = nullptr; // typing into the value's text box
     };
 

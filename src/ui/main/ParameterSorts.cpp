@@ -43,6 +43,7 @@ void fitPanel(ParametersPage& p, int lastShown) {
 } // namespace
 
 void FrmStart::bClass_Click() {
+    parameters.applyTyping(); // to the record its row shows before the sort
     SortByClassAndParameter(state().ParameterList);
     while (parameters.grid.ubound() < state().ParameterList.size() - 1)
         createParameterRow();
@@ -58,6 +59,7 @@ void FrmStart::bClass_Click() {
 
 // The list keeps its scroll position; no row is created.
 void FrmStart::bDesc_Click() {
+    parameters.applyTyping();
     SortByDescription(state().ParameterList);
     const int last = placeRows(parameters);
     for (int k = 0; k <= 2 && k <= parameters.lPara1.ubound(); ++k)

@@ -128,8 +128,10 @@ void FrmStart::bValue_Click() {
     SetParDisType();
 }
 
-// The caption names the base in use; the toggle goes by the caption.
+// The caption names the base in use; the toggle goes by the caption. A value being typed is
+// read in the base it was typed in, before the base changes.
 void FrmStart::SetParDisType() {
+    parameters.applyTyping();
     if (parameters.bValue->text() != QLatin1String("Value (Dec)")) {
         parameters.bValue->setText(QStringLiteral("Value (Dec)"));
         state().ParDisType = QStringLiteral("Dec");

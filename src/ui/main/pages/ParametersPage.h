@@ -52,6 +52,11 @@ struct ParametersPage {
     GridSpin udVal(int i) { return grid.udVal(i); }
     GridLine lPara2(int i) { return grid.lPara2(i); }
 
+    // A value typed into a row's value box and not yet applied goes to its row first.
+    void applyTyping() {
+        if (view) view->applyTyping();
+    }
+
     // Row i's five controls and its separator shown or hidden together.
     void setRowShown(int i, bool shown);
     // Shows row i with the record's parameter, description and value (its class text is
