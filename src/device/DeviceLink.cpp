@@ -571,26 +571,66 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
     ReceivePacket();
 }
 
+void DeviceLink::TakeWaitingInput() {
+    // What has arrived but not yet been read from the port is read first.
+    runEvents(QEventLoop::AllEvents);
+    while (ReceiverHasWork())
+        ReceivePacket();
+}
+
+quint64 DeviceLink::beginAnswerCount() {
+    TakeWaitingInput();
+    return messagesTaken_;
+}
+
+void DeviceLink::endAnswerCount(quint64 before) {
+    answerMissing_ = line_->isOpen() && messagesTaken_ == before;
+}
+
 bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
     const Exchange exchange(*this);
+    if (silentChange_) { // this change has found the device silent and said so
+        answerMissing_ = true;
+        return false;
+    }
+    const quint64 before = beginAnswerCount();
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
     WaitOn(T, [this] { return status_.panel(1) == LinkText::AckIn; });
     T.setEnabled(false);
+    endAnswerCount(before);
     return status_.panel(1) == LinkText::AckIn;
 }
 
 bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
     const Exchange exchange(*this);
+    if (silentChange_) {
+        answerMissing_ = true;
+        return false;
+    }
+    const quint64 before = beginAnswerCount();
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
     WaitOn(T, {}, false);
+    endAnswerCount(before);
     return status_.panel(1) == LinkText::AckIn;
+}
+
+void DeviceLink::ReportFailure(const QString& failure) {
+    if (answerMissing_ && host_->isInteractive()) {
+        if (silentChange_) return; // said once for this change
+        silentChange_ = inChange_;
+        host_->deviceFellSilent();
+        return;
+    }
+    if (answerMissing_ && silentChange_) return;
+    MsgBox(failure);
 }
 
 void DeviceLink::StatusWait() {
     const Exchange exchange(*this);
     timeRes.setInterval(timings_.timeRes);
+    const quint64 before = beginAnswerCount();
     SendPacket(state().CommandBytes);
     if (!line_->isOpen()) return; // nothing was sent; the frame writer has said so once
     // Ends at the first byte waiting; until then `timeRes`'s tick repeats the request once.
@@ -599,14 +639,17 @@ void DeviceLink::StatusWait() {
     // `CommandBytes` holds by then, outside any exchange.
     WaitOn(timeRes, [this] { return ReceiverHasWork(); });
     timeRes.setEnabled(false);
+    endAnswerCount(before);
 }
 
 int DeviceLink::SingleRead(const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
+    const quint64 before = beginAnswerCount();
     state().VideoStatus = 0;
     SendPacket(state().CommandBytes);
     if (afterSend) afterSend();
     ReceivePacket();
+    endAnswerCount(before);
     return state().VideoStatus;
 }
 
@@ -617,11 +660,13 @@ bool DeviceLink::Identified() const {
 
 void DeviceLink::IdentificationWait() {
     const Exchange exchange(*this); // its failure message included
+    const quint64 before = beginAnswerCount();
     status_.setPanel(4, QStringLiteral("Getting ID"));
     state().CommandBytes = IdentificationRequest();
     SendPacket(state().CommandBytes);
     WaitOn(dPause, [this] { return Identified(); });
     dPause.setEnabled(false);
+    endAnswerCount(before);
     dPause.setInterval(timings_.dPauseAfterId);
     if (!Identified() && line_->isOpen()) {
         status_.setPComBut(LinkState::Indicator::Red);
@@ -641,6 +686,7 @@ void DeviceLink::GetFirmwareVersion() {
     // Only this device's answer counts: an earlier device's version, or this one's from an
     // earlier query, must not show for a device that does not answer now.
     s.FirmwareVersion.clear();
+    TakeWaitingInput();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         s.CommandBytes = FirmwareVersionRequest();
         FirmwareTimer.setEnabled(false);
@@ -707,7 +753,7 @@ void DeviceLink::gateViolation() const {
 void DeviceLink::WhenIdle(std::function<void()> action, const QString& target) {
     if (!action) return;
     if (MayStartNow()) {
-        action();
+        runChange(action);
         return;
     }
     if (!target.isEmpty()) {
@@ -719,6 +765,24 @@ void DeviceLink::WhenIdle(std::function<void()> action, const QString& target) {
     }
     putOff_.append({target, std::move(action)});
     if (exchanges_ == 0 && !runningPutOff_) schedulePutOff();
+}
+
+// A change's own senders, called from inside it, are part of it.
+void DeviceLink::runChange(const std::function<void()>& action) {
+    if (inChange_) {
+        action();
+        return;
+    }
+    inChange_ = true;
+    silentChange_ = false;
+    const struct Ended {
+        DeviceLink& link;
+        ~Ended() {
+            link.inChange_ = false;
+            link.silentChange_ = false;
+        }
+    } ended{*this};
+    action();
 }
 
 void DeviceLink::schedulePutOff() {
@@ -742,7 +806,7 @@ void DeviceLink::runPutOff() {
     runningPutOff_ = true;
     putOffDepth_ = depth();
     const std::function<void()> action = putOff_.takeFirst().action;
-    runGuarded(action);
+    runGuarded([this, &action] { runChange(action); });
     runningPutOff_ = false;
     if (!putOff_.isEmpty() && exchanges_ == 0) schedulePutOff();
 }

@@ -152,6 +152,17 @@ public:
     void IdentificationWait();
     // Panel 4 names an identified device: it ends in "7380" or "7380Q".
     bool Identified() const;
+    // Takes what waits in the input before an exchange sends: a late answer to an earlier
+    // command is never taken as the answer of the next one.
+    void TakeWaitingInput();
+    // The last exchange's wait took nothing at all from the device (no answer byte, no
+    // frame, not even noise) while the port was open: the device is silent, or too slow
+    // for the wait. An answer that comes after its wait has ended counts as none.
+    bool LastAnswerMissing() const { return answerMissing_; }
+    // A sender's failure message for a command the device did not take. When the device gave
+    // no answer at all in interactive mode, the host says so instead, once for the whole
+    // change (see WhenIdle), and goes offline; the change's later commands are not sent.
+    void ReportFailure(const QString& failure);
     // The About box's firmware query (`GetFirmwareVersion`): FirmwareVersion cleared, then up
     // to FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result
     // (empty: unknown). What came meanwhile and is not the reply is received at the end.
@@ -212,6 +223,8 @@ public:
     // it. A `target` names what the action sends (a window, a parameter): a later action for
     // the same target replaces one still waiting, which then sends the value current when it
     // runs, once.
+    // Each action is one change of the operator's: a device found silent during it is
+    // reported once, and its later exchanges send nothing.
     void WhenIdle(std::function<void()> action, const QString& target = {});
     // Actions put off and not yet run.
     int putOffCount() const { return int(putOff_.size()); }
@@ -273,6 +286,15 @@ private:
     QList<PutOff> putOff_; // work waiting for the link
     bool runningPutOff_ = false;
     bool putOffScheduled_ = false;
+
+    // One change (a WhenIdle action) running, and whether the device fell silent during it.
+    void runChange(const std::function<void()>& action);
+    bool inChange_ = false;
+    bool silentChange_ = false;
+    bool answerMissing_ = false; // the last exchange's wait took nothing at all
+    // Starts an exchange's count of what the device answers: late input taken first.
+    quint64 beginAnswerCount();
+    void endAnswerCount(quint64 before);
 };
 
 } // namespace qm

@@ -37,6 +37,12 @@ public:
     // The video-status reply's Standard Select Mode check marks: manual checks `mnuMan`
     // and unchecks `mnuAuto`; automatic does the reverse.
     virtual void setStandardSelectChecks(bool manual) { (void)manual; }
+
+    // Interactive mode is on (`mnuInter` checked).
+    virtual bool isInteractive() const { return false; }
+    // In interactive mode a command got no answer at all: the device has fallen silent. The
+    // host says so once and goes offline.
+    virtual void deviceFellSilent() {}
 };
 
 } // namespace qm

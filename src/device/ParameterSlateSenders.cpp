@@ -3,7 +3,6 @@
 #include "SetupCommands.h"
 #include "SetupSenders.h"
 #include "model/SharedState.h"
-#include "platform/PromptService.h"
 
 namespace qm {
 
@@ -18,7 +17,7 @@ void SendParameter(DeviceLink& link, qint16 Index) {
             const DeviceLink::Exchange hold(link);     // across the failure message
             state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
             if (!link.TimedAcknowledgementWait(link.dPause))
-                MsgBox(QStringLiteral("Problem with parameter."));
+                link.ReportFailure(QStringLiteral("Problem with parameter."));
         },
         QStringLiteral("SendParameter %1").arg(Index));
 }
@@ -32,12 +31,12 @@ void SendSlate(DeviceLink& link, SetupHost& host) {
             if (SetupConfiguration::isSet(editors.chPrev)) {
                 state().CommandBytes = SetSlateModeCommand(0x01);
                 if (!link.AcknowledgementWait(link.dPause))
-                    MsgBox(QStringLiteral("Slate On error"));
+                    link.ReportFailure(QStringLiteral("Slate On error"));
                 return;
             }
             state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
             if (!link.AcknowledgementWait(link.dPause))
-                MsgBox(QStringLiteral("Slate Mode Assignment error"));
+                link.ReportFailure(QStringLiteral("Slate Mode Assignment error"));
         },
         QStringLiteral("SendSlate"));
 }

@@ -54,7 +54,7 @@ void SetupRun::Start() {
 }
 
 SetupRun::Check SetupRun::CheckVideoStandard() {
-    statusRequest();
+    const bool silent = statusRequest();
     if (stopped_) {
         highlight(SetupControl::comVS, 0, false);
         return Check::Finish;
@@ -63,6 +63,8 @@ SetupRun::Check SetupRun::CheckVideoStandard() {
     if (device.isEmpty()) {
         MsgBox(NotDetected);
         highlight(SetupControl::comVS, 0, false);
+        // No answer at all: the device is silent, and the poll would only say so again.
+        if (silent) host_.deviceStoppedAnswering();
         return Check::Finish;
     }
     const QString selected = editors().comVS;
@@ -108,17 +110,30 @@ SetupRun::Check SetupRun::CheckVideoStandard() {
     return stopped_ ? Check::Finish : Check::StartOver;
 }
 
+// The closing request is a step like the others. Alone without an answer at the end of the
+// run, it tells that the device has just fallen silent: its message, then offline.
 void SetupRun::ClosingRequest() {
-    showHeldFailure();
     if (stopped_) return;
-    statusRequest();
+    const bool silent = statusRequest();
     if (stopped_) return;
+    if (noteSilence(silent, QStringLiteral("status request"), NotDetected)) {
+        if (stopped_) return; // the second step in a row without an answer: said once
+        showHeldFailure();
+        highlight(SetupControl::comVS, 0, false);
+        host_.deviceStoppedAnswering();
+        return;
+    }
     if (state().DeviceVideoStandard.isEmpty()) {
         MsgBox(NotDetected);
         highlight(SetupControl::comVS, 0, false);
         return;
     }
-    link_.StatBar().setPanel(3, QStringLiteral("7380 Configuration Complete. "));
+    // "Complete" only when the device acknowledged every step.
+    link_.StatBar().setPanel(3, refused_ == 0
+                                    ? QStringLiteral("7380 Configuration Complete. ")
+                                    : QStringLiteral("7380 Configuration incomplete, %1 of its "
+                                                     "steps not acknowledged. ")
+                                          .arg(refused_));
 }
 
 void SetupRun::Finish() {
@@ -139,15 +154,18 @@ bool SetupRun::portLost() {
 // standard commands sent just before a start-over; that byte would end the plain status
 // wait before the reply came, and the new round would find no standard although the
 // device reported one. As in the status wait, `timeRes`'s tick sends the request once more.
-void SetupRun::statusRequest() {
-    if (stopped_) return;
+bool SetupRun::statusRequest() {
+    if (stopped_) return false;
     SharedState& s = state();
     LinkTimer& timeRes = link_.timeRes;
     timeRes.setInterval(link_.timings().timeRes);
     s.CommandBytes = VideoStatusRequest();
     s.DeviceVideoStandard.clear();
+    // A late answer to the step before is not taken as this request's.
+    link_.TakeWaitingInput();
+    const quint64 taken = link_.messagesTaken();
     link_.SendPacket(s.CommandBytes);
-    if (portLost()) return; // nothing was sent; the frame writer has said so
+    if (portLost()) return false; // nothing was sent; the frame writer has said so
 
     const auto standardKnown = [&s] { return !s.DeviceVideoStandard.isEmpty(); };
     // Every reply frame the receiver takes disables timeRes; its tick repeats the request.
@@ -159,22 +177,34 @@ void SetupRun::statusRequest() {
                          [&repeatWait] { repeatWait.setEnabled(false); });
         link_.WaitOn(repeatWait, standardKnown);
     }
-    portLost();
+    if (portLost()) return false;
+    return link_.messagesTaken() == taken;
 }
 
-bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure) {
+bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure,
+                        const QString& name) {
     if (stopped_) return true;
     // Held across the failure message: a sender put off meanwhile goes out after it.
     const DeviceLink::Exchange hold(link_);
-    ++step_;
     state().CommandBytes = command;
-    const quint64 taken = link_.messagesTaken();
     const bool acknowledged = link_.AcknowledgementWait(timer);
     if (portLost()) return true;
-    const bool silent = !acknowledged && link_.messagesTaken() == taken;
-    if (noteSilence(silent, failure, failure)) return false;
-    if (!acknowledged && !silent) MsgBox(failure); // refused, local mode: its own message
-    return acknowledged;
+    return judge(acknowledged, name, failure);
+}
+
+bool SetupRun::judge(bool acknowledged, const QString& name, const QString& failure) {
+    const bool silent = !acknowledged && link_.LastAnswerMissing();
+    if (noteSilence(silent, name, failure)) return false;
+    if (acknowledged) return true;
+    if (link_.StatBar().panel(1) == LinkText::LocalMode) {
+        // Under local control the device takes nothing: every later step would fail too.
+        stopped_ = true;
+        MsgBox(QStringLiteral("Local Mode detected, Send Setup ended."));
+        return false;
+    }
+    ++refused_;
+    if (!failure.isEmpty()) MsgBox(failure); // refused: its own message
+    return false;
 }
 
 bool SetupRun::noteSilence(bool silent, const QString& name, const QString& failure) {
@@ -182,26 +212,26 @@ bool SetupRun::noteSilence(bool silent, const QString& name, const QString& fail
         showHeldFailure();
         return false;
     }
-    if (silentStep_ == 0) { // the first step without an answer: wait for the next one
-        silentStep_ = step_;
+    if (!silentStepHeld_) { // the first step without an answer: wait for the next one
+        ++refused_;         // not acknowledged, whatever comes next
+        silentStepHeld_ = true;
         silentName_ = name;
         heldFailure_ = failure;
         return true;
     }
     // Two steps in a row without any answer: the device has stopped answering.
     stopped_ = true;
-    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering at step %1 of Send Setup (%2). "
-                          "Send Setup ended.")
-               .arg(silentStep_)
+    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering when it was sent the %1. It "
+                          "now holds only part of the configuration. Send Setup ended.")
                .arg(silentName_));
-    silentStep_ = 0;
+    silentStepHeld_ = false;
     heldFailure_.clear();
     host_.deviceStoppedAnswering();
     return true;
 }
 
 void SetupRun::showHeldFailure() {
-    silentStep_ = 0;
+    silentStepHeld_ = false;
     if (!heldFailure_.isEmpty()) MsgBox(std::exchange(heldFailure_, QString()));
 }
 

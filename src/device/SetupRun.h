@@ -18,7 +18,10 @@
 //
 // A device that stops answering is reported once: a step that got no answer at all keeps its
 // message back until the next step has been answered; when that one got no answer either, the
-// run ends with one message naming the step where the device went silent.
+// run ends with one message naming what the device was sent when it went silent. An answer
+// that comes after its step's wait counts as none. A device under local control ends the run
+// at its first such answer; a refused step shows its own message, and the run counts the steps
+// not acknowledged: it reports the configuration complete only when there were none.
 
 namespace qm {
 
@@ -41,11 +44,15 @@ public:
 
 private:
     // Status request: `VideoStatusRequest` with the status wait; DeviceVideoStandard
-    // emptied before.
-    void statusRequest();
+    // emptied before. True when the device answered nothing at all.
+    bool statusRequest();
     // Acknowledged exchange of `command` on `timer`; `failure` in a box when not
-    // acknowledged. True when acknowledged (or when nothing could be sent any more).
-    bool exchange(const CommandList& command, LinkTimer& timer, const QString& failure);
+    // acknowledged. True when acknowledged (or when nothing could be sent any more). `name`
+    // says what the step sends ("character size").
+    bool exchange(const CommandList& command, LinkTimer& timer, const QString& failure,
+                  const QString& name);
+    // A step's outcome: silence, local mode, a refusal (its `failure`, if any, shown).
+    bool judge(bool acknowledged, const QString& name, const QString& failure);
     // Unacknowledged send.
     void sendOnly(const CommandList& command);
     bool portLost();
@@ -55,6 +62,8 @@ private:
     // (`failure`; none when empty) back; the second in a row ends the run with one message
     // naming the first (`name`). True when the step's own message is not to be shown now.
     bool noteSilence(bool silent, const QString& name, const QString& failure);
+    // The closing slate as the slate's own sender sends it.
+    void sendClosingSlate();
     // Shows the message kept back for a step without any answer.
     void showHeldFailure();
     void highlight(SetupControl control, int index, bool on) {
@@ -82,10 +91,9 @@ private:
     SetupHost& host_;
     bool startedOver_ = false;
     bool stopped_ = false; // the port was found closed, or the device stopped answering
-    int step_ = 0;         // steps sent so far
-    // The last step got no answer at all: its number, its name and its failure message, not
-    // yet shown. 0: it got one.
-    int silentStep_ = 0;
+    int refused_ = 0;      // steps the device did not acknowledge (refused, or no answer)
+    // The last step got no answer at all: its name and its failure message, not yet shown.
+    bool silentStepHeld_ = false;
     QString silentName_;
     QString heldFailure_;
 };

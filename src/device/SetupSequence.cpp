@@ -79,7 +79,8 @@ void SetupRun::sendParameters() {
         if (p.Class == 25 || p.Class == 1) continue;
         highlight(SetupControl::lDesc, i, true); // yellow until every row goes white
         exchange(SetParameterCommand(p.Parameter, p.Class, p.Value), link_.dPause,
-                 QStringLiteral("Problem with parameter."));
+                 QStringLiteral("Problem with parameter."),
+                 QStringLiteral("parameter \"%1\"").arg(p.Description));
         rows = std::max(rows, int(parameters.size()));
     }
     for (int i = 0; i < rows; ++i)
@@ -91,7 +92,7 @@ void SetupRun::sendVitcMode() {
     const bool any = selected >= 0 && selected <= 2;
     if (any) highlight(SetupControl::oVITC, selected, true);
     exchange(SetVitcModeCommand(quint8(any ? selected + 1 : 0)), link_.dPause,
-             QStringLiteral("Problem setting VITC."));
+             QStringLiteral("Problem setting VITC."), QStringLiteral("number of VITC lines"));
     for (int i = 0; i < 3; ++i)
         highlight(SetupControl::oVITC, i, false);
 }
@@ -107,7 +108,8 @@ void SetupRun::sendAssignments(int first, int count) {
             highlight(a.list, a.element, true);
         }
         exchange(SetInputAssignmentCommand(a.target, source), link_.dPause,
-                 QStringLiteral("Input assignment %1 error").arg(QLatin1String(a.tag)));
+                 QStringLiteral("Input assignment %1 error").arg(QLatin1String(a.tag)),
+                 QStringLiteral("input assignment %1").arg(QLatin1String(a.tag)));
         if (a.element >= 0) highlight(a.list, a.element, false);
     }
 }
@@ -115,7 +117,8 @@ void SetupRun::sendAssignments(int first, int count) {
 void SetupRun::sendVitcOutput() {
     highlight(SetupControl::chVITC, 0, true);
     const CommandList command = set(editors().chVITC) ? EnableVitcCommand() : DisableVitcCommand();
-    exchange(command, link_.dPause, WithNumber(QStringLiteral("VITC Enable error"), command[2]));
+    exchange(command, link_.dPause, WithNumber(QStringLiteral("VITC Enable error"), command[2]),
+             QStringLiteral("VITC output"));
     highlight(SetupControl::chVITC, 0, false);
 }
 
@@ -124,13 +127,15 @@ void SetupRun::sendWhiteFlag() {
     const bool enabled = set(editors().chEnable);
     const CommandList command = enabled ? EnableWhiteFlagCommand() : DisableWhiteFlagCommand();
     exchange(command, link_.dPause,
-             WithNumber(QStringLiteral("White Flag Enable error"), command[2]));
+             WithNumber(QStringLiteral("White Flag Enable error"), command[2]),
+             QStringLiteral("white flag"));
     highlight(SetupControl::chEnable, 0, false);
     if (enabled) {
         highlight(SetupControl::tLineNumber, WhiteFlagBox, true);
         const int line = std::abs(editors().UpDown1);
         exchange(SetWhiteFlagLineCommand(quint8(line & 0xFF)), link_.dPause,
-                 WithNumber(QStringLiteral("White FlagLine Set error"), line));
+                 WithNumber(QStringLiteral("White FlagLine Set error"), line),
+                 QStringLiteral("white flag line"));
     }
     highlight(SetupControl::tLineNumber, WhiteFlagBox, false);
 }
@@ -140,7 +145,7 @@ void SetupRun::sendVitcLines() {
         highlight(SetupControl::tLineNumber, box, true);
     const SetupConfiguration now = editors();
     exchange(VitcLinesCommandOf(now.upVitc1, now.chDups), link_.dPause,
-             QStringLiteral("Input assignment VUB error"));
+             QStringLiteral("Input assignment VUB error"), QStringLiteral("VITC line numbers"));
     for (const int box : VitcLineBoxes)
         highlight(SetupControl::tLineNumber, box, false);
 }
@@ -148,13 +153,15 @@ void SetupRun::sendVitcLines() {
 void SetupRun::sendCharStyle() {
     highlight(SetupControl::ComWin, 2, true);
     exchange(SetCharStyleCommand(CharStyleCodeOf(editors().ComWin[2])), link_.TimerNew,
-             QStringLiteral("Char Style Assignment error"));
+             QStringLiteral("Char Style Assignment error"), QStringLiteral("character style"));
     highlight(SetupControl::ComWin, 2, false);
 }
 
 void SetupRun::sendCharInserter(bool on, const QString& failure) {
     if (stopped_) return;
-    const bool acknowledged = exchange(SetCharInserterCommand(on), link_.dPause, failure);
+    const bool acknowledged =
+        exchange(SetCharInserterCommand(on), link_.dPause, failure,
+                 on ? QStringLiteral("characters on") : QStringLiteral("characters off"));
     if (stopped_) return; // nothing went out: the menus stay as they are
     if (!acknowledged) {
         link_.StatBar().setPComBut(LinkState::Indicator::Red);
@@ -170,7 +177,7 @@ void SetupRun::sendCharSize() {
     const int kept = link_.dPause.Interval();
     link_.dPause.setInterval(link_.timings().dPause);
     exchange(SetCharSizeCommand(CharSizeCodeOf(editors().ComWin[3])), link_.dPause,
-             QStringLiteral("Char Size Assignment error"));
+             QStringLiteral("Char Size Assignment error"), QStringLiteral("character size"));
     link_.dPause.setInterval(kept);
     highlight(SetupControl::ComWin, 3, false);
 }
@@ -178,14 +185,14 @@ void SetupRun::sendCharSize() {
 void SetupRun::sendSlateDuration() {
     highlight(SetupControl::tLineNumber, DurationBox, true);
     exchange(SetSlateDurationCommand(editors().UDDur), link_.dPause,
-             QStringLiteral("Slate Duration Assignment error"));
+             QStringLiteral("Slate Duration Assignment error"), QStringLiteral("slate duration"));
     highlight(SetupControl::tLineNumber, DurationBox, false);
 }
 
 void SetupRun::sendSlateMode() {
     highlight(SetupControl::ComWin, 1, true);
     exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
-             QStringLiteral("Slate Mode Assignment error"));
+             QStringLiteral("Slate Mode Assignment error"), QStringLiteral("slate mode"));
     highlight(SetupControl::ComWin, 1, false);
 }
 
@@ -194,13 +201,15 @@ void SetupRun::sendDownConverter() {
     if (q) {
         highlight(SetupControl::ComWin, 4, true);
         exchange(SetSdiProgramOutCommand(SdiOutputCodeOf(editors().ComWin[4])), link_.TimerNew,
-                 QStringLiteral("SDI Program Out Assignment error"));
+                 QStringLiteral("SDI Program Out Assignment error"),
+                 QStringLiteral("SDI program output"));
         highlight(SetupControl::ComWin, 4, false);
     }
 
     highlight(SetupControl::ComWin, 0, true);
     exchange(SetDownConverterModeCommand(AspectCodeOf(editors().ComWin[0])), link_.TimerNew,
-             QStringLiteral("Down Converter Assignment error"));
+             QStringLiteral("Down Converter Assignment error"),
+             QStringLiteral("down converter aspect ratio"));
     highlight(SetupControl::ComWin, 0, false);
 
     if (isHD7380Q(link_.StatBar().panel(4))) {
@@ -210,7 +219,8 @@ void SetupRun::sendDownConverter() {
         exchange(SetDownConverterControlCommand(ProcessModeCodeOf(now.ComDownConv[0]),
                                                 FilterCodeOf(now.ComDownConv[1]),
                                                 FilterCodeOf(now.ComDownConv[2])),
-                 link_.TimerNew, QStringLiteral("HD Downconverter Control Assignment error"));
+                 link_.TimerNew, QStringLiteral("HD Downconverter Control Assignment error"),
+                 QStringLiteral("down converter control"));
         for (int i = 0; i < 3; ++i)
             highlight(SetupControl::ComDownConv, i, false);
     }
@@ -226,12 +236,14 @@ void SetupRun::sendWindows() {
         if (windows[i].Name == QLatin1String("Text") && !stopped_) {
             host_.setWindowMessage(WindowMessageOf(editors().tWinMess));
             exchange(SetWindowTextCommand(AnsiBytesOf(editors().tWinMess)), link_.dPause,
-                     QStringLiteral("Text Assignment error"));
+                     QStringLiteral("Text Assignment error"),
+                     QStringLiteral("text window message"));
         }
         if (i >= windows.size()) break; // the list changed during the text's wait
         const SetupConfiguration now = editors();
         exchange(WindowCommandOf(windows[i], now.row(i), now.ComWin[3], 0, true), link_.dPause,
-                 QStringLiteral("Window Assignment error"));
+                 QStringLiteral("Window Assignment error"),
+                 QStringLiteral("window \"%1\"").arg(windows[i].Name));
         rows = std::max(rows, int(windows.size()));
     }
     for (int i = 0; i < rows; ++i)
@@ -239,32 +251,43 @@ void SetupRun::sendWindows() {
 }
 
 // A highlight that is not acknowledged shows no message ("ACK LOST" in panel 1), but one
-// without any answer counts as a silent step.
+// without any answer counts as a silent step, and a refused one as refused.
 void SetupRun::sendWindowHighlights() {
     for (int k = 0; k < state().CharWindows.size() && !stopped_; ++k) {
         const quint64 sent = link_.framesSent();
-        const quint64 taken = link_.messagesTaken();
         SetWindowHighlight(link_, host_, qint16(k), 0);
         if (portLost() || link_.framesSent() == sent) continue; // nothing went out
-        ++step_;
-        noteSilence(link_.messagesTaken() == taken, QStringLiteral("Window highlight"), QString());
+        judge(link_.StatBar().panel(1) == LinkText::AckIn, QStringLiteral("window highlight"),
+              QString());
     }
 }
 
 void SetupRun::sendClosing() {
     if (set(editors().chPrev))
-        exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"));
+        exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"),
+                 QStringLiteral("slate on"));
     else
         exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
-                 QStringLiteral("Slate Mode Assignment error"));
+                 QStringLiteral("Slate Mode Assignment error"), QStringLiteral("slate mode"));
     if (editors().mnuCharOff)
-        exchange(SetCharInserterCommand(false), link_.dPause, QStringLiteral("Char Off error"));
+        exchange(SetCharInserterCommand(false), link_.dPause, QStringLiteral("Char Off error"),
+                 QStringLiteral("characters off"));
     if (editors().mnuCharOn)
-        exchange(SetCharInserterCommand(true), link_.dPause, QStringLiteral("Char On error"));
-    if (!stopped_) {
-        SendSlate(link_, host_);
-        portLost();
-    }
+        exchange(SetCharInserterCommand(true), link_.dPause, QStringLiteral("Char On error"),
+                 QStringLiteral("characters on"));
+    sendClosingSlate();
+}
+
+// The slate once more, as its own sender sends it (in interactive mode, unless sends are
+// blocked), but counted as a step of the run.
+void SetupRun::sendClosingSlate() {
+    if (stopped_ || state().IsSendBlocked || !host_.isInteractive()) return;
+    if (set(editors().chPrev))
+        exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"),
+                 QStringLiteral("slate on"));
+    else
+        exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
+                 QStringLiteral("Slate Mode Assignment error"), QStringLiteral("slate mode"));
 }
 
 } // namespace qm

@@ -3,7 +3,6 @@
 #include "SetupCommands.h"
 #include "SetupSenders.h"
 #include "model/SharedState.h"
-#include "platform/PromptService.h"
 
 namespace qm {
 
@@ -27,7 +26,7 @@ void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index) {
                     WindowCommandOf(state().CharWindows[Index], editors.row(Index),
                                     editors.ComWin[3], HighlightBit);
                 if (!link.AcknowledgementWait(link.dPause))
-                    MsgBox(QStringLiteral("Window Assignment error"));
+                    link.ReportFailure(QStringLiteral("Window Assignment error"));
             }
             if (host.isInteractive()) SendSlate(link, host);
         },

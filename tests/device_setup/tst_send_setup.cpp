@@ -269,31 +269,39 @@ private slots:
         QCOMPARE(rig.prompts.texts,
                  QStringList{"Video Standard not detected. Verify communications."});
         QVERIFY(rig.host.yellow.empty());
-        verifyRestored(rig, true);
+        // No answer at all: the device is silent, and the program goes offline rather than
+        // poll it into a second message.
+        QCOMPARE(rig.host.stoppedAnswering, 1);
+        QVERIFY(rig.buttonsEnabled());
+        QCOMPARE(rig.host.pollChanges, QStringList{"off"});
         QTest::qWait(2 * setupTimings().timeRes);
         QCOMPARE(sim().frameCount(), 2);
     }
 
-    // A refused or local-mode answer shows the step's text and the run goes on.
+    // A refused step shows its text and the run goes on; the first local-mode answer ends the
+    // run with one message. "Complete" only when every step was acknowledged; otherwise panel
+    // 3 says how many were not.
     void refusedStep_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("unit");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("notAcknowledged"); // -1: local mode, the run ends
         const int nack = int(Answer::Nack);
         const int local = int(Answer::LocalMode);
         QTest::newRow("parameter")
-            << 0xC0 << 0x0F << nack << QStringList(3, "Problem with parameter.");
-        QTest::newRow("VITC output") << 0x2E << 0x01 << nack << QStringList{"VITC Enable error 46"};
+            << 0xC0 << 0x0F << nack << QStringList(3, "Problem with parameter.") << 3;
+        QTest::newRow("VITC output")
+            << 0x2E << 0x01 << nack << QStringList{"VITC Enable error 46"} << 1;
         // One step without any answer among answered ones: its own message, the run goes on.
         QTest::newRow("VITC output, no answer")
-            << 0x2E << 0x01 << int(Answer::Silent) << QStringList{"VITC Enable error 46"};
+            << 0x2E << 0x01 << int(Answer::Silent) << QStringList{"VITC Enable error 46"} << 1;
         QTest::newRow("text, no answer")
-            << 0x28 << 0x02 << int(Answer::Silent) << QStringList{"Text Assignment error"};
+            << 0x28 << 0x02 << int(Answer::Silent) << QStringList{"Text Assignment error"} << 1;
         QTest::newRow("white flag line")
-            << 0xA9 << 0x01 << nack << QStringList{"White FlagLine Set error 12"};
+            << 0xA9 << 0x01 << nack << QStringList{"White FlagLine Set error 12"} << 1;
         QTest::newRow("VITC lines, local mode")
-            << 0xA3 << 0x01 << local << QStringList{"Input assignment VUB error"};
+            << 0xA3 << 0x01 << local << QStringList{"Local Mode detected, Send Setup ended."} << -1;
         QTest::newRow("input assignment")
             << 0xA0 << 0x01 << nack
             << QStringList{"Input assignment TC error",  "Input assignment UB error",
@@ -302,15 +310,17 @@ private slots:
                            "Input assignment LTB error", "Input assignment LUB error",
                            "Input assignment VTB error", "Input assignment VUB error",
                            "Input assignment V2 error",  "Input assignment V3TB error",
-                           "Input assignment V3UB error"};
+                           "Input assignment V3UB error"}
+            << 13;
         QTest::newRow("character style")
-            << 0x23 << 0x02 << nack << QStringList{"Char Style Assignment error"};
-        QTest::newRow("characters off") << 0x22 << 0x02 << nack << QStringList{"Char Off error"};
-        QTest::newRow("text") << 0x28 << 0x02 << nack << QStringList{"Text Assignment error"};
-        QTest::newRow("window") << 0x21 << 0x02 << nack
-                                << QStringList(3, "Window Assignment error");
+            << 0x23 << 0x02 << nack << QStringList{"Char Style Assignment error"} << 1;
+        QTest::newRow("characters off")
+            << 0x22 << 0x02 << nack << QStringList{"Char Off error"} << 1;
+        QTest::newRow("text") << 0x28 << 0x02 << nack << QStringList{"Text Assignment error"} << 1;
+        QTest::newRow("window") << 0x21 << 0x02 << nack << QStringList(3, "Window Assignment error")
+                                << 5;
         QTest::newRow("down converter, local mode")
-            << 0x2B << 0x02 << local << QStringList{"Down Converter Assignment error"};
+            << 0x2B << 0x02 << local << QStringList{"Local Mode detected, Send Setup ended."} << -1;
     }
     void refusedStep() {
         QFETCH(int, code);
@@ -329,10 +339,25 @@ private slots:
 
         Run run;
         run.charOffRefused = code == 0x22;
-        const QList<QByteArray> expected = expectedFrames(run);
+        QList<QByteArray> expected = expectedFrames(run);
+        const bool local = Answer(answer) == Answer::LocalMode;
+        if (local) { // nothing after the step the device answered under local control
+            for (int i = 0; i < expected.size(); ++i)
+                if (quint8(expected[i][2]) == unit && quint8(expected[i][4]) == code) {
+                    expected = expected.mid(0, i + 1);
+                    break;
+                }
+            QTest::qWait(100);
+        }
         QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
         QTEST(rig.prompts.texts, "boxes");
-        QCOMPARE(rig.panel(3), QString("7380 Configuration Complete. "));
+        QFETCH(int, notAcknowledged);
+        if (local)
+            QVERIFY(!rig.panel(3).contains("Complete"));
+        else
+            QCOMPARE(rig.panel(3), QStringLiteral("7380 Configuration incomplete, %1 of its steps "
+                                                  "not acknowledged. ")
+                                       .arg(notAcknowledged));
         if (code == 0x22) { // the characters menus lose both marks, the indicator turns red
             QCOMPARE(rig.host.charMenus, QStringList{"on=0 off=0"});
             QCOMPARE(indicatorAfterCharOff, LinkState::Indicator::Red);
@@ -379,44 +404,61 @@ private slots:
     }
 
     // A device that falls silent: the step where it went silent and the next one go out, then
-    // one message naming that step ends the run; in interactive mode the program goes offline.
+    // one message naming what that step sent ends the run; in interactive mode the program
+    // goes offline. The closing slate and the closing status request count as steps; the
+    // status request alone without an answer, at the very end, shows its own message.
     void deviceFallsSilent_data() {
-        QTest::addColumn<QByteArray>("firstSilent"); // the first frame left unanswered
-        QTest::addColumn<QString>("step");           // its failure text
+        QTest::addColumn<QByteArray>("firstSilent"); // the first frame left unanswered ...
+        QTest::addColumn<int>("fromEnd");            // ... or the one this far from the end
+        QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("interactive");
+        const auto stopped = [](const char* step) {
+            return QString("Comm Error, 7380 stopped answering when it was sent the %1. It now "
+                           "holds only part of the configuration. Send Setup ended.")
+                .arg(QLatin1String(step));
+        };
         QTest::newRow("at the first parameter, interactive")
-            << framed("0F00C0010000000000") << "Problem with parameter." << true;
+            << framed("0F00C0010000000000") << 0 << stopped("parameter \"Reference Source\"")
+            << true;
         QTest::newRow("at the text window")
-            << framed("0208280E414243") << "Text Assignment error" << false;
+            << framed("0208280E414243") << 0 << stopped("text window message") << false;
         QTest::newRow("at the last window")
-            << framed("0208210E00000000") << "Window Assignment error" << true;
+            << framed("0208210E00000000") << 0 << stopped("window \"Text\"") << true;
+        // The closing slate, the characters on, the status request.
+        QTest::newRow("at the closing slate")
+            << QByteArray() << 3 << stopped("slate mode") << false;
+        QTest::newRow("at the closing status request")
+            << QByteArray() << 1 << QString("Video Standard not detected. Verify communications.")
+            << false;
     }
     void deviceFallsSilent() {
         QFETCH(QByteArray, firstSilent);
-        QFETCH(QString, step);
+        QFETCH(int, fromEnd);
+        QFETCH(QString, box);
         QFETCH(bool, interactive);
         SetupRig rig;
         identify(rig);
         const QList<QByteArray> whole = expectedFrames(Run{});
-        const int silentAt = int(whole.indexOf(firstSilent)); // frame 0 is the status request
+        // frame 0 is the status request
+        const int silentAt =
+            fromEnd > 0 ? int(whole.size()) - fromEnd : int(whole.indexOf(firstSilent));
         QVERIFY(silentAt > 0);
         sim().goSilentAfter(silentAt);
         rig.host.interactive = interactive;
 
         SendSetup(rig.link, rig.host);
 
-        QCOMPARE(device_.framesWhenCount(silentAt + 2), whole.mid(0, silentAt + 2));
-        QCOMPARE(rig.prompts.texts,
-                 QStringList{QString("Comm Error, 7380 stopped answering at step %1 of Send "
-                                     "Setup (%2). Send Setup ended.")
-                                 .arg(silentAt)
-                                 .arg(step)});
+        // The step and the next one; an unanswered status request goes out once more.
+        const int sent = std::min(silentAt + 2, int(whole.size()));
+        const int repeats = silentAt + 2 >= int(whole.size()) ? 1 : 0;
+        QCOMPARE(device_.framesWhenCount(sent + repeats).mid(0, sent), whole.mid(0, sent));
+        QCOMPARE(rig.prompts.texts, QStringList{box});
         QCOMPARE(rig.host.stoppedAnswering, 1);
         QVERIFY(rig.panel(3) != QString("7380 Configuration Complete. "));
         QVERIFY(rig.host.yellow.empty());
         verifyRestored(rig, false); // the poll stays off: the program went offline
         QTest::qWait(100);
-        QCOMPARE(sim().frameCount(), silentAt + 2);
+        QCOMPARE(sim().frameCount(), sent + repeats);
     }
 
     // A device that cannot take the selected standard: the run starts over once, then says so

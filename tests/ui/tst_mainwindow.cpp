@@ -106,16 +106,13 @@ private slots:
     }
 
     void sendSetupRestartsARunningClearPeriod() {
-        // No device behind the line: the identification fails, then Send Setup finds no
-        // video standard; each press shows both messages.
+        // No device behind the line: the identification fails, and says so; the run sends
+        // nothing after it. One message for each press.
         const QString noDevice = "Ensure that the PC is properly connected and the proper Com "
                                  "Port is selected from the Options Menu.";
-        const QString noStandard = "Video Standard not detected. Verify communications.";
         ScriptedPrompts prompts;
-        for (int press = 0; press < 2; ++press) {
+        for (int press = 0; press < 2; ++press)
             prompts.expect(noDevice);
-            prompts.expect(noStandard);
-        }
         state().PortNumber = 1;
         w->SetTimer(4);
         w->bSConfig->press();

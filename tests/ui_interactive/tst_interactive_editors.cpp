@@ -136,7 +136,7 @@ private slots:
     void vitcLinesNotAcknowledged() {
         rig.loadInteractive();
         setLines(2, false, {14, 15, 16, 18, 19, 20});
-        rig.sim.setAnswer(SetVitcLinesCode, sim::Answer::Silent);
+        rig.sim.setAnswer(SetVitcLinesCode, sim::Answer::Nack);
         w().outputs.upVitc1[1]->setValue(12);
         QCOMPARE(rig.boxes, QStringList{"Input assignment VUB error"});
         QCOMPARE(w().outputs.upVitc1[2]->value(), 13); // the new numbers stay

@@ -162,8 +162,9 @@ private slots:
         rig.sim.goSilentAfter(wholeRun - 4); // the identification counts too
         w().bSConfig->press();
         QCOMPARE(rig.boxes.size(), 1);
-        QVERIFY2(rig.boxes[0].startsWith("Comm Error, 7380 stopped answering at step "),
-                 qPrintable(rig.boxes[0]));
+        QVERIFY2(
+            rig.boxes[0].startsWith("Comm Error, 7380 stopped answering when it was sent the "),
+            qPrintable(rig.boxes[0]));
         QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
         QVERIFY(!w().InterTime->enabled());
         QCOMPARE(w().panelText(2), QString("Offline"));
@@ -276,6 +277,18 @@ private slots:
         else
             rig.sim.setRawAnswer(VideoStatusCode, reply);
         w().mnuInter_Click();
+        // A device that answers nothing at all to Send Setup's request is silent: its one
+        // message, and offline, with no poll to ask again.
+        if (reply.isEmpty()) {
+            QCOMPARE(rig.boxes, QStringList{"Video Standard not detected. Verify communications."});
+            QVERIFY(!w().mnuInter->checked());
+            QVERIFY(!w().InterTime->enabled());
+            for (int i = 0; i < 5; ++i)
+                QVERIFY(!w().linkState().image1Visible(i));
+            rig.sim.reset();
+            rig.settle(300);
+            return;
+        }
         w().InterTime->setEnabled(false);
         for (int tick = 0; tick < 3; ++tick) {
             w().InterTime_Timer();

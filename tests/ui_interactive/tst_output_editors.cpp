@@ -185,7 +185,7 @@ private slots:
         QFETCH(bool, offlineDuringWait);
         rig.loadInteractive();
         w().InterTime->setEnabled(true);
-        rig.sim.setAnswer(EnableWhiteFlagCode, sim::Answer::Silent);
+        rig.sim.setAnswer(EnableWhiteFlagCode, sim::Answer::Nack);
         bool pollDuringWait = true;
         QTimer::singleShot(50, w().InterTime, [&] {
             pollDuringWait = w().InterTime->enabled();

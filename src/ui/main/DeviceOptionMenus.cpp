@@ -82,7 +82,7 @@ void FrmStart::charInserter(bool on) {
         mnuCharOn->setCheckMark(on);
         mnuCharOff->setCheckMark(!on);
     } else {
-        MsgBox(on ? QStringLiteral("Char On error") : QStringLiteral("Char Off error"));
+        link.ReportFailure(on ? QStringLiteral("Char On error") : QStringLiteral("Char Off error"));
         linkState().setPComBut(LinkState::Indicator::Red);
         linkState().hideActivityImages();
         mnuCharOn->setCheckMark(false);

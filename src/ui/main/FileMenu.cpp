@@ -10,6 +10,7 @@
 #include "ui/views/LoadStuff.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 namespace qm {
 
@@ -43,6 +44,14 @@ void FrmStart::suspendInteractive() {
 }
 
 void FrmStart::resumeInteractive() {
+    interactiveSuspended_ = false;
+    if (std::exchange(deviceLostWhileSuspended_, false)) {
+        // The device stopped answering during the command and has said so: offline, with no
+        // poll to say it again.
+        mnuOff->setCheckMark(false);
+        stopPollAndGoOffline();
+        return;
+    }
     setPanelText(3, QStringLiteral("Interactive mode enabled "));
     mnuInter->setCheckMark(true);
     mnuOff->setCheckMark(false);
@@ -57,6 +66,8 @@ void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
         return;
     }
     suspendInteractive();
+    interactiveSuspended_ = true;
+    deviceLostWhileSuspended_ = false;
     const auto resume = qScopeGuard([this] { resumeInteractive(); });
     work(true);
 }

@@ -45,6 +45,10 @@
 
 namespace qm {
 
+// The box of a device that stopped answering in interactive mode (the poll's, an editor's).
+inline const QString CommErrorMessage =
+    QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
+
 class DisplayRefresh;
 
 // The file dialog control `CD1`: its FileName carries the current configuration file's
@@ -310,6 +314,7 @@ public:
     void setCharMenus(bool on, bool off) override;
     void setWindowMessage(const QString& text) override;
     void deviceStoppedAnswering() override;
+    void deviceFellSilent() override;
 
     // ---- menus ---------------------------------------------------------------------------
     MenuEntry* mnuNew = nullptr;
@@ -454,7 +459,9 @@ private:
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
-    bool closePutOff_ = false; // a close waits for the exchange in progress
+    bool closePutOff_ = false;              // a close waits for the exchange in progress
+    bool interactiveSuspended_ = false;     // a file command runs with interactive mode off
+    bool deviceLostWhileSuspended_ = false; // ... and found the device silent
     DisplayRefresh* display_ = nullptr;
 };
 

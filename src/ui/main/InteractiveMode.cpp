@@ -60,7 +60,8 @@ void FrmStart::enterInteractive() {
             mnuInter->setCheckMark(true);
             mnuOff->setCheckMark(false);
             bSConfig->press();
-            linkState().setImage1Visible(0, true);
+            // Send Setup may have found the device silent and gone offline.
+            if (mnuInter->checked()) linkState().setImage1Visible(0, true);
         } else {
             // The identification exchange has already said why, in its own words.
             InterTime->setEnabled(false);
@@ -170,7 +171,7 @@ void FrmStart::InterTime_Timer() {
         return; // an acknowledgement is still outstanding
     } else {
         InterTime->setEnabled(false);
-        MsgBox(QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue."));
+        MsgBox(CommErrorMessage);
         stopPollAndGoOffline();
     }
 }

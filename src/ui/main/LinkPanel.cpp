@@ -67,6 +67,13 @@ void FrmStart::bSConfig_Click() {
         }
         if (!link.OpenPortIfClosed()) return; // said why, once
         bGetID->press();
+        // A device that gave no answer at all, or that is under local control, has been
+        // reported by the identification: every step of the run would only fail after it.
+        if (!link.Identified() &&
+            (link.LastAnswerMissing() || panelText(1) == LinkText::LocalMode)) {
+            deviceStoppedAnswering();
+            return;
+        }
         SendSetup(link, *this);
     });
 }

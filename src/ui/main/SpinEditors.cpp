@@ -36,7 +36,7 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
         if (holdsSends) s.IsSendBlocked = true;
         acknowledged = link.AcknowledgementWait(timer);
     }
-    if (!acknowledged) MsgBox(failure);
+    if (!acknowledged) link.ReportFailure(failure);
     return acknowledged;
 }
 
