@@ -63,6 +63,8 @@ public:
     // is left).
     QStringList boxes;
     QList<bool> answers;
+    // The boxes and questions of the last load, the start-up questions among them.
+    QStringList boxesAtLoad;
 
     InteractiveRig() {
         previous_ = setPromptHandler([this](const Prompt& p) {
@@ -113,6 +115,7 @@ public:
         answers = {false, goInteractive};
         w = std::make_unique<FrmStart>();
         w->Form_Load();
+        boxesAtLoad = boxes;
         boxes.clear();
         answers.clear();
     }
