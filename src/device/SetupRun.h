@@ -62,8 +62,8 @@ private:
     // (`failure`; none when empty) back; the second in a row ends the run with one message
     // naming the first (`name`). True when the step's own message is not to be shown now.
     bool noteSilence(bool silent, const QString& name, const QString& failure);
-    // The closing slate as the slate's own sender sends it.
-    void sendClosingSlate();
+    // The slate as the editors show it (Preview on, or the slate mode).
+    void sendSlateAsShown();
     // Shows the message kept back for a step without any answer.
     void showHeldFailure();
     void highlight(SetupControl control, int index, bool on) {

@@ -263,25 +263,20 @@ void SetupRun::sendWindowHighlights() {
 }
 
 void SetupRun::sendClosing() {
-    if (set(editors().chPrev))
-        exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"),
-                 QStringLiteral("slate on"));
-    else
-        exchange(SetSlateModeCommand(SlateModeCodeOf(editors().ComWin[1])), link_.dPause,
-                 QStringLiteral("Slate Mode Assignment error"), QStringLiteral("slate mode"));
+    sendSlateAsShown();
     if (editors().mnuCharOff)
         exchange(SetCharInserterCommand(false), link_.dPause, QStringLiteral("Char Off error"),
                  QStringLiteral("characters off"));
     if (editors().mnuCharOn)
         exchange(SetCharInserterCommand(true), link_.dPause, QStringLiteral("Char On error"),
                  QStringLiteral("characters on"));
-    sendClosingSlate();
+    // The slate once more, as its own sender sends it (in interactive mode, unless sends are
+    // blocked), but counted as a step of the run.
+    if (!state().IsSendBlocked && host_.isInteractive()) sendSlateAsShown();
 }
 
-// The slate once more, as its own sender sends it (in interactive mode, unless sends are
-// blocked), but counted as a step of the run.
-void SetupRun::sendClosingSlate() {
-    if (stopped_ || state().IsSendBlocked || !host_.isInteractive()) return;
+// The slate on while "Preview" is set, otherwise the slate mode of the list.
+void SetupRun::sendSlateAsShown() {
     if (set(editors().chPrev))
         exchange(SetSlateModeCommand(0x01), link_.dPause, QStringLiteral("Slate On error"),
                  QStringLiteral("slate on"));
