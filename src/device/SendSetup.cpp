@@ -128,12 +128,12 @@ void SetupRun::ClosingRequest() {
         highlight(SetupControl::comVS, 0, false);
         return;
     }
-    // "Complete" only when the device acknowledged every step.
-    link_.StatBar().setPanel(3, refused_ == 0
-                                    ? QStringLiteral("7380 Configuration Complete. ")
-                                    : QStringLiteral("7380 Configuration incomplete, %1 of its "
-                                                     "steps not acknowledged. ")
-                                          .arg(refused_));
+    // "Complete" only when the device acknowledged every step. The other text is as short:
+    // the panel shows about as many characters.
+    link_.StatBar().setPanel(3, refused_ == 0 ? QStringLiteral("7380 Configuration Complete. ")
+                                : refused_ == 1
+                                    ? QStringLiteral("1 step not acknowledged. ")
+                                    : QStringLiteral("%1 steps not acknowledged. ").arg(refused_));
 }
 
 void SetupRun::Finish() {
@@ -221,8 +221,8 @@ bool SetupRun::noteSilence(bool silent, const QString& name, const QString& fail
     }
     // Two steps in a row without any answer: the device has stopped answering.
     stopped_ = true;
-    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering when it was sent the %1. It "
-                          "now holds only part of the configuration. Send Setup ended.")
+    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering during Send Setup, at the %1. "
+                          "It now holds only part of the configuration. Send Setup ended.")
                .arg(silentName_));
     silentStepHeld_ = false;
     heldFailure_.clear();

@@ -355,9 +355,10 @@ private slots:
         if (local)
             QVERIFY(!rig.panel(3).contains("Complete"));
         else
-            QCOMPARE(rig.panel(3), QStringLiteral("7380 Configuration incomplete, %1 of its steps "
-                                                  "not acknowledged. ")
-                                       .arg(notAcknowledged));
+            QCOMPARE(rig.panel(3),
+                     notAcknowledged == 1
+                         ? QStringLiteral("1 step not acknowledged. ")
+                         : QStringLiteral("%1 steps not acknowledged. ").arg(notAcknowledged));
         if (code == 0x22) { // the characters menus lose both marks, the indicator turns red
             QCOMPARE(rig.host.charMenus, QStringList{"on=0 off=0"});
             QCOMPARE(indicatorAfterCharOff, LinkState::Indicator::Red);
@@ -413,8 +414,8 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<bool>("interactive");
         const auto stopped = [](const char* step) {
-            return QString("Comm Error, 7380 stopped answering when it was sent the %1. It now "
-                           "holds only part of the configuration. Send Setup ended.")
+            return QString("Comm Error, 7380 stopped answering during Send Setup, at the %1. It "
+                           "now holds only part of the configuration. Send Setup ended.")
                 .arg(QLatin1String(step));
         };
         QTest::newRow("at the first parameter, interactive")

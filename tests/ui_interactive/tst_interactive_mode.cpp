@@ -162,9 +162,9 @@ private slots:
         rig.sim.goSilentAfter(wholeRun - 4); // the identification counts too
         w().bSConfig->press();
         QCOMPARE(rig.boxes.size(), 1);
-        QVERIFY2(
-            rig.boxes[0].startsWith("Comm Error, 7380 stopped answering when it was sent the "),
-            qPrintable(rig.boxes[0]));
+        QVERIFY2(rig.boxes[0].startsWith(
+                     "Comm Error, 7380 stopped answering during Send Setup, at the "),
+                 qPrintable(rig.boxes[0]));
         QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
         QVERIFY(!w().InterTime->enabled());
         QCOMPARE(w().panelText(2), QString("Offline"));

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(rig.boxes.contains("Char Size Assignment error"));
         for (const QString& box : rig.boxes)
             QVERIFY2(!box.startsWith("Comm Error"), qPrintable(box));
-        QVERIFY2(panel3.startsWith("7380 Configuration incomplete, "), qPrintable(panel3));
+        QVERIFY2(panel3.endsWith(" steps not acknowledged. "), qPrintable(panel3));
         QVERIFY(w().mnuInter->checked()); // a device that answers stays polled
     }
 
