@@ -589,10 +589,7 @@ void DeviceLink::endAnswerCount(quint64 before) {
 
 bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
     const Exchange exchange(*this);
-    if (silentChange_) { // this change has found the device silent and said so
-        answerMissing_ = true;
-        return false;
-    }
+    if (changeFoundSilent()) return false;
     const quint64 before = beginAnswerCount();
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
@@ -604,10 +601,7 @@ bool DeviceLink::AcknowledgementWait(LinkTimer& T) {
 
 bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
     const Exchange exchange(*this);
-    if (silentChange_) {
-        answerMissing_ = true;
-        return false;
-    }
+    if (changeFoundSilent()) return false;
     const quint64 before = beginAnswerCount();
     status_.setPanel(1, LinkText::Sent);
     SendPacket(state().CommandBytes);
@@ -616,14 +610,19 @@ bool DeviceLink::TimedAcknowledgementWait(LinkTimer& T) {
     return status_.panel(1) == LinkText::AckIn;
 }
 
+// This change has found the device silent and said so: its later commands are not sent.
+bool DeviceLink::changeFoundSilent() {
+    if (silentChange_) answerMissing_ = true;
+    return silentChange_;
+}
+
 void DeviceLink::ReportFailure(const QString& failure) {
+    if (answerMissing_ && silentChange_) return; // said once for this change
     if (answerMissing_ && host_->isInteractive()) {
-        if (silentChange_) return; // said once for this change
         silentChange_ = inChange_;
         host_->deviceFellSilent();
         return;
     }
-    if (answerMissing_ && silentChange_) return;
     MsgBox(failure);
 }
 

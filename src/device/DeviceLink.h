@@ -159,6 +159,11 @@ public:
     // frame, not even noise) while the port was open: the device is silent, or too slow
     // for the wait. An answer that comes after its wait has ended counts as none.
     bool LastAnswerMissing() const { return answerMissing_; }
+    // An exchange of its own (Send Setup's status requests) counts the device's answers as the
+    // exchange patterns do: beginAnswerCount before it sends (late input is taken first),
+    // endAnswerCount when its wait is over, which sets LastAnswerMissing().
+    quint64 beginAnswerCount();
+    void endAnswerCount(quint64 before);
     // A sender's failure message for a command the device did not take. When the device gave
     // no answer at all in interactive mode, the host says so instead, once for the whole
     // change (see WhenIdle), and goes offline; the change's later commands are not sent.
@@ -292,9 +297,7 @@ private:
     bool inChange_ = false;
     bool silentChange_ = false;
     bool answerMissing_ = false; // the last exchange's wait took nothing at all
-    // Starts an exchange's count of what the device answers: late input taken first.
-    quint64 beginAnswerCount();
-    void endAnswerCount(quint64 before);
+    bool changeFoundSilent();
 };
 
 } // namespace qm

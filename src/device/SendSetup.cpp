@@ -162,8 +162,7 @@ bool SetupRun::statusRequest() {
     s.CommandBytes = VideoStatusRequest();
     s.DeviceVideoStandard.clear();
     // A late answer to the step before is not taken as this request's.
-    link_.TakeWaitingInput();
-    const quint64 taken = link_.messagesTaken();
+    const quint64 before = link_.beginAnswerCount();
     link_.SendPacket(s.CommandBytes);
     if (portLost()) return false; // nothing was sent; the frame writer has said so
 
@@ -178,7 +177,8 @@ bool SetupRun::statusRequest() {
         link_.WaitOn(repeatWait, standardKnown);
     }
     if (portLost()) return false;
-    return link_.messagesTaken() == taken;
+    link_.endAnswerCount(before);
+    return link_.LastAnswerMissing();
 }
 
 bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure,

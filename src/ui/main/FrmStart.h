@@ -459,7 +459,6 @@ private:
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
-    bool closePutOff_ = false;              // a close waits for the exchange in progress
     bool interactiveSuspended_ = false;     // a file command runs with interactive mode off
     bool deviceLostWhileSuspended_ = false; // ... and found the device silent
     DisplayRefresh* display_ = nullptr;

@@ -178,13 +178,7 @@ void FrmStart::closeEvent(QCloseEvent* event) {
     // judged, and then takes the usual path, its questions included.
     if (!closing_ && !link.MayStartNow()) {
         event->ignore();
-        if (!closePutOff_) {
-            closePutOff_ = true;
-            link.WhenIdle([this] {
-                closePutOff_ = false;
-                close();
-            });
-        }
+        link.WhenIdle([this] { close(); }, QStringLiteral("close")); // once, however often asked
         return;
     }
     // The close is never refused; a second request while closing changes nothing.
