@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Commands.h"
+#include "LinkGate.h"
 #include "LinkHost.h"
 #include "LinkState.h"
 #include "LinkTimer.h"
@@ -14,19 +16,24 @@
 #include <functional>
 #include <memory>
 
-// The device link and the main window's link buttons and serial event, without widgets:
-// the frame writer `SendPacket`, the receiver `ReceivePacket`, `DispatchPacket` and the
-// reply handlers, the exchange patterns, `ClosePort`, `ProbeComPorts`, `SetHD7380`,
-// `SetHD7380Q`, and `bOpen_Click`, `bClose_Click`, `bGetID_Click`, `bBroad_Click`,
-// `bSend_Click`, `dPause_Timer`, `ComP1_OnComm`.
+// The device link and the main window's link buttons and serial event, without widgets.
+// A newcomer reads, in this order:
+// - LinkGate.h: who may talk to the device and when (changes, put-off work, the device lost);
+// - ExchangePatterns.cpp: the ways a command waits for its answer, late answers, failures;
+// - DeviceLink.cpp: the port, the frame writer `SendPacket`, going offline, the link buttons
+//   and the serial event;
+// - LinkReceiver.cpp: the receiver `ReceivePacket`, `DispatchPacket` and the reply handlers.
 //
 // The shared variables (`CommandBytes`, `FrameBuffer`, `IsSendBlocked`, `VideoStatus`,
 // `DeviceVideoStandard`, `FirmwareVersion`, `IsAwaitingFirmware`, `PortAvailable`,
-// `PortNumber`, `CurrentHardwareType`) are those of qm::state(). The status bar and the
-// link panel are `StatBar()`; the rest of the main window is reached through a LinkHost.
+// `PortNumber`, `CurrentHardwareType`) are those of qm::state(). `CommandBytes` mirrors the
+// last command sent; a sender hands its command to the pattern, which sends exactly that. The
+// status bar and the link panel are `StatBar()`; the rest of the main window is reached
+// through a LinkHost.
 //
 // Waits are nested event loops (QCoreApplication::processEvents with WaitForMoreEvents):
-// they cost no CPU while nothing happens. Every interval is in LinkTimings.
+// they cost no CPU while nothing happens, and everything runs inside them, the operator's
+// input included (the window stays usable). Every interval is in LinkTimings.
 //
 // What the link does so that a slow, noisy or vanishing device costs no data and no
 // endless boxes:
@@ -40,22 +47,18 @@
 // - bytes that start no message (line noise, a stray 02, a frame that failed its length or
 //   checksum) are shown in the byte monitor and skipped up to the next answer byte or 02;
 // - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
+// - what a reply handler sends (Select Mode after a broadcast notice or a flood) is put off
+//   like any other work: it never replaces or answers the exchange in progress;
 // - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port takes `ComP1_OnComm`'s
 //   clear-to-send timeout path once; a port that vanished (QSerialPort's ResourceError) goes
 //   offline once, with one box naming the port and its system path;
 // - a reply shorter than its handler reads goes to the receiver's recovery ("Buff Over"),
 //   never past the frame;
-// - every wait also ends at once when the port is closed (opening failed, or the device
-//   vanished), so a closed port costs the operator one box, not one per wait or retry;
+// - every wait also ends at once when the port is closed, and a command that finds the port
+//   closed is never counted as acknowledged: the operator gets one box, and the change ends;
 // - a port that cannot be opened is reported once by `bOpen_Click`, naming the port, its
 //   system path and the system's reason, and the command that needed it goes no further;
-//   with no port found at start, the port the settings choose and why the probe missed it;
-// - one exchange at a time, kept by the link itself: the waits let everything run, the
-//   operator's input included (the window stays usable), and an exchange starts only while
-//   no other is in progress. Work that would start one meanwhile is put off with WhenIdle and
-//   runs from the event loop once the link is free, in order, each piece judged on its own
-//   answer. A wait that would begin inside another exchange's wait is a fault of its caller:
-//   it is reported, and ends a test run at once (QM_STRICT_LINK_GATE).
+//   with no port found at start, the port the settings choose and why the probe missed it.
 
 namespace qm {
 
@@ -69,6 +72,10 @@ struct LinkTimings {
     int FirmwareAttempts = 3; // firmware queries before the About box gives up
     int DrainTimeout = 2000;  // bound of SendPacket's output drain
     int FrameGap = 50;        // silence after which a partial frame is given up
+    // After a wait that got no answer, how long the link lets a late answer come before it
+    // sends anything else: the wait's own interval, at least this and at most four times it.
+    int LateAnswerWait = 250;
+    int PutOffRetry = 20; // put-off work that found a box or a dialog open looks again
 };
 
 // Status texts (exact, blanks included).
@@ -77,6 +84,17 @@ inline const QString AckIn = QStringLiteral("Ack In");
 inline const QString NackIn = QStringLiteral("Nack In");
 inline const QString LocalMode = QStringLiteral("Local Mode");
 inline const QString Sent = QStringLiteral("Sent");
+// The poll's message when the device fails it; also an editor's change that met silence.
+inline const QString CommError =
+    QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
+// The same when the device answers, but only after its waits have ended.
+inline const QString CommErrorLate =
+    QStringLiteral("Comm Error, 7380 answers too late, Interactive mode suspended, click OK "
+                   "to continue.");
+// The identification got its reply only after its wait had ended.
+inline const QString IdentificationLate =
+    QStringLiteral("7380 answers too late: its answers arrive after the program has stopped "
+                   "waiting for them. Check the port and the cable, then try again.");
 } // namespace LinkText
 
 class DeviceLink : public QObject {
@@ -96,15 +114,31 @@ public:
     const LinkTimings& timings() const { return timings_; }
     bool PortOpen() const { return line_->isOpen(); }
 
+    // ---- the gate (LinkGate.h) ----------------------------------------------------
+    // Runs `action` as a change now when the link is free, or inside the change whose own
+    // code calls it; otherwise puts it off. `target` names what it changes.
+    void WhenIdle(std::function<void()> action, const QString& target = {}) {
+        gate_.WhenIdle(std::move(action), target);
+    }
+    // The poll: a change now when the link is free, else nothing.
+    bool RunIfFree(const std::function<void()>& action) { return gate_.RunIfFree(action); }
+    bool MayStartNow() const { return gate_.MayStartNow(); }
+    int putOffCount() const { return gate_.putOffCount(); }
+    bool ExchangeInProgress() const { return exchanges_ > 0; }
+    // See LinkGate::setModalCheck.
+    void setModalCheck(std::function<bool()> check) { gate_.setModalCheck(std::move(check)); }
+
     // ---- the main window's wait timers --------------------------------
     LinkTimer dPause;        // acknowledgement and identification waits
     LinkTimer TimerNew;      // the longer acknowledgement waits
-    LinkTimer timeRes;       // status wait; its tick resends `CommandBytes` once
+    LinkTimer timeRes;       // status wait; its tick repeats the status request once
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
     // ---- frame writer -----------------------------------------------------------------
-    // Frames and writes one command (every caller passes state().CommandBytes).
-    void SendPacket(const QList<quint8>& commandBytes);
+    // Frames and writes `command`, exactly as handed, with no wait (the "no wait" pattern);
+    // `CommandBytes` mirrors it. False when nothing was written: the port is closed (said
+    // once, and the change ends: see LoseDevice) or the change has lost the device already.
+    bool SendPacket(CommandList command);
     // The frame of a command list: 02, count, bytes (negative elements and elements
     // above 255 by their low 8 bits), checksum.
     static QByteArray BuildFrame(const QList<int>& commandBytes);
@@ -127,55 +161,64 @@ public:
     // The firmware text of a FirmwareVersionReply's 15 data bytes.
     static QString FirmwareText(const QByteArray& data);
 
-    // ---- exchange patterns -------------------------------------------------
-    // The wait every exchange shares: enables `timer`, then lets pending messages run,
-    // running the receiver after each pass unless `receive` is false, until the timer is
-    // disabled (its tick, or a handler), `until` holds, or the port is closed (the timer
-    // is then disabled: nothing more can come). The receiver runs once more at the end.
-    // A pass costs no CPU while nothing happens. The wait holds the link (Exchange).
-    void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
+    // ---- exchange patterns (ExchangePatterns.cpp) ------------------------------------
+    // Each takes the command it sends from its caller and sends exactly that. Each first takes
+    // what waits in the input (a late answer to an earlier command is never taken as this
+    // one's), and counts what the device answers in its wait: LastAnswerMissing() afterwards.
+    // A wait that got no answer at all lets a late answer come (LateAnswerWait) before the
+    // pattern returns; what comes then counts as none for its own command, and marks the
+    // change as meeting a device that answers too late.
+    //
     // Acknowledgement wait on T (dPause unless the sender waits on TimerNew): panel 1
-    // "Sent", SendPacket(CommandBytes), wait for "Ack In" or T's tick. True when
-    // acknowledged; the sender then does its own failure step.
-    bool AcknowledgementWait(LinkTimer& T);
-    // SendParameter's timed variant: SendPacket(CommandBytes), then let
-    // messages run until T ticks, without the receiver; true when panel 1 reads "Ack In".
-    bool TimedAcknowledgementWait(LinkTimer& T);
-    // Status wait: `timeRes` 100 ms, SendPacket(CommandBytes), wait for a byte or the
-    // tick, receive once more. The caller has filled CommandBytes and emptied what the
-    // reply sets (DeviceVideoStandard).
-    void StatusWait();
-    // Single read: clears `VideoStatus`, SendPacket(CommandBytes), `afterSend`, one receive
-    // pass. Returns `VideoStatus`.
-    int SingleRead(const std::function<void()>& afterSend = {});
+    // "Sent", the command written, wait for "Ack In" or T's tick. True when acknowledged: an
+    // acknowledgement came and no refusal before it in the same wait. The sender then does
+    // its own failure step (ReportFailure).
+    bool AcknowledgementWait(const CommandList& command, LinkTimer& T);
+    // SendParameter's timed variant: the command written, then messages run until T ticks,
+    // without the receiver; true when panel 1 reads "Ack In" and nothing was refused.
+    bool TimedAcknowledgementWait(const CommandList& command, LinkTimer& T);
+    // Status wait: `timeRes` 100 ms, the request written, wait for a byte or the tick (which
+    // repeats the request once), receive once more. `DeviceVideoStandard` is emptied after the
+    // waiting input was taken, so only this request's reply fills it. With `untilStandard`
+    // (Send Setup) the wait ends at the reply that names a standard, not at any byte, and the
+    // repeat gets a wait of its own.
+    void StatusWait(const CommandList& command, bool untilStandard = false);
+    // Single read: clears `VideoStatus`, writes the request, `afterSend`, one receive pass.
+    // Returns `VideoStatus`.
+    int SingleRead(const CommandList& command, const std::function<void()>& afterSend = {});
+    // A request answered by the video status within `limitMs` (the Standard Select Mode
+    // entries): `VideoStatus` cleared, the request written, wait until a status reply sets
+    // it or the limit. Returns `VideoStatus`.
+    int StatusRead(const CommandList& command, int limitMs);
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
     // Panel 4 names an identified device: it ends in "7380" or "7380Q".
     bool Identified() const;
-    // Takes what waits in the input before an exchange sends: a late answer to an earlier
-    // command is never taken as the answer of the next one.
-    void TakeWaitingInput();
-    // The last exchange's wait took nothing at all from the device (no answer byte, no
-    // frame, not even noise) while the port was open: the device is silent, or too slow
-    // for the wait. An answer that comes after its wait has ended counts as none.
-    bool LastAnswerMissing() const { return answerMissing_; }
-    // An exchange of its own (Send Setup's status requests) counts the device's answers as the
-    // exchange patterns do: beginAnswerCount before it sends (late input is taken first),
-    // endAnswerCount when its wait is over, which sets LastAnswerMissing().
-    quint64 beginAnswerCount();
-    void endAnswerCount(quint64 before);
-    // A sender's failure message for a command the device did not take. When the device gave
-    // no answer at all in interactive mode, the host says so instead, once for the whole
-    // change (see WhenIdle), and goes offline; the change's later commands are not sent.
-    void ReportFailure(const QString& failure);
-    // The About box's firmware query (`GetFirmwareVersion`): FirmwareVersion cleared, then up
-    // to FirmwareAttempts attempts of the firmware wait; FirmwareVersion holds the result
-    // (empty: unknown). What came meanwhile and is not the reply is received at the end.
+    // The About box's firmware query (`GetFirmwareVersion`): waiting input taken, then
+    // FirmwareVersion cleared, then up to FirmwareAttempts attempts of the firmware wait;
+    // FirmwareVersion holds the result (empty: unknown).
     void GetFirmwareVersion();
-    // One pass of "let the window system process pending messages": timers, painting, the
-    // serial data; the operator's input waits for the event loop after the wait. Blocks until
-    // something happens unless the receiver has work waiting or `mayBlock` is false.
-    void LetMessagesRun(bool mayBlock = true);
+    // The last exchange's wait took nothing at all (no answer byte, no frame, not even noise)
+    // while the port was open: the device is silent, or too slow for the wait.
+    bool LastAnswerMissing() const { return answerMissing_; }
+    // The last acknowledgement wait ended acknowledged.
+    bool LastAcknowledged() const { return lastAcknowledged_; }
+    // The running change met a device that answers after its waits.
+    bool AnswersLate() const { return gate_.change().late; }
+    // A sender's failure message for a command the device did not take. Nothing when the
+    // change has lost the device already (it said so). When the device gave no answer at all
+    // in interactive mode, the poll's "Comm Error ..." (or that it answers too late) instead,
+    // once, and the device is lost (LoseDevice).
+    void ReportFailure(const QString& failure);
+    // The device is lost for the running change: silent or too late in interactive mode,
+    // Send Setup ended by silence, the port gone, stalled or found closed. The first time in a
+    // change the host takes the program offline; true then (the caller shows its one box).
+    // Later exchanges of the change send nothing and show nothing.
+    bool LoseDevice();
+    bool ChangeLost() const { return gate_.change().lost; }
+    // Lets the window run until `until` holds or `timer` ticks (or the port closes), taking
+    // what the device sends: the wait every pattern shares. Only inside an exchange.
+    void WaitOn(LinkTimer& timer, const std::function<bool()>& until = {}, bool receive = true);
 
     // ---- going offline, port probe, hardware type
     // -----------------------------------------------------------------
@@ -196,18 +239,21 @@ public:
     void bSend_Click();
     void dPause_Timer();
     void ComP1_OnComm(int commEvent);
-    // The other timers' ticks: timeRes resends CommandBytes once, runs the
+    // The other timers' ticks: timeRes repeats the status wait's request once, runs the
     // receiver and disables itself; TimerNew and the About box's Timer1 disable themselves.
     void timeRes_Timer();
     void TimerNew_Timer();
     void FirmwareTimer_Timer();
 
-    // ---- one exchange at a time
-    // -----------------------------------------------------------------
-    // Held by every exchange from its send until its answer is judged (and by a sender
-    // across its failure message, by Send Setup across its whole run). Holds taken by the
-    // holder's own code nest; one taken by a handler that runs inside the holder's wait or
-    // box is the fault the gate exists to prevent (see gateViolation).
+    // Counters for tests and the benchmark.
+    int receivePasses() const { return receivePasses_; }
+    // Messages (answer bytes, frames, noise) the receiver has taken so far.
+    quint64 messagesTaken() const { return messagesTaken_; }
+    // Frames written to the open port so far.
+    quint64 framesSent() const { return framesSent_; }
+
+private:
+    // Held by every exchange pattern from its send until its answer is judged.
     class Exchange {
     public:
         explicit Exchange(DeviceLink& link);
@@ -218,38 +264,28 @@ public:
     private:
         DeviceLink& link_;
     };
-    bool ExchangeInProgress() const { return exchanges_ > 0; }
-    // True when an exchange started from here would run now: no exchange is in progress and
-    // nothing put off is waiting, or the caller is the code that holds the link (or runs the
-    // put-off work) itself, not a handler running inside one of its waits or boxes.
-    bool MayStartNow() const;
-    // The one way to put work off. Runs `action` now when MayStartNow(); otherwise keeps it
-    // and runs it from the event loop once the link is free, after everything put off before
-    // it. A `target` names what the action sends (a window, a parameter): a later action for
-    // the same target replaces one still waiting, which then sends the value current when it
-    // runs, once.
-    // Each action is one change of the operator's: a device found silent during it is
-    // reported once, and its later exchanges send nothing.
-    void WhenIdle(std::function<void()> action, const QString& target = {});
-    // Actions put off and not yet run.
-    int putOffCount() const { return int(putOff_.size()); }
 
-    // Counters for tests and the benchmark.
-    int receivePasses() const { return receivePasses_; }
-    // Messages (answer bytes, frames, noise) the receiver has taken so far: an exchange
-    // that sees it unchanged got no answer at all.
-    quint64 messagesTaken() const { return messagesTaken_; }
-    // Frames written to the open port so far.
-    quint64 framesSent() const { return framesSent_; }
-
-private:
+    // The frame writer without the gate's check: the patterns' own sends and the status
+    // wait's repeat.
+    bool writeFrame(const CommandList& command);
     void classify(const QByteArray& message);
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
-    void showCtsTimeout();
     void showPortClosed(const QString& panel2);
+    void portGone(const QString& message);
     void onFrameGap();
-    void runPutOff();
+    // Takes what waits in the input before an exchange sends; what it takes after an
+    // exchange that got no answer is that exchange's late answer.
+    void TakeWaitingInput();
+    quint64 beginAnswerCount();
+    void endAnswerCount(quint64 before);
+    // After a wait on `interval` that got no answer: lets a late answer come, bounded.
+    void letLateAnswerCome(int interval);
+    void noteLateAnswer();
+    // One pass of "let the window system process pending messages": timers, painting, the
+    // serial data, the operator's input. Blocks until something happens unless the receiver
+    // has work waiting or `mayBlock` is false.
+    void LetMessagesRun(bool mayBlock = true);
     // One pass of the event loop for a wait, counted as one of the link's waits.
     void runEvents(QEventLoop::ProcessEventsFlags flags);
 
@@ -259,6 +295,7 @@ private:
     LinkHost* host_ = &defaultHost_;
     std::unique_ptr<SerialLine> line_;
     QMetaObject::Connection lineConnection_;
+    LinkGate gate_;
 
     // Partial-frame assembly: the waiting count last seen with a partial frame at the
     // front, and whether FrameGap ms have passed since without a new byte.
@@ -271,33 +308,13 @@ private:
     std::array<QString, 5> probeFailures_;
     int receivePasses_ = 0;
     quint64 messagesTaken_ = 0;
+    quint64 refusalsTaken_ = 0; // "Nack In" and "Local Mode" answers taken so far
     quint64 framesSent_ = 0;
-
-    // The gate. `loopDepth_` counts the link's own waits (event loops) now running; with the
-    // prompts open it tells how deep inside waits and boxes the code now running is. The
-    // holder of the link and the put-off work each run at the depth they started at.
-    int depth() const;
-    bool wouldNest() const;
-    void gateViolation() const;
-    void schedulePutOff();
-    int exchanges_ = 0;   // Exchange holds in force
-    int loopDepth_ = 0;   // link waits running
-    int holdDepth_ = 0;   // depth of the code holding the link
-    int putOffDepth_ = 0; // depth of the put-off work running
-    struct PutOff {
-        QString target;
-        std::function<void()> action;
-    };
-    QList<PutOff> putOff_; // work waiting for the link
-    bool runningPutOff_ = false;
-    bool putOffScheduled_ = false;
-
-    // One change (a WhenIdle action) running, and whether the device fell silent during it.
-    void runChange(const std::function<void()>& action);
-    bool inChange_ = false;
-    bool silentChange_ = false;
+    int exchanges_ = 0;          // Exchange holds in force
     bool answerMissing_ = false; // the last exchange's wait took nothing at all
-    bool changeFoundSilent();
+    bool lastAcknowledged_ = false;
+    // The status wait in progress repeats this request at timeRes's tick; empty: none.
+    CommandList statusRepeat_;
 };
 
 } // namespace qm

@@ -40,9 +40,11 @@ public:
 
     // Interactive mode is on (`mnuInter` checked).
     virtual bool isInteractive() const { return false; }
-    // In interactive mode a command got no answer at all: the device has fallen silent. The
-    // host says so once and goes offline.
-    virtual void deviceFellSilent() {}
+    // The device is lost (silent or too late in interactive mode, Send Setup ended by
+    // silence, its port gone, stalled or found closed): the link has said so in one box. The
+    // host takes the program offline (poll stopped, "InMode" stored "Off"); while a file
+    // command has interactive mode suspended, when that command ends instead of resuming it.
+    virtual void deviceLost() {}
 };
 
 } // namespace qm

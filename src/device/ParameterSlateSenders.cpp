@@ -6,36 +6,52 @@
 
 namespace qm {
 
+namespace {
+// A parameter's place in the list now, by its class and number; -1 when it is gone.
+int parameterIndexOf(int parameterClass, int number) {
+    const QList<ParameterRecord>& list = state().ParameterList;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].Class == parameterClass && list[i].Parameter == number) return i;
+    return -1;
+}
+} // namespace
+
 // Both wait for the link when another exchange is in progress, and then read what they send;
-// several sends of one target put off meanwhile go out once, with its value then.
+// several sends of one target put off meanwhile go out once, with its value then. A parameter
+// is put off by its class and number: a sort may move it to another row before it is sent.
 void SendParameter(DeviceLink& link, qint16 Index) {
+    if (Index < 0 || Index >= state().ParameterList.size()) return;
+    const int parameterClass = state().ParameterList[Index].Class;
+    const int number = state().ParameterList[Index].Parameter;
+    // Its caller sends only in interactive mode: a send put off in it that runs after the
+    // program went offline sends nothing.
+    const bool interactive = link.host().isInteractive();
     link.WhenIdle(
-        [&link, Index] {
-            if (Index < 0 || Index >= state().ParameterList.size()) return;
-            const ParameterRecord& p = state().ParameterList[Index];
+        [&link, parameterClass, number, interactive] {
+            if (interactive && !link.host().isInteractive()) return;
+            const int index = parameterIndexOf(parameterClass, number);
+            if (index < 0) return;
+            const ParameterRecord& p = state().ParameterList[index];
             if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
-            const DeviceLink::Exchange hold(link);     // across the failure message
-            state().CommandBytes = SetParameterCommand(p.Parameter, p.Class, p.Value);
-            if (!link.TimedAcknowledgementWait(link.dPause))
+            if (!link.TimedAcknowledgementWait(SetParameterCommand(p.Parameter, p.Class, p.Value),
+                                               link.dPause))
                 link.ReportFailure(QStringLiteral("Problem with parameter."));
         },
-        QStringLiteral("SendParameter %1").arg(Index));
+        QStringLiteral("SendParameter %1/%2").arg(parameterClass).arg(number));
 }
 
 void SendSlate(DeviceLink& link, SetupHost& host) {
     link.WhenIdle(
         [&link, &host] {
             if (state().IsSendBlocked || !host.isInteractive()) return;
-            const DeviceLink::Exchange hold(link); // across the failure message
             const SetupConfiguration editors = host.gatherSetup();
             if (SetupConfiguration::isSet(editors.chPrev)) {
-                state().CommandBytes = SetSlateModeCommand(0x01);
-                if (!link.AcknowledgementWait(link.dPause))
+                if (!link.AcknowledgementWait(SetSlateModeCommand(0x01), link.dPause))
                     link.ReportFailure(QStringLiteral("Slate On error"));
                 return;
             }
-            state().CommandBytes = SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1]));
-            if (!link.AcknowledgementWait(link.dPause))
+            if (!link.AcknowledgementWait(
+                    SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1])), link.dPause))
                 link.ReportFailure(QStringLiteral("Slate Mode Assignment error"));
         },
         QStringLiteral("SendSlate"));

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -101,6 +102,15 @@ qint64 QtSerialLine::OutBufferCount() const {
 
 qint64 QtSerialLine::InBufferCount() const {
     return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
+
+qint64 QtSerialLine::BytesUnread() const {
+    if (!port_.isOpen()) return 0;
+#ifdef Q_OS_UNIX
+    int count = 0;
+    if (::ioctl(int(port_.handle()), FIONREAD, &count) == 0) return count;
+#endif
+    return 1; // unknown: as if something were there
 }
 
 QByteArray QtSerialLine::Input(qint64 max) {

@@ -23,6 +23,7 @@ public:
     void Output(const QByteArray& bytes) override;
     qint64 OutBufferCount() const override;
     qint64 InBufferCount() const override;
+    qint64 BytesUnread() const override;
     QByteArray Input(qint64 max) override;
     QByteArray Peek(qint64 max) const override;
     void discardInput() override;

@@ -15,6 +15,10 @@ namespace {
 constexpr int AutoDisableBit = 0x80;
 
 const QString NotDetected = QStringLiteral("Video Standard not detected. Verify communications.");
+// The device answered, but only after the waits had ended.
+const QString LateAtStart = QStringLiteral(
+    "Comm Error, 7380 answers too late: its answers arrive after the program has stopped "
+    "waiting for them. Send Setup ended.");
 
 constexpr LinkState::Button LinkButtons[] = {LinkState::bOpen,  LinkState::bSend,
                                              LinkState::bClose, LinkState::bGetID,
@@ -22,10 +26,9 @@ constexpr LinkState::Button LinkButtons[] = {LinkState::bOpen,  LinkState::bSend
 } // namespace
 
 void SendSetup(DeviceLink& link, SetupHost& host) {
-    // The run holds the link from its first request to its last message: its questions and
-    // the commands built on what the request before left in `CommandBytes` see no other
-    // exchange in between. The operator's edits made meanwhile go out after it.
-    const DeviceLink::Exchange run(link);
+    // The run is one change of the link (LinkGate.h): from its first request to its last
+    // message no other exchange comes between its own. The operator's edits made meanwhile go
+    // out after it.
     // A change of standard starts the run over, once; the interrupted round does nothing
     // further.
     bool startedOver = false;
@@ -61,10 +64,10 @@ SetupRun::Check SetupRun::CheckVideoStandard() {
     }
     const QString device = state().DeviceVideoStandard;
     if (device.isEmpty()) {
-        MsgBox(NotDetected);
+        MsgBox(silent && link_.AnswersLate() ? LateAtStart : NotDetected);
         highlight(SetupControl::comVS, 0, false);
         // No answer at all: the device is silent, and the poll would only say so again.
-        if (silent) host_.deviceStoppedAnswering();
+        if (silent) link_.LoseDevice();
         return Check::Finish;
     }
     const QString selected = editors().comVS;
@@ -118,9 +121,10 @@ void SetupRun::ClosingRequest() {
     if (stopped_) return;
     if (noteSilence(silent, QStringLiteral("status request"), NotDetected)) {
         if (stopped_) return; // the second step in a row without an answer: said once
+        if (link_.AnswersLate()) heldFailure_ = LateAtStart;
         showHeldFailure();
         highlight(SetupControl::comVS, 0, false);
-        host_.deviceStoppedAnswering();
+        link_.LoseDevice();
         return;
     }
     if (state().DeviceVideoStandard.isEmpty()) {
@@ -144,50 +148,24 @@ void SetupRun::Finish() {
 
 // ---- exchanges ----------------------------------------------------------------------------
 
+// The port closed under the run, or the device was lost and said so: nothing more is sent.
 bool SetupRun::portLost() {
-    if (!link_.PortOpen()) stopped_ = true;
+    if (!link_.PortOpen() || link_.ChangeLost()) stopped_ = true;
     return stopped_;
 }
 
-// The status wait, ending at the status reply rather than at any byte, and giving the
-// request's one repeat its own interval. The device acknowledges the unacknowledged
-// standard commands sent just before a start-over; that byte would end the plain status
-// wait before the reply came, and the new round would find no standard although the
-// device reported one. As in the status wait, `timeRes`'s tick sends the request once more.
+// The status wait that ends at the reply naming a standard (DeviceLink::StatusWait).
 bool SetupRun::statusRequest() {
     if (stopped_) return false;
-    SharedState& s = state();
-    LinkTimer& timeRes = link_.timeRes;
-    timeRes.setInterval(link_.timings().timeRes);
-    s.CommandBytes = VideoStatusRequest();
-    s.DeviceVideoStandard.clear();
-    // A late answer to the step before is not taken as this request's.
-    const quint64 before = link_.beginAnswerCount();
-    link_.SendPacket(s.CommandBytes);
-    if (portLost()) return false; // nothing was sent; the frame writer has said so
-
-    const auto standardKnown = [&s] { return !s.DeviceVideoStandard.isEmpty(); };
-    // Every reply frame the receiver takes disables timeRes; its tick repeats the request.
-    link_.WaitOn(timeRes, standardKnown);
-    timeRes.setEnabled(false);
-    if (!standardKnown() && !portLost()) {
-        LinkTimer repeatWait(link_.timings().timeRes);
-        QObject::connect(&repeatWait, &LinkTimer::Timer, &repeatWait,
-                         [&repeatWait] { repeatWait.setEnabled(false); });
-        link_.WaitOn(repeatWait, standardKnown);
-    }
-    if (portLost()) return false;
-    link_.endAnswerCount(before);
+    link_.StatusWait(VideoStatusRequest(), true);
+    if (portLost()) return false; // nothing was sent, or the port went: said once
     return link_.LastAnswerMissing();
 }
 
 bool SetupRun::exchange(const CommandList& command, LinkTimer& timer, const QString& failure,
                         const QString& name) {
     if (stopped_) return true;
-    // Held across the failure message: a sender put off meanwhile goes out after it.
-    const DeviceLink::Exchange hold(link_);
-    state().CommandBytes = command;
-    const bool acknowledged = link_.AcknowledgementWait(timer);
+    const bool acknowledged = link_.AcknowledgementWait(command, timer);
     if (portLost()) return true;
     return judge(acknowledged, name, failure);
 }
@@ -219,14 +197,17 @@ bool SetupRun::noteSilence(bool silent, const QString& name, const QString& fail
         heldFailure_ = failure;
         return true;
     }
-    // Two steps in a row without any answer: the device has stopped answering.
+    // Two steps in a row without any answer in their waits: the device has stopped answering,
+    // or answers only after the waits.
     stopped_ = true;
-    MsgBox(QStringLiteral("Comm Error, 7380 stopped answering during Send Setup, at the %1. "
-                          "It now holds only part of the configuration. Send Setup ended.")
-               .arg(silentName_));
+    const QString what = link_.AnswersLate() ? QStringLiteral("answers too late")
+                                             : QStringLiteral("stopped answering");
     silentStepHeld_ = false;
     heldFailure_.clear();
-    host_.deviceStoppedAnswering();
+    if (link_.LoseDevice())
+        MsgBox(QStringLiteral("Comm Error, 7380 %1 during Send Setup, at the %2. "
+                              "It now holds only part of the configuration. Send Setup ended.")
+                   .arg(what, silentName_));
     return true;
 }
 
@@ -237,8 +218,7 @@ void SetupRun::showHeldFailure() {
 
 void SetupRun::sendOnly(const CommandList& command) {
     if (stopped_) return;
-    state().CommandBytes = command;
-    link_.SendPacket(state().CommandBytes);
+    link_.SendPacket(command);
     portLost();
 }
 

@@ -49,6 +49,9 @@ public:
     virtual QByteArray Input(qint64 max) = 0;
     // The first `max` waiting bytes, left waiting.
     virtual QByteArray Peek(qint64 max) const = 0;
+    // Bytes the system holds for the port that have not reached `InBufferCount` yet: they come
+    // in at the next pass of the event loop.
+    virtual qint64 BytesUnread() const { return 0; }
     // Discards every waiting byte (`InBufferCount` becomes 0).
     virtual void discardInput() = 0;
 

@@ -53,10 +53,6 @@ public:
 
     // Writes the text window's message `tWinMess` (its change handler runs as for any edit).
     virtual void setWindowMessage(const QString& text) { (void)text; }
-
-    // Send Setup ended because the device stopped answering: in interactive mode the
-    // program goes offline.
-    virtual void deviceStoppedAnswering() {}
 };
 
 } // namespace qm

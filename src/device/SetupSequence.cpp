@@ -257,8 +257,7 @@ void SetupRun::sendWindowHighlights() {
         const quint64 sent = link_.framesSent();
         SetWindowHighlight(link_, host_, qint16(k), 0);
         if (portLost() || link_.framesSent() == sent) continue; // nothing went out
-        judge(link_.StatBar().panel(1) == LinkText::AckIn, QStringLiteral("window highlight"),
-              QString());
+        judge(link_.LastAcknowledged(), QStringLiteral("window highlight"), QString());
     }
 }
 

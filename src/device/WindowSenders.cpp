@@ -7,48 +7,67 @@
 namespace qm {
 
 namespace {
-bool validWindow(qint16 index) {
-    return index >= 0 && index < state().CharWindows.size();
+// Windows are put off by their number, not by their place in the list: the list may be
+// rebuilt and sorted before the send runs.
+qint16 windowNumberAt(qint16 index) {
+    const QList<WindowRecord>& windows = state().CharWindows;
+    return index >= 0 && index < windows.size() ? windows[index].Number : qint16(-1);
+}
+
+// The window's place in the list now; -1 when it is gone.
+qint16 windowIndexOf(qint16 number) {
+    const QList<WindowRecord>& windows = state().CharWindows;
+    for (qint16 i = 0; i < windows.size(); ++i)
+        if (windows[i].Number == number) return i;
+    return -1;
 }
 } // namespace
 
 // Both senders wait for the link when another exchange is in progress, and then read the
 // window and its row as they stand: of several sends of one window put off meanwhile, the
-// device gets one, with the window as it stands then.
+// device gets one, with the window as it stands then. Called inside a change, they are part
+// of it and send at once, in its order.
 void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index) {
+    const qint16 number = windowNumberAt(Index);
+    if (number < 0) return;
+    // Its callers send only in interactive mode: a send put off in it that runs after the
+    // program went offline sends nothing.
+    const bool interactive = host.isInteractive();
     link.WhenIdle(
-        [&link, &host, Index] {
-            if (!validWindow(Index)) return;
-            {
-                const DeviceLink::Exchange hold(link); // across the failure message
-                const SetupConfiguration editors = host.gatherSetup();
-                state().CommandBytes =
-                    WindowCommandOf(state().CharWindows[Index], editors.row(Index),
-                                    editors.ComWin[3], HighlightBit);
-                if (!link.AcknowledgementWait(link.dPause))
-                    link.ReportFailure(QStringLiteral("Window Assignment error"));
-            }
+        [&link, &host, number, interactive] {
+            if (interactive && !host.isInteractive()) return;
+            const qint16 index = windowIndexOf(number);
+            if (index < 0) return;
+            const SetupConfiguration editors = host.gatherSetup();
+            if (!link.AcknowledgementWait(WindowCommandOf(state().CharWindows[index],
+                                                          editors.row(index),
+                                                          editors.ComWin[3], HighlightBit),
+                                          link.dPause))
+                link.ReportFailure(QStringLiteral("Window Assignment error"));
             if (host.isInteractive()) SendSlate(link, host);
         },
-        QStringLiteral("SendWindow %1").arg(Index));
+        QStringLiteral("SendWindow %1").arg(number));
 }
 
 void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 Flag) {
+    const qint16 number = windowNumberAt(Index);
+    if (number < 0) return;
     link.WhenIdle(
-        [&link, &host, Index, Flag] {
-            if (state().IsSendBlocked || !validWindow(Index)) return;
+        [&link, &host, number, Flag] {
+            const qint16 index = windowIndexOf(number);
+            if (state().IsSendBlocked || index < 0) return;
             const SetupConfiguration editors = host.gatherSetup();
-            const WindowRowState row = editors.row(Index);
+            const WindowRowState row = editors.row(index);
             if (!row.lNameVisible) return;
-            const DeviceLink::Exchange hold(link);
-            state().CommandBytes = WindowCommandOf(state().CharWindows[Index], row,
-                                                   editors.ComWin[3], quint8(Flag & 0xFF));
-            if (!link.AcknowledgementWait(link.dPause))
+            if (!link.AcknowledgementWait(WindowCommandOf(state().CharWindows[index], row,
+                                                          editors.ComWin[3], quint8(Flag & 0xFF)),
+                                          link.dPause))
                 link.StatBar().setPanel(1, QStringLiteral("ACK LOST"));
             // The list may have changed while the wait let other handlers run.
-            if (validWindow(Index)) state().CharWindows[Index].Highlighted = Flag == HighlightBit;
+            const qint16 now = windowIndexOf(number);
+            if (now >= 0) state().CharWindows[now].Highlighted = Flag == HighlightBit;
         },
-        QStringLiteral("SetWindowHighlight %1").arg(Index));
+        QStringLiteral("SetWindowHighlight %1").arg(number));
 }
 
 } // namespace qm

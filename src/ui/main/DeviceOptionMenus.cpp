@@ -21,23 +21,15 @@ void FrmStart::mnuMan_Click() {
 // receive pass right after the write would find no reply from a prompt device and report
 // "Mode Set error" nearly every time. Nothing is sent twice.
 int FrmStart::readVideoStatus() {
-    SharedState& s = state();
-    s.VideoStatus = 0;
-    link.SendPacket(s.CommandBytes);
     setPanelText(3, QStringLiteral("Video Sense Sent"));
     linkState().setPanel3Picture(LinkState::OfflinePicture);
-    LinkTimer limit(link.timings().timeRes);
-    QObject::connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
-    link.WaitOn(limit, [&s] { return s.VideoStatus != 0; });
-    return s.VideoStatus;
+    return link.StatusRead(VideoStatusRequest(), link.timings().timeRes);
 }
 
 void FrmStart::standardSelectMode(bool manual) {
-    SharedState& s = state();
     if (!link.OpenPortIfClosed()) return;  // said why, once
-    const DeviceLink::Exchange hold(link); // the read, its message and the mode command
-    s.CommandBytes = VideoStatusRequest();
     const int status = readVideoStatus();
+    if (link.ChangeLost()) return; // said once
     if (status == 0) {
         MsgBox(QStringLiteral("Mode Set error"));
         linkState().setPComBut(LinkState::Indicator::Red);
@@ -52,8 +44,7 @@ void FrmStart::standardSelectMode(bool manual) {
         return;
     }
     // No acknowledgement is awaited; the next status reply sets the check marks.
-    s.CommandBytes = StandardSelectModeCommand(manual ? 1 : 0);
-    link.SendPacket(s.CommandBytes);
+    if (!link.SendPacket(StandardSelectModeCommand(manual ? 1 : 0))) return;
     setPanelText(3, manual ? QStringLiteral("Changed to Manual Mode")
                            : QStringLiteral("Changed to Auto Mode"));
 }
@@ -76,9 +67,7 @@ void FrmStart::charInserter(bool on) {
         s.IsSaved = false;
         return;
     }
-    const DeviceLink::Exchange hold(link); // across the failure message
-    s.CommandBytes = SetCharInserterCommand(on);
-    if (link.AcknowledgementWait(link.dPause)) {
+    if (link.AcknowledgementWait(SetCharInserterCommand(on), link.dPause)) {
         mnuCharOn->setCheckMark(on);
         mnuCharOff->setCheckMark(!on);
     } else {

@@ -46,8 +46,7 @@
 namespace qm {
 
 // The box of a device that stopped answering in interactive mode (the poll's, an editor's).
-inline const QString CommErrorMessage =
-    QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
+inline const QString& CommErrorMessage = LinkText::CommError;
 
 class DisplayRefresh;
 
@@ -212,11 +211,11 @@ public:
     // value into its own record in the display base `ParDisType`; for the VITC lines it runs
     // the line rules and, in interactive mode unless `IsSendBlocked`, sends the line numbers.
     void cSetControl(const QString& name, int Index);
-    // The editors' acknowledgement wait, for any editor that sends one command: `command`
-    // into `CommandBytes`, "Sent" in panel 1, the frame written, then wait on `dPause` for
-    // "Ack In". When not acknowledged, `failure` in an OK-only box without title. Nothing is
-    // retried. True when acknowledged. Called only while the link is free (from the work
-    // given to sendWhenFree), so the answer judged is this command's own.
+    // The editors' acknowledgement wait, for any editor that sends one command: "Sent" in
+    // panel 1, `command` written, then wait on `dPause` for "Ack In". When not acknowledged,
+    // `failure` in an OK-only box without title (DeviceLink::ReportFailure). Nothing is
+    // retried. True when acknowledged. Called from the work given to sendWhenFree, so the
+    // answer judged is this command's own.
     bool SendEditorCommand(const CommandList& command, const QString& failure);
     // An editor's sending: now when the link is free, otherwise once the exchange in progress
     // has been judged. `send` tests its conditions (interactive mode, the send block) and
@@ -313,8 +312,8 @@ public:
     void highlight(SetupControl control, int index, bool on) override;
     void setCharMenus(bool on, bool off) override;
     void setWindowMessage(const QString& text) override;
-    void deviceStoppedAnswering() override;
-    void deviceFellSilent() override;
+    // LinkHost: the device is lost; offline now, or when the file command ends.
+    void deviceLost() override;
 
     // ---- menus ---------------------------------------------------------------------------
     MenuEntry* mnuNew = nullptr;
@@ -443,6 +442,7 @@ private:
     void sendVitcLines();
     bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
+    void pollTick();
     void stopPollAndGoOffline();
     void standardSelectMode(bool manual);
     void charInserter(bool on);
@@ -453,14 +453,13 @@ private:
 
     QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
     int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
-    bool pollTickRunning_ = false;
     bool sentAtLastTick_ = false; // the last poll tick found an acknowledgement outstanding
     // The reported and the selected standard when the operator last answered No to the
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
     bool interactiveSuspended_ = false;     // a file command runs with interactive mode off
-    bool deviceLostWhileSuspended_ = false; // ... and found the device silent
+    bool deviceLostWhileSuspended_ = false; // ... and lost the device
     DisplayRefresh* display_ = nullptr;
 };
 

@@ -72,7 +72,8 @@ void FrmStart::enterInteractive() {
             mnuHD7380Q->setEnabled(true);
         }
     }
-    storeInMode(QStringLiteral("On"));
+    // A device lost on the way has taken the program offline and stored that.
+    if (!link.ChangeLost()) storeInMode(QStringLiteral("On"));
 }
 
 void FrmStart::mnuInter_Click() {
@@ -86,26 +87,18 @@ void FrmStart::mnuOff_Click() {
 
 // The status request and its wait, shared by the normal poll and the local-mode probe.
 void FrmStart::pollStatusRequest() {
-    SharedState& s = state();
-    s.CommandBytes = VideoStatusRequest();
-    s.DeviceVideoStandard.clear();
-    link.StatusWait();
+    link.StatusWait(VideoStatusRequest());
 }
 
 void FrmStart::InterTime_Timer() {
-    SharedState& s = state();
-    // No tick starts an exchange inside another's wait or box, whatever timer that wait runs
-    // on, nor ahead of work already waiting for the link.
-    if (!s.IsPollAllowed || link.dPause.Enabled() || !link.MayStartNow()) return;
-    // A tick that is still inside its waits or its questions lets no second one start: the
-    // second would ask the same question over the first.
-    if (pollTickRunning_) return;
-    pollTickRunning_ = true;
-    const struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{pollTickRunning_};
+    if (!state().IsPollAllowed || link.dPause.Enabled()) return;
+    // A tick is a change of the link: it is skipped, not put off, while another change runs
+    // (a tick inside the first tick's question among them) or work waits for the link.
+    link.RunIfFree([this] { pollTick(); });
+}
 
+void FrmStart::pollTick() {
+    SharedState& s = state();
     s.AnimationStep = s.AnimationStep + 1;
     if (s.AnimationStep > 4) s.AnimationStep = 0;
     linkState().hideActivityImages();

@@ -7,6 +7,8 @@
 #include "UiTimings.h"
 #include "device/SetupSenders.h"
 
+#include <QApplication>
+
 namespace qm {
 
 void FrmStart::connectLink() {
@@ -21,6 +23,11 @@ void FrmStart::connectLink() {
     connect(bSend, &QPushButton::clicked, &link, whenFree(&DeviceLink::bSend_Click));
     connect(bBroad, &QPushButton::clicked, &link, whenFree(&DeviceLink::bBroad_Click));
     on(bSConfig, &QPushButton::clicked, &FrmStart::bSConfig_Click);
+    // Put-off work waits while a dialog or a menu is open, not only a box of the program's.
+    link.setModalCheck([] {
+        return QApplication::activeModalWidget() != nullptr ||
+               QApplication::activePopupWidget() != nullptr;
+    });
     // The link state changes several times per command; the window shows it from one
     // refresh of what changed (DisplayRefresh.h).
     display_ = new DisplayRefresh(
@@ -71,7 +78,7 @@ void FrmStart::bSConfig_Click() {
         // reported by the identification: every step of the run would only fail after it.
         if (!link.Identified() &&
             (link.LastAnswerMissing() || panelText(1) == LinkText::LocalMode)) {
-            deviceStoppedAnswering();
+            link.LoseDevice();
             return;
         }
         SendSetup(link, *this);

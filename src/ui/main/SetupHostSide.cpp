@@ -123,18 +123,11 @@ void FrmStart::setWindowMessage(const QString& text) {
 
 // As the poll does when the device fails it. While a file command has interactive mode
 // suspended, the program goes offline when the command ends instead of resuming it.
-void FrmStart::deviceStoppedAnswering() {
+void FrmStart::deviceLost() {
     if (mnuInter->checked())
         stopPollAndGoOffline();
     else if (interactiveSuspended_)
         deviceLostWhileSuspended_ = true;
-}
-
-// An editor's command got no answer at all: the poll's own words, once for the change, and
-// offline; the poll would only say it again at its next tick.
-void FrmStart::deviceFellSilent() {
-    MsgBox(CommErrorMessage);
-    deviceStoppedAnswering();
 }
 
 } // namespace qm

@@ -16,13 +16,11 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
     return SendEditorCommand(command, failure, link.dPause, false);
 }
 
-// Runs only where the link is free: the editors reach it through sendWhenFree, so its answer
+// Runs inside a change of the link: the editors reach it through sendWhenFree, so its answer
 // is this command's own.
 bool FrmStart::SendEditorCommand(const CommandList& command, const QString& failure,
                                  LinkTimer& timer, bool holdsSends) {
-    const DeviceLink::Exchange hold(link); // across the failure message
     SharedState& s = state();
-    s.CommandBytes = command;
     bool acknowledged = false;
     {
         // The hold ends with the wait, also when a handler run inside it fails; the failure
@@ -34,7 +32,7 @@ bool FrmStart::SendEditorCommand(const CommandList& command, const QString& fail
             }
         } hold{holdsSends};
         if (holdsSends) s.IsSendBlocked = true;
-        acknowledged = link.AcknowledgementWait(timer);
+        acknowledged = link.AcknowledgementWait(command, timer);
     }
     if (!acknowledged) link.ReportFailure(failure);
     return acknowledged;

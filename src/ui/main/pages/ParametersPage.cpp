@@ -115,12 +115,25 @@ void FrmStart::VScroll2_Change() {
 }
 
 // A row's value, as the operator or code changes it: shown, stored, and in interactive mode
-// sent (row i and record i are the same parameter).
+// sent (row i and record i are the same parameter). The send is put off by the parameter's
+// class and number, not by its row: a sort may move the parameter to another row before it
+// runs.
 void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
-    sendWhenFree(QStringLiteral("parameter %1").arg(index), [this, index] {
-        if (isInteractive()) SendParameter(link, static_cast<qint16>(index));
-    });
+    if (parameterRowShowsRecord(index)) {
+        const ParameterRecord& p = state().ParameterList[index];
+        const int parameterClass = p.Class;
+        const int number = p.Parameter;
+        sendWhenFree(QStringLiteral("parameter %1/%2").arg(parameterClass).arg(number),
+                     [this, parameterClass, number] {
+                         const QList<ParameterRecord>& list = state().ParameterList;
+                         for (int i = 0; i < list.size(); ++i)
+                             if (list[i].Class == parameterClass && list[i].Parameter == number) {
+                                 if (isInteractive()) SendParameter(link, static_cast<qint16>(i));
+                                 return;
+                             }
+                     });
+    }
     state().IsSaved = false;
 }
 

@@ -20,6 +20,21 @@ constexpr int TextWindowRow = 13;
 // The characters a text window row holds.
 constexpr int TextWindowWidth = 32;
 
+// A window's send is put off by the window's number, not by its row: the rows may be rebuilt
+// and sorted before it runs.
+int windowNumberAt(int index) {
+    const QList<WindowRecord>& windows = state().CharWindows;
+    return index >= 0 && index < windows.size() ? windows[index].Number : -1;
+}
+
+// The row of window `number` now; -1 when it is gone.
+int windowIndexOf(int number) {
+    const QList<WindowRecord>& windows = state().CharWindows;
+    for (int i = 0; i < windows.size(); ++i)
+        if (windows[i].Number == number) return i;
+    return -1;
+}
+
 } // namespace
 
 void FrmStart::chDblSize_Click(int index) {
@@ -70,8 +85,10 @@ void FrmStart::applyHorizontalLimit(int index) {
 // The window goes out highlighted, then the characters go off and on again, whatever the
 // "Char Inserter" menu showed.
 void FrmStart::chOnOff_Click(int index) {
-    sendWhenFree(QStringLiteral("chOnOff %1").arg(index), [this, index] {
-        if (!mayEditorsSend()) return;
+    const int number = windowNumberAt(index);
+    sendWhenFree(QStringLiteral("chOnOff %1").arg(number), [this, number] {
+        const int index = windowIndexOf(number);
+        if (index < 0 || !mayEditorsSend()) return;
         SendWindow(link, *this, qint16(index));
         SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
         if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
@@ -81,8 +98,10 @@ void FrmStart::chOnOff_Click(int index) {
 }
 
 void FrmStart::sendWindowWhenFree(int index) {
-    sendWhenFree(QStringLiteral("window %1").arg(index), [this, index] {
-        if (isInteractive()) SendWindow(link, *this, qint16(index));
+    const int number = windowNumberAt(index);
+    sendWhenFree(QStringLiteral("window %1").arg(number), [this, number] {
+        const int index = windowIndexOf(number);
+        if (index >= 0 && isInteractive()) SendWindow(link, *this, qint16(index));
     });
 }
 

@@ -1,0 +1,305 @@
+// The exchange patterns: the ways a command waits for the device's answer, and how an answer
+// that does not come, comes late or is a refusal is judged. Who may start an exchange, and
+// when, is the gate's (LinkGate.h).
+//
+// Answers are one byte without a tag: a late answer cannot be told from the answer of the
+// next command. The link makes that as right as the protocol allows:
+// - every pattern first takes what waits in the input, so what came before its send is never
+//   taken as its answer;
+// - a wait that took nothing at all lets a late answer come for a bounded while before the
+//   pattern returns (LateAnswerWait), so the next command does not meet it; what comes then
+//   counts as none for its own command, and tells that the device answers too late;
+// - a refusal inside a wait is not undone by an acknowledgement later in the same wait.
+// A device that answers later than both waits together still has its answer taken as the
+// next command's: nothing on the line can tell them apart.
+#include "DeviceLink.h"
+
+#include "Commands.h"
+#include "model/SharedState.h"
+#include "platform/PromptService.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+// What a wait lets run: everything, the operator's input included. The window stays usable
+// while the device answers; what the operator starts meanwhile that needs the link is put off
+// by the gate, not held back with the input, which would replay clicks and keys later where
+// they no longer belong.
+constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::AllEvents;
+} // namespace
+
+DeviceLink::Exchange::Exchange(DeviceLink& link) : link_(link) {
+    if (link_.exchanges_++ == 0) link_.gate_.checkExchangeStart();
+}
+
+DeviceLink::Exchange::~Exchange() {
+    --link_.exchanges_;
+}
+
+void DeviceLink::runEvents(QEventLoop::ProcessEventsFlags flags) {
+    gate_.enterWait();
+    const struct Left {
+        LinkGate& gate;
+        ~Left() { gate.leaveWait(); }
+    } left{gate_};
+    QCoreApplication::processEvents(WaitEvents | flags);
+}
+
+void DeviceLink::LetMessagesRun(bool mayBlock) {
+    runEvents(mayBlock && !ReceiverHasWork() ? QEventLoop::WaitForMoreEvents
+                                             : QEventLoop::AllEvents);
+}
+
+// Enables `timer`, then lets pending messages run, running the receiver after each pass unless
+// `receive` is false, until the timer is disabled (its tick, or a handler), `until` holds, or
+// the port is closed (the timer is then disabled: nothing more can come). The receiver runs
+// once more at the end. A pass costs no CPU while nothing happens.
+void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
+    const Exchange exchange(*this);
+    timer.setEnabled(true);
+    bool ended = false; // by `until` or a closed port, not by the timer
+    while (timer.Enabled()) {
+        if (!line_->isOpen()) {
+            timer.setEnabled(false); // nothing more can come, and its tick must send nothing
+            ended = true;
+            break;
+        }
+        if (until && until()) {
+            ended = true;
+            break;
+        }
+        if (receive) {
+            LetMessagesRun();
+            ReceivePacket();
+        } else {
+            // The serial event takes the answer.
+            runEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    // The timer's tick and the answer can come in the same pass, the tick handled first:
+    // an answer that has already arrived is still taken, not left for the next exchange.
+    if (!ended) LetMessagesRun(false);
+    ReceivePacket();
+}
+
+void DeviceLink::TakeWaitingInput() {
+    // What has arrived but not yet been read from the port is read first. A pass of the event
+    // loop costs more than the whole exchange's own work: it is made only when the port has
+    // something to read.
+    if (line_->isOpen() && line_->BytesUnread() > 0) runEvents(QEventLoop::AllEvents);
+    const quint64 before = messagesTaken_;
+    while (ReceiverHasWork())
+        ReceivePacket();
+    if (answerMissing_ && messagesTaken_ != before) noteLateAnswer();
+}
+
+void DeviceLink::noteLateAnswer() {
+    gate_.change().late = true;
+}
+
+quint64 DeviceLink::beginAnswerCount() {
+    TakeWaitingInput();
+    answerMissing_ = false;
+    return messagesTaken_;
+}
+
+void DeviceLink::endAnswerCount(quint64 before) {
+    answerMissing_ = line_->isOpen() && messagesTaken_ == before;
+    if (answerMissing_) gate_.change().silent = true;
+}
+
+void DeviceLink::letLateAnswerCome(int interval) {
+    if (!answerMissing_ || !line_->isOpen()) return;
+    const int quiet =
+        std::clamp(interval, timings_.LateAnswerWait, 4 * std::max(1, timings_.LateAnswerWait));
+    LinkTimer wait(quiet);
+    connect(&wait, &LinkTimer::Timer, &wait, [&wait] { wait.setEnabled(false); });
+    const quint64 before = messagesTaken_;
+    WaitOn(wait, [&] { return messagesTaken_ != before; });
+    while (ReceiverHasWork())
+        ReceivePacket();
+    if (messagesTaken_ != before) noteLateAnswer();
+}
+
+bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
+    const Exchange exchange(*this);
+    lastAcknowledged_ = false;
+    if (gate_.change().lost) return false; // said once; the change sends nothing more
+    const quint64 before = beginAnswerCount();
+    const quint64 refusals = refusalsTaken_;
+    const auto acknowledged = [&] {
+        return refusalsTaken_ == refusals && status_.panel(1) == LinkText::AckIn;
+    };
+    status_.setPanel(1, LinkText::Sent);
+    if (!writeFrame(command)) return false;
+    WaitOn(T, acknowledged);
+    T.setEnabled(false);
+    endAnswerCount(before);
+    lastAcknowledged_ = acknowledged();
+    letLateAnswerCome(T.Interval());
+    return lastAcknowledged_;
+}
+
+bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer& T) {
+    const Exchange exchange(*this);
+    lastAcknowledged_ = false;
+    if (gate_.change().lost) return false;
+    const quint64 before = beginAnswerCount();
+    const quint64 refusals = refusalsTaken_;
+    status_.setPanel(1, LinkText::Sent);
+    if (!writeFrame(command)) return false;
+    WaitOn(T, {}, false);
+    endAnswerCount(before);
+    lastAcknowledged_ = refusalsTaken_ == refusals && status_.panel(1) == LinkText::AckIn;
+    letLateAnswerCome(T.Interval());
+    return lastAcknowledged_;
+}
+
+void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
+    const Exchange exchange(*this);
+    if (gate_.change().lost) return;
+    SharedState& s = state();
+    timeRes.setInterval(timings_.timeRes);
+    const quint64 before = beginAnswerCount();
+    // Emptied only now: a late reply taken above cannot fill it for this request.
+    s.DeviceVideoStandard.clear();
+    statusRepeat_ = command;
+    const struct Done {
+        CommandList& repeat;
+        ~Done() { repeat.clear(); }
+    } done{statusRepeat_};
+    if (!writeFrame(command)) return;
+    const auto standardKnown = [&s] { return !s.DeviceVideoStandard.isEmpty(); };
+    if (!untilStandard) {
+        // Ends at the first byte waiting; until then `timeRes`'s tick repeats the request once.
+        // The wait over, the timer stops too: a byte that ended the wait without being the
+        // reply would otherwise leave its tick to send the request outside any exchange.
+        WaitOn(timeRes, [this] { return ReceiverHasWork(); });
+        timeRes.setEnabled(false);
+    } else {
+        // Ends at the reply that names a standard rather than at any byte: the device
+        // acknowledges the unacknowledged standard commands sent just before a start-over, and
+        // that byte would end the wait before the reply came. Every reply frame the receiver
+        // takes disables timeRes; its tick repeats the request, which gets a wait of its own.
+        WaitOn(timeRes, standardKnown);
+        timeRes.setEnabled(false);
+        if (!standardKnown() && line_->isOpen()) {
+            LinkTimer repeatWait(timings_.timeRes);
+            connect(&repeatWait, &LinkTimer::Timer, &repeatWait,
+                    [&repeatWait] { repeatWait.setEnabled(false); });
+            WaitOn(repeatWait, standardKnown);
+        }
+    }
+    endAnswerCount(before);
+    const QString standard = s.DeviceVideoStandard;
+    letLateAnswerCome(timings_.timeRes);
+    s.DeviceVideoStandard = standard; // a late reply counts as none for this request
+}
+
+int DeviceLink::SingleRead(const CommandList& command, const std::function<void()>& afterSend) {
+    const Exchange exchange(*this);
+    if (gate_.change().lost) return 0;
+    const quint64 before = beginAnswerCount();
+    state().VideoStatus = 0;
+    if (!writeFrame(command)) return 0;
+    if (afterSend) afterSend();
+    ReceivePacket();
+    endAnswerCount(before);
+    return state().VideoStatus;
+}
+
+int DeviceLink::StatusRead(const CommandList& command, int limitMs) {
+    const Exchange exchange(*this);
+    if (gate_.change().lost) return 0;
+    SharedState& s = state();
+    const quint64 before = beginAnswerCount();
+    s.VideoStatus = 0;
+    if (!writeFrame(command)) return 0;
+    LinkTimer limit(limitMs);
+    connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
+    WaitOn(limit, [&s] { return s.VideoStatus != 0; });
+    endAnswerCount(before);
+    const int status = s.VideoStatus;
+    letLateAnswerCome(limitMs);
+    s.VideoStatus = status;
+    return status;
+}
+
+bool DeviceLink::Identified() const {
+    const QString p4 = status_.panel(4);
+    return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
+}
+
+void DeviceLink::IdentificationWait() {
+    const Exchange exchange(*this); // its failure message included
+    if (gate_.change().lost) return;
+    const quint64 before = beginAnswerCount();
+    status_.setPanel(4, QStringLiteral("Getting ID"));
+    if (!writeFrame(IdentificationRequest())) return;
+    WaitOn(dPause, [this] { return Identified(); });
+    dPause.setEnabled(false);
+    endAnswerCount(before);
+    const int interval = dPause.Interval();
+    dPause.setInterval(timings_.dPauseAfterId);
+    if (Identified() || !line_->isOpen()) return;
+    letLateAnswerCome(interval);
+    status_.setPComBut(LinkState::Indicator::Red);
+    status_.hideActivityImages();
+    // A reply that came after the wait does not identify the device: it is reported as late.
+    status_.setPanel(4, QStringLiteral("Get Id Failed. "));
+    if (AnswersLate())
+        MsgBox(LinkText::IdentificationLate);
+    else if (status_.panel(1) == LinkText::LocalMode)
+        MsgBox(QStringLiteral("Local Mode detected, Interactive mode suspended."));
+    else
+        MsgBox(QStringLiteral("Ensure that the PC is properly connected and the proper Com "
+                              "Port is selected from the Options Menu."));
+}
+
+void DeviceLink::GetFirmwareVersion() {
+    const Exchange exchange(*this);
+    if (gate_.change().lost) return;
+    SharedState& s = state();
+    // Only this device's answer to this query counts: what waits in the input is taken first,
+    // and only then is the version of an earlier query or device cleared.
+    TakeWaitingInput();
+    s.FirmwareVersion.clear();
+    for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
+        FirmwareTimer.setEnabled(false);
+        FirmwareTimer.setInterval(timings_.FirmwareTimer);
+        s.IsAwaitingFirmware = true;
+        if (!writeFrame(FirmwareVersionRequest())) break;
+        WaitOn(FirmwareTimer);
+        if (!s.FirmwareVersion.isEmpty() || !line_->isOpen())
+            break; // answered, or no port: one box, not one per attempt
+    }
+    s.IsAwaitingFirmware = false;
+    // While the query waited, the receiver left everything waiting until 21 bytes were
+    // there: an answer byte or a status reply that came meanwhile is taken now, not as the
+    // answer of the next exchange.
+    while (ReceiverHasWork())
+        ReceivePacket();
+}
+
+void DeviceLink::ReportFailure(const QString& failure) {
+    if (gate_.change().lost) return; // the change has said why already
+    if (answerMissing_ && host_->isInteractive()) {
+        const bool late = AnswersLate();
+        if (LoseDevice()) MsgBox(late ? LinkText::CommErrorLate : LinkText::CommError);
+        return;
+    }
+    MsgBox(failure);
+}
+
+bool DeviceLink::LoseDevice() {
+    LinkGate::ChangeState& change = gate_.change();
+    if (change.lost) return false;
+    change.lost = gate_.inChange();
+    host_->deviceLost();
+    return true;
+}
+
+} // namespace qm

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+// The gate of the device link: who may talk to the device, and when. Everything the link
+// does with the device happens inside a change; this file is the whole of the rules.
+//
+// 1. A change is one piece of work that talks to the device: an operator's edit with the
+//    commands it sends, a menu command, a link button, Send Setup, New or Open with the
+//    configuration they send, the poll's tick, the About box's query. It starts through
+//    WhenIdle (RunIfFree for the poll, which skips a tick rather than queue it).
+// 2. A change starts at once only at the top of the event loop: no change running, no link
+//    wait, message box, dialog or menu open, and nothing put off waiting before it.
+//    Otherwise it is put off.
+// 3. Put-off work runs only from the top of the event loop, never inside a wait, a box, a
+//    dialog or a menu, whoever opened it; in the order it came, one change per pass of the
+//    event loop. A change put off for a target (a window, a parameter: what it changes, never
+//    where it is shown) replaces one for the same target still waiting, and reads its values
+//    when it runs.
+// 4. A change's own code (not a handler that runs inside one of its waits or boxes) may send
+//    several commands and start further changes: those run inside it, at once and in its
+//    order, ahead of anything put off meanwhile.
+// 5. An exchange begun anywhere else, outside every change or from a handler inside a
+//    change's wait or box, is a fault of its caller: it is reported, and ends a test run at
+//    once (QM_STRICT_LINK_GATE). The exchange patterns check it; nothing else starts one.
+// 6. The first time a change finds the device lost (silent, too late, its port gone, stalled
+//    or closed) the change says so once and ends: its later commands send nothing and show
+//    nothing, and the program goes offline once (DeviceLink::LoseDevice).
+
+namespace qm {
+
+class LinkGate : public QObject {
+    Q_OBJECT
+public:
+    using Action = std::function<void()>;
+
+    explicit LinkGate(int retryMs, QObject* parent = nullptr);
+
+    // Runs `action` as a change now when the link is free, or as part of the change whose own
+    // code calls it; otherwise puts it off (rule 3).
+    void WhenIdle(Action action, const QString& target = {});
+    // Always puts `action` off, even when the link is free: for the receiver, whose handlers
+    // may run inside any wait.
+    void Later(Action action, const QString& target = {});
+    // Runs `action` as a change now when the link is free; otherwise does nothing.
+    bool RunIfFree(const Action& action);
+    // True when an exchange started from here would run now: the link is free, or the caller
+    // is the running change's own code.
+    bool MayStartNow() const;
+    bool inChange() const { return inChange_; }
+    int putOffCount() const { return int(putOff_.size()); }
+
+    // True when no change runs and nothing waits: what the poll and the tests look at.
+    bool idle() const { return !inChange_ && putOff_.isEmpty(); }
+
+    // The link's own waits, counted for the depth at which code runs.
+    void enterWait() { ++waits_; }
+    void leaveWait() { --waits_; }
+    // Tells whether a dialog or a menu of the window is open (a modal widget or a popup). The
+    // link has no widgets of its own; the main window gives it this.
+    void setModalCheck(std::function<bool()> check) { modalCheck_ = std::move(check); }
+
+    // Every exchange pattern calls it before it sends: reports an exchange begun outside a
+    // change or from inside a change's wait or box (rule 5).
+    void checkExchangeStart() const;
+
+    // What the running change has met so far.
+    struct ChangeState {
+        bool lost = false;   // the device was lost and the change said so
+        bool silent = false; // an exchange of the change got no answer in its wait
+        bool late = false;   // an answer came after its wait had ended
+    };
+    ChangeState& change() { return change_; }
+    const ChangeState& change() const { return change_; }
+
+private:
+    // How deep inside waits, boxes, dialogs and menus the code now running is; a change's
+    // own code runs at 0.
+    int depth() const;
+    bool atTop() const { return depth() == 0; }
+    void runChange(const Action& action);
+    void putOff(Action action, const QString& target);
+    void schedule();
+    void runPutOff();
+
+    struct PutOff {
+        QString target;
+        Action action;
+    };
+    QList<PutOff> putOff_;
+    bool inChange_ = false;
+    bool scheduled_ = false;
+    int waits_ = 0;
+    ChangeState change_;
+    std::function<bool()> modalCheck_;
+    // Put-off work that found a box, a dialog or a menu open looks again after this long.
+    QTimer retry_;
+};
+
+} // namespace qm
