@@ -263,9 +263,16 @@ void DeviceLink::bClose_Click() {
     showPortClosed(QStringLiteral("Port Closed "));
 }
 
+// A port that does not open is a device lost for the change that needed it: bOpen has said
+// why, and in interactive mode the program goes offline rather than try again at every poll.
+// Once lost, the change does not try again.
 bool DeviceLink::OpenPortIfClosed() {
-    if (!line_->isOpen()) bOpen_Click();
-    return line_->isOpen();
+    if (line_->isOpen()) return true;
+    if (gate_.change().lost) return false;
+    bOpen_Click();
+    if (line_->isOpen()) return true;
+    LoseDevice();
+    return false;
 }
 
 void DeviceLink::bGetID_Click() {

@@ -189,7 +189,8 @@ public:
     // A request answered by the video status within `limitMs` (the Standard Select Mode
     // entries): `VideoStatus` cleared, the request written, wait until a status reply sets
     // it or the limit. Returns `VideoStatus`.
-    int StatusRead(const CommandList& command, int limitMs);
+    int StatusRead(const CommandList& command, int limitMs,
+                   const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
     // Panel 4 names an identified device: it ends in "7380" or "7380Q".

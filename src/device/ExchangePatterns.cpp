@@ -211,13 +211,15 @@ int DeviceLink::SingleRead(const CommandList& command, const std::function<void(
     return state().VideoStatus;
 }
 
-int DeviceLink::StatusRead(const CommandList& command, int limitMs) {
+int DeviceLink::StatusRead(const CommandList& command, int limitMs,
+                           const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
     if (gate_.change().lost) return 0;
     SharedState& s = state();
     const quint64 before = beginAnswerCount();
     s.VideoStatus = 0;
     if (!writeFrame(command)) return 0;
+    if (afterSend) afterSend();
     LinkTimer limit(limitMs);
     connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
     WaitOn(limit, [&s] { return s.VideoStatus != 0; });

@@ -128,8 +128,10 @@ private slots:
     // waits: one box for the whole change, then offline.
     void editorChangeWithoutAnswers_data() {
         QTest::addColumn<int>("delay"); // -1: silent
-        QTest::newRow("silent") << -1;
-        QTest::newRow("answering later than the waits") << 2 * uiTimings().link.dPauseAfterId;
+        QTest::addColumn<QString>("box");
+        QTest::newRow("silent") << -1 << CommErrorMessage;
+        QTest::newRow("answering later than the waits")
+            << 2 * uiTimings().link.dPauseAfterId << LinkText::CommErrorLate;
     }
     void editorChangeWithoutAnswers() {
         QFETCH(int, delay);
@@ -142,7 +144,8 @@ private slots:
             rig.sim.setDefaultAnswer(Answer::Ack, delay);
         CheckBox* on = w().windows.chOnOff(row); // the window, its slate, characters off and on
         on->setValue(on->value() == CheckBox::Set ? CheckBox::Clear : CheckBox::Set);
-        QCOMPARE(rig.boxes, QStringList{CommErrorMessage});
+        QFETCH(QString, box);
+        QCOMPARE(rig.boxes, QStringList{box});
         verifyOfflineAndQuiet();
         QCOMPARE(rig.sim.frames().size(), 1); // nothing more of the change went out
     }

@@ -21,9 +21,10 @@ void FrmStart::mnuMan_Click() {
 // receive pass right after the write would find no reply from a prompt device and report
 // "Mode Set error" nearly every time. Nothing is sent twice.
 int FrmStart::readVideoStatus() {
-    setPanelText(3, QStringLiteral("Video Sense Sent"));
-    linkState().setPanel3Picture(LinkState::OfflinePicture);
-    return link.StatusRead(VideoStatusRequest(), link.timings().timeRes);
+    return link.StatusRead(VideoStatusRequest(), link.timings().timeRes, [this] {
+        setPanelText(3, QStringLiteral("Video Sense Sent"));
+        linkState().setPanel3Picture(LinkState::OfflinePicture);
+    });
 }
 
 void FrmStart::standardSelectMode(bool manual) {

@@ -45,9 +45,9 @@ void FrmStart::suspendInteractive() {
 
 void FrmStart::resumeInteractive() {
     interactiveSuspended_ = false;
-    // The device was lost during the command and has said so, or its port is closed: offline,
-    // with no poll to say it again every period.
-    if (std::exchange(deviceLostWhileSuspended_, false) || !link.PortOpen()) {
+    // The device was lost during the command (silent, its port gone or not to be opened) and
+    // has said so: offline, with no poll to say it again every period.
+    if (std::exchange(deviceLostWhileSuspended_, false)) {
         mnuOff->setCheckMark(false);
         stopPollAndGoOffline();
         return;
