@@ -125,7 +125,10 @@ bool DeviceLink::writeFrame(const CommandList& command) {
             deadline.start(timings_.DrainTimeout);
             while (!expired && line_->isOpen() && line_->OutBufferCount() > 0)
                 runEvents(QEventLoop::WaitForMoreEvents);
-            if (!line_->isOpen()) return false; // vanished: its lost-port event takes it offline
+            if (!line_->isOpen()) { // vanished under the drain
+                portVanished();
+                return false;
+            }
             if (line_->OutBufferCount() > 0) {
                 ComP1_OnComm(comEventCTSTO); // stalled: the clear-to-send timeout path
                 return false;
@@ -137,7 +140,12 @@ bool DeviceLink::writeFrame(const CommandList& command) {
     }
 
     // Nothing was written. The operator is told once, and the command is not counted as
-    // acknowledged: the change that sent it ends here, and the program goes offline.
+    // acknowledged: the change that sent it ends here, and the program goes offline. A port the
+    // link had open has vanished: that is what the operator is told.
+    if (linkOpen_) {
+        portVanished();
+        return false;
+    }
     if (gate_.change().lost) return false;
     status_.setPanel(2, QStringLiteral("Port Closed"));
     status_.setPComBut(LinkState::Indicator::Red);
@@ -172,6 +180,13 @@ void DeviceLink::portGone(const QString& message) {
     const bool first = LoseDevice();
     ClosePort(9);
     if (first) MsgBox(message);
+}
+
+// Not a time-out: the port itself is gone. The operator learns which one, and that the program
+// is offline until it is back and opened again; once, whichever notices it first: the port's
+// own event, or an exchange that finds the port closed under it.
+void DeviceLink::portVanished() {
+    if (linkOpen_) portGone(PortLostMessage(line_->CommPort()));
 }
 
 void DeviceLink::ClosePort(qint16 reason) {
@@ -325,9 +340,7 @@ void DeviceLink::ComP1_OnComm(int commEvent) {
         portGone(QStringLiteral("CTS Timeout Transfer aborted"));
         break;
     case comEventPortLost:
-        // Not a time-out: the port itself is gone. The operator learns which one, and that
-        // the program is offline until it is back and opened again.
-        portGone(PortLostMessage(line_->CommPort()));
+        portVanished();
         break;
     default: // framing errors and receive overflows: nothing
         break;

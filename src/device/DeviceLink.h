@@ -274,6 +274,7 @@ private:
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showPortClosed(const QString& panel2);
     void portGone(const QString& message);
+    void portVanished();
     void onFrameGap();
     // Takes what waits in the input before an exchange sends; what it takes after an
     // exchange that got no answer is that exchange's late answer.

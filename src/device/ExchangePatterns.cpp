@@ -64,6 +64,7 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
     while (timer.Enabled()) {
         if (!line_->isOpen()) {
             timer.setEnabled(false); // nothing more can come, and its tick must send nothing
+            portVanished();          // when the link had it open: it is gone
             ended = true;
             break;
         }

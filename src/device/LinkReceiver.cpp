@@ -56,7 +56,6 @@ bool inList(quint8 code, std::initializer_list<std::pair<int, int>> ranges) {
     return false;
 }
 
-
 } // namespace
 
 namespace {

@@ -50,8 +50,8 @@ void SendSlate(DeviceLink& link, SetupHost& host) {
                     link.ReportFailure(QStringLiteral("Slate On error"));
                 return;
             }
-            if (!link.AcknowledgementWait(
-                    SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1])), link.dPause))
+            if (!link.AcknowledgementWait(SetSlateModeCommand(SlateModeCodeOf(editors.ComWin[1])),
+                                          link.dPause))
                 link.ReportFailure(QStringLiteral("Slate Mode Assignment error"));
         },
         QStringLiteral("SendSlate"));

@@ -40,8 +40,8 @@ void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index) {
             if (index < 0) return;
             const SetupConfiguration editors = host.gatherSetup();
             if (!link.AcknowledgementWait(WindowCommandOf(state().CharWindows[index],
-                                                          editors.row(index),
-                                                          editors.ComWin[3], HighlightBit),
+                                                          editors.row(index), editors.ComWin[3],
+                                                          HighlightBit),
                                           link.dPause))
                 link.ReportFailure(QStringLiteral("Window Assignment error"));
             if (host.isInteractive()) SendSlate(link, host);

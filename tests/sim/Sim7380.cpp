@@ -43,6 +43,7 @@ void Sim7380::reset() {
     answersLeft_ = -1;
     noise_.clear();
     raw_.clear();
+    triggers_.clear();
     split_.clear();
     splitGapMs_ = 0;
 }
@@ -169,6 +170,13 @@ void Sim7380::answer(const QByteArray& f) {
     const int address = quint8(f[2]);
     const int code = quint8(f[4]);
     follow(f);
+    if (auto trigger = triggers_.find(code); trigger != triggers_.end()) {
+        if (trigger->second == Trigger::HangUp) {
+            hangUp_ = true; // the thread closes both sides at its next pass
+            return;
+        }
+        schedule(frame(QByteArray::fromHex("0F00BB")), 0);
+    }
     if (answersLeft_ == 0) return; // gone silent
     if (answersLeft_ > 0) --answersLeft_;
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
@@ -319,6 +327,11 @@ void Sim7380::sendPieces(const QList<QByteArray>& pieces, int gapMs) {
         when += std::chrono::milliseconds(gapMs);
     }
     wake();
+}
+
+void Sim7380::setTrigger(int code, Trigger trigger) {
+    std::lock_guard lock(mutex_);
+    triggers_[code] = trigger;
 }
 
 void Sim7380::hangUp() {

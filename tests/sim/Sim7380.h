@@ -83,6 +83,10 @@ public:
     void sendPieces(const QList<QByteArray>& pieces, int gapMs);
     // The device vanishes: the master side closes.
     void hangUp();
+    // What it does of its own accord when a frame with command code `code` arrives, before it
+    // answers: sends a broadcast notice at once, or vanishes (and answers nothing).
+    enum class Trigger { Notice, HangUp };
+    void setTrigger(int code, Trigger trigger);
 
     // ---- record ------------------------------------------------------------------------
     QList<QByteArray> frames() const; // every frame received with a good checksum
@@ -126,6 +130,7 @@ private:
     int answersLeft_ = -1;            // answers before going silent; -1: no end
     std::map<int, QByteArray> noise_; // by command code; -1: every answer
     std::map<int, QByteArray> raw_;   // by command code
+    std::map<int, Trigger> triggers_; // by command code
     QList<int> split_;
     int splitGapMs_ = 0;
     std::multimap<Clock::time_point, QByteArray> outbox_;

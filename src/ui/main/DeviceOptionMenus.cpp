@@ -28,7 +28,7 @@ int FrmStart::readVideoStatus() {
 }
 
 void FrmStart::standardSelectMode(bool manual) {
-    if (!link.OpenPortIfClosed()) return;  // said why, once
+    if (!link.OpenPortIfClosed()) return; // said why, once
     const int status = readVideoStatus();
     if (link.ChangeLost()) return; // said once
     if (status == 0) {

@@ -1,0 +1,269 @@
+// The link owns every exchange, in the real main window against the simulated 7380: a step is
+// judged on its own answer even when the device's broadcast notice comes during it; put-off
+// work waits for the top of the event loop, not only for the end of an exchange; a change's own
+// commands go out inside it, ahead of what was put off meanwhile; put-off work follows what it
+// changes across a sort; a vanished port, a late device and a device late at start-up end
+// offline with few boxes that say what happened. Every test runs with the strict gate.
+#include "InteractiveFixture.h"
+#include "device/SetupCommands.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace qm;
+using namespace qm::test;
+using qm::sim::Answer;
+
+namespace {
+
+int codeOf(const QByteArray& frame) {
+    return frame.size() > 4 ? quint8(frame[4]) : -1;
+}
+int addressOf(const QByteArray& frame) {
+    return frame.size() > 2 ? quint8(frame[2]) : -1;
+}
+bool isSelectMode(const QByteArray& frame) {
+    return addressOf(frame) == SystemAddress && codeOf(frame) == SelectModeCode;
+}
+bool isCharCommand(const QByteArray& frame, int code) {
+    return addressOf(frame) == CharAddress && codeOf(frame) == code;
+}
+
+} // namespace
+
+class LinkOwnershipTest : public QObject {
+    Q_OBJECT
+
+    InteractiveRig rig;
+    FrmStart& w() { return *rig.w; }
+
+    // Sent in interactive mode with characters on; the record cleared.
+    void interactiveWithCharactersOn() {
+        rig.loadInteractive();
+        w().mnuCharOn->setCheckMark(true);
+        w().mnuCharOff->setCheckMark(false);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+    }
+
+    void verifyOfflineAndQuiet() {
+        QVERIFY(!w().mnuInter->checked());
+        QVERIFY(w().mnuOff->checked());
+        QVERIFY(!w().InterTime->enabled());
+        QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("Off"));
+        QVERIFY(w().panelText(3) != QStringLiteral("Interactive mode enabled "));
+        const QStringList boxes = rig.boxes;
+        const int frames = rig.sim.frameCount();
+        rig.settle(400);
+        QCOMPARE(rig.boxes, boxes);
+        QCOMPARE(rig.sim.frameCount(), frames);
+    }
+
+private slots:
+    void initTestCase() {
+        useShortTimings();
+        QVERIFY(rig.start());
+    }
+
+    void init() {
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
+    }
+
+    void cleanup() { rig.settle(100); }
+
+    // The device sends its broadcast notice as the character style command arrives and refuses
+    // that command a little later: the refusal is reported, and Select Mode goes out after the
+    // run, not in the step's place.
+    void noticeDuringAStepLeavesTheStepItsOwnAnswer() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setTrigger(SetCharStyleCode, sim::Sim7380::Trigger::Notice);
+        rig.sim.setAnswer(SetCharStyleCode, Answer::Nack, 30, CharAddress);
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        const QList<QByteArray> frames = rig.framesAfter(300);
+        QVERIFY2(rig.boxes.contains(QStringLiteral("Char Style Assignment error")),
+                 qPrintable(rig.boxes.join(" | ")));
+        QVERIFY(
+            rig.boxes.contains(QStringLiteral("Broadcast Mode detected, switched to Select Mode")));
+        QCOMPARE(std::count_if(frames.begin(), frames.end(), isSelectMode), 1);
+        QVERIFY2(isSelectMode(frames.last()), "Select Mode goes out after the run");
+        QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
+    }
+
+    // Send Setup asked for while the poll's own question is open (a box), or while a dialog of
+    // the window is open, waits until it is closed: nothing goes out meanwhile, and no box or
+    // question opens over another.
+    void putOffWorkWaitsForTheTopOfTheEventLoop_data() {
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("the poll's standard question") << "box";
+        QTest::newRow("a dialog") << "dialog";
+    }
+    void putOffWorkWaitsForTheTopOfTheEventLoop() {
+        QFETCH(QString, inside);
+        rig.loadInteractive();
+        int framesWhileOpen = -1;
+        int deepestBox = 0;
+        const PromptHandler boxes = setPromptHandler([&](const Prompt& p) {
+            rig.boxes << p.text;
+            deepestBox = std::max(deepestBox, promptsOpen());
+            if (p.text.startsWith(QStringLiteral("Video Standard from box changed"))) {
+                w().bSConfig->press(); // the operator's click, inside the question
+                const int before = rig.sim.frameCount();
+                QTest::qWait(300);
+                framesWhileOpen = rig.sim.frameCount() - before;
+                return PromptAnswer::Yes; // the configuration takes the device's standard
+            }
+            return p.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::No;
+        });
+        if (inside == "box") {
+            rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/50")));
+            w().InterTime_Timer();
+        } else {
+            QDialog dialog(&w());
+            QTimer::singleShot(0, &dialog, [&] {
+                w().bSConfig->press();
+                const int before = rig.sim.frameCount();
+                QTest::qWait(300);
+                framesWhileOpen = rig.sim.frameCount() - before;
+                dialog.reject();
+            });
+            dialog.exec();
+        }
+        QCOMPARE(framesWhileOpen, 0);
+        const QList<QByteArray> frames = rig.framesAfter(600);
+        setPromptHandler(boxes);
+        QVERIFY(deepestBox <= 1);
+        QVERIFY2(rig.boxes.size() <= 1, qPrintable(rig.boxes.join(" | ")));
+        QVERIFY2(frames.size() > 20, "Send Setup ran once the box or dialog was closed");
+    }
+
+    // A change's own commands go out inside it: the character size answered late, and the
+    // slate duration changed during that wait, goes out after the windows at their new size
+    // and the characters on again. With the device silent, the change says so once and sends
+    // nothing more.
+    void changeSendsItsOwnCommandsFirst() {
+        interactiveWithCharactersOn();
+        rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, 150, CharAddress);
+        QTimer::singleShot(60, &w(),
+                           [this] { w().windows.UDDur->setValue(w().windows.UDDur->value() + 1); });
+        ComboList* size = w().windows.ComWin[3];
+        size->setListIndex(size->listIndex() == 0 ? 1 : 0);
+        const QList<QByteArray> frames = rig.framesAfter(300);
+        QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(" | ")));
+        int lastWindow = -1, lastOn = -1, duration = -1;
+        for (int i = 0; i < frames.size(); ++i) {
+            if (isCharCommand(frames[i], SetWindowCode)) lastWindow = i;
+            if (isCharCommand(frames[i], SetCharInserterCode)) lastOn = i;
+            if (isCharCommand(frames[i], SetSlateDurationCode)) duration = i;
+        }
+        QVERIFY(lastWindow > 0);
+        QVERIFY2(lastOn > lastWindow, "the characters come back after the windows");
+        QVERIFY2(duration > lastOn, "the edit made during the change goes out after it");
+    }
+    void silentDeviceEndsTheChangeWithOneBox() {
+        interactiveWithCharactersOn();
+        rig.sim.goSilentAfter(1); // the characters go off, then nothing more is answered
+        ComboList* size = w().windows.ComWin[3];
+        size->setListIndex(size->listIndex() == 0 ? 1 : 0);
+        rig.settle(200);
+        QCOMPARE(rig.boxes, QStringList{CommErrorMessage});
+        QCOMPARE(rig.sim.frameCount(), 2); // characters off, the size: nothing after
+        verifyOfflineAndQuiet();
+    }
+
+    // A parameter changed inside another exchange's wait, then the rows sorted by description
+    // before it is sent: the device gets that parameter with its new value, and no other.
+    void parameterPutOffFollowsItsRecordAcrossASort() {
+        rig.loadInteractive();
+        const ParameterRecord before = state().ParameterList.value(0);
+        QVERIFY(!before.Description.isEmpty());
+        rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, 200, CharAddress);
+        QTimer::singleShot(60, &w(), [this] {
+            auto value = w().parameters.udVal(0);
+            value.setValue(value.value() + 1);
+            w().bDesc_Click();
+        });
+        ComboList* size = w().windows.ComWin[3];
+        size->setListIndex(size->listIndex() == 0 ? 1 : 0);
+        const QList<QByteArray> frames = rig.framesAfter(400);
+        QList<QByteArray> parameters;
+        for (const QByteArray& f : frames)
+            if (addressOf(f) == SystemAddress && codeOf(f) == SetParameterCode) parameters << f;
+        // The rows laid out again may send other parameters, each with its own value.
+        QCOMPARE(parameters.value(0), framed(SetParameterCommand(before.Parameter, before.Class,
+                                                                 qint16(before.Value + 1))));
+        for (const QByteArray& f : parameters) {
+            const auto& list = state().ParameterList;
+            QVERIFY2(std::any_of(list.begin(), list.end(),
+                                 [&](const ParameterRecord& p) {
+                                     return f == framed(SetParameterCommand(p.Parameter, p.Class,
+                                                                            p.Value));
+                                 }),
+                     qPrintable(f.toHex(' ')));
+        }
+    }
+
+    // Answers that come only after their waits: the answer a step gets late does not hide the
+    // refusal of the next step; a device late from the start is reported as answering too
+    // late, in few boxes, with the main window up within seconds.
+    void lateAnswerDoesNotHideTheNextRefusal() {
+        rig.load(QStringLiteral("Off"), false);
+        const int late = uiTimings().link.dPauseAfterId * 3 / 2;
+        for (const int code : {EnableVitcCode, DisableVitcCode})
+            rig.sim.setAnswer(code, Answer::Ack, late, TimecodeAddress);
+        for (const int code : {EnableWhiteFlagCode, DisableWhiteFlagCode})
+            rig.sim.setAnswer(code, Answer::Nack, 0, TimecodeAddress);
+        w().bSConfig->press();
+        rig.settle(200);
+        const bool whiteFlag =
+            std::any_of(rig.boxes.begin(), rig.boxes.end(), [](const QString& b) {
+                return b == QStringLiteral("White Flag Enable error 56") ||
+                       b == QStringLiteral("White Flag Enable error 57");
+            });
+        QVERIFY2(whiteFlag, qPrintable(rig.boxes.join(" | ")));
+        QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
+    }
+    void deviceLateAtStartUp() {
+        rig.sim.setDefaultAnswer(Answer::Ack, uiTimings().link.dPauseAfterId * 8 / 5);
+        QElapsedTimer clock;
+        rig.boxes.clear();
+        clock.start();
+        rig.load(QStringLiteral("On"), true);
+        QVERIFY(clock.elapsed() < 5000);
+        QStringList boxes = rig.boxesAtLoad;
+        boxes.removeAll(QStringLiteral("Go Interactive? "));
+        boxes.removeIf([](const QString& b) { return b.startsWith("Default file"); });
+        QVERIFY2(!boxes.isEmpty() && boxes.size() <= 2, qPrintable(boxes.join(" | ")));
+        QVERIFY2(boxes.last().contains(QStringLiteral("answers too late")),
+                 qPrintable(boxes.join(" | ")));
+        for (const QString& box : boxes)
+            QVERIFY2(!box.startsWith(QStringLiteral("Ensure")) &&
+                         !box.contains(QStringLiteral("stopped answering")),
+                     qPrintable(box));
+        verifyOfflineAndQuiet();
+    }
+
+    // The adapter vanishes while New identifies the device: its box, perhaps the closed
+    // port's, and then offline and quiet: interactive mode does not come back on a closed port.
+    // Last: the simulator is started afresh after it.
+    void portVanishingDuringNewEndsOffline() {
+        rig.loadInteractive();
+        state().IsSaved = true;
+        rig.sim.setTrigger(IdentificationCode, sim::Sim7380::Trigger::HangUp);
+        w().mnuNew_Click();
+        rig.settle(300);
+        QVERIFY2(!rig.boxes.isEmpty() && rig.boxes.size() <= 2, qPrintable(rig.boxes.join(" | ")));
+        QVERIFY2(rig.boxes.first().endsWith(
+                     QStringLiteral("is no longer available. The program is offline.")),
+                 qPrintable(rig.boxes.first()));
+        QVERIFY(!w().link.PortOpen());
+        verifyOfflineAndQuiet();
+        rig.sim.stop();
+        QVERIFY(rig.sim.start());
+    }
+};
+
+QM_UI_TEST_MAIN(LinkOwnershipTest)
+#include "tst_link_ownership.moc"
