@@ -73,6 +73,7 @@ void LinkGate::runChange(const Action& action) {
         LinkGate& gate;
         ~Ended() {
             gate.inChange_ = false;
+            gate.change_ = {}; // what it met is its own: a later event starts afresh
             if (!gate.putOff_.isEmpty()) gate.schedule();
         }
     } ended{*this};

@@ -68,7 +68,7 @@ public:
     // change or from inside a change's wait or box (rule 5).
     void checkExchangeStart() const;
 
-    // What the running change has met so far.
+    // What the running change has met so far; nothing outside a change.
     struct ChangeState {
         bool lost = false;   // the device was lost and the change said so
         bool silent = false; // an exchange of the change got no answer in its wait
