@@ -97,6 +97,7 @@ public:
     void mnu60_Click() { SetTimer(4); }
     void mnuNever_Click() { SetTimer(5); }
     void tClearStat_Timer();
+    void restartClearPeriod();
 
     // ---- pages and panel scrolling -------------------------------------------------------
     void oView_Click(int index);
