@@ -12,6 +12,7 @@
 #include "platform/SettingsStore.h"
 #include "support/JetFixture.h"
 #include "support/PdfPages.h"
+#include "support/WindowSystemKeys.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
@@ -20,7 +21,6 @@
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
@@ -63,16 +63,6 @@ void typeNumber(QLineEdit* box, int number) {
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, QString::number(number));
     QTest::keyClick(box, Qt::Key_Return);
-}
-
-// Keys pressed and released on the window that has the keyboard focus, through the window
-// system's queue as a real keyboard's are; taken when the event loop next runs.
-void typeThroughWindowSystem(QWidget* window, const QString& text) {
-    QWindow* handle = window->windowHandle();
-    for (const QChar c : text)
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                handle, type, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
 }
 
 // The operator chooses the entry of that text.
@@ -1030,7 +1020,7 @@ private slots:
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
         box->selectAll();
-        typeThroughWindowSystem(w.get(), QStringLiteral("77"));
+        typeDigitsThroughWindowSystem(w.get(), QStringLiteral("77"));
         QTRY_COMPARE(box->text(), QStringLiteral("77"));
         QCOMPARE(list[row].Value, before.Value); // typed, not applied
         QVERIFY(state().IsSaved);

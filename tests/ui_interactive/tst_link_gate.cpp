@@ -7,6 +7,7 @@
 #include "InteractiveFixture.h"
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
+#include "support/WindowSystemKeys.h"
 #include "ui/main/FrmAbout.h"
 #include "ui/main/MessageBoxPrompt.h"
 #include "ui/main/ParameterGridView.h"
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -348,6 +350,59 @@ private slots:
                  qPrintable(shown.join(" | ")));
         for (const QString& text : shown)
             QVERIFY2(box.isEmpty() ? text == CommErrorMessage : text == box, qPrintable(text));
+    }
+
+    // In interactive mode, 77 typed into a parameter's value box without Enter goes out to the
+    // device as any change does before a command that reads or replaces the whole
+    // configuration goes on: before the close asks about it, before New asks, and before Send
+    // Setup, which then sends it again.
+    void typingGoesOutBeforeTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("close") << "close"
+                               << "Save Changes before Exit?";
+        QTest::newRow("New") << "New"
+                             << "Save changes before opening a new configuration?";
+        QTest::newRow("Send Setup") << "Send Setup"
+                                    << "";
+    }
+    void typingGoesOutBeforeTheCommand() {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        rig.sim.setDefaultAnswer(Answer::Ack);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        int row = -1;
+        for (int i = sentParameterRow(); i >= 0 && i < state().ParameterList.size(); ++i)
+            if (state().ParameterList[i].Value != 77 && w().parameters.view->widgetsOf(i)) {
+                row = i;
+                break;
+            }
+        QVERIFY(row >= 0);
+        QLineEdit* box = w().parameters.view->widgetsOf(row)->tVal;
+        w().activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        typeDigitsThroughWindowSystem(&w(), QStringLiteral("77"));
+        QTRY_COMPARE(box->text(), QStringLiteral("77"));
+        state().IsSaved = true;
+        rig.sim.clearRecord();
+        const ParameterRecord p = state().ParameterList[row];
+        const QByteArray typed = framed(SetParameterCommand(p.Parameter, p.Class, 77));
+
+        rig.answers = {false, false}; // not saved; not the next starting file
+        if (command == "close") w().close();
+        if (command == "New") w().mnuNew->trigger();
+        if (command == "Send Setup") w().bSConfig->press();
+        settleLink();
+        const QList<QByteArray> frames = rig.sim.frames();
+        QVERIFY(!frames.isEmpty());
+        QCOMPARE(frames.first(), typed); // before anything the command sends
+        if (!question.isEmpty()) QVERIFY(rig.boxes.contains(question));
+        if (command == "Send Setup") QVERIFY(frames.mid(1).contains(typed));
     }
 
     // While Send Setup runs the window stays usable: a click on another page shows it at
