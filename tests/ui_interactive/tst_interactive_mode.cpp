@@ -231,8 +231,8 @@ private slots:
         const PromptHandler rigBoxes = setPromptHandler([&](const Prompt& p) {
             shown << p.text;
             const int before = ticks;
-            QTest::qWaitFor([&] { return ticks > before; }, 4 * Period);
-            QTest::qWait(Period - 60); // answered just before the next tick
+            if (QTest::qWaitFor([&] { return ticks > before; }, 4 * Period))
+                QTest::qWait(Period - 60); // answered just before the next tick
             return PromptAnswer::Ok;
         });
         w().bSConfig->press();
