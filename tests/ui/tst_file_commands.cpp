@@ -11,9 +11,12 @@
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
 #include "support/JetFixture.h"
+#include "support/PdfPages.h"
+#include "support/WindowSystemKeys.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/ParameterGridView.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
@@ -22,8 +25,10 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -975,6 +980,107 @@ private slots:
                        PromptAnswer::No);
         w->Form_QueryUnload();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+    }
+
+    // The operator types 77 into a parameter's value box, through the window system's keyboard
+    // queue, and presses no Enter; then a command that reads or replaces the whole configuration
+    // starts without the box losing the focus (a shortcut, the window's close by its frame,
+    // Send Setup pressed as New and Open press it). The typing is applied first, as Enter
+    // would: the close and New and Open ask about the change, and what is saved, printed or
+    // sent holds 77.
+    void typingReachesEveryCommand_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command :
+             {"close", "Save", "Save As", "New", "Open", "Print", "Send Setup"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void typingReachesEveryCommand() {
+        QFETCH(QString, command);
+        QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
+        ScriptedFileDialogs dialogs;
+        if (command == "Save") { // a file of the operator's own to save back to
+            dialogs.answers << filePath("current.qmk");
+            w->mnuSave->trigger();
+            QVERIFY(state().IsSaved);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        int row = -1;
+        const QList<ParameterRecord>& list = state().ParameterList;
+        for (int i = 0; i < list.size() && row < 0; ++i)
+            if (list[i].Class != 1 && list[i].Class != 25 && list[i].Value != 77 &&
+                w->parameters.view->widgetsOf(i))
+                row = i;
+        QVERIFY(row >= 0);
+        const ParameterRecord before = list[row];
+        QLineEdit* box = w->parameters.view->widgetsOf(row)->tVal;
+        w->activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        typeDigitsThroughWindowSystem(w.get(), QStringLiteral("77"));
+        QTRY_COMPARE(box->text(), QStringLiteral("77"));
+        QCOMPARE(list[row].Value, before.Value); // typed, not applied
+        QVERIFY(state().IsSaved);
+
+        const QString saved = filePath(command + QStringLiteral(".qmk"));
+        ScriptedPrompts prompts;
+        if (command == "close") {
+            prompts.expect(QStringLiteral("Save Changes before Exit?"), PromptAnswer::Yes);
+            prompts.expect(QStringLiteral("Restart next time with this configuration?"),
+                           PromptAnswer::No);
+            dialogs.answers << saved;
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                w->windowHandle());
+        }
+        if (command == "Save") w->mnuSav->trigger();
+        if (command == "Save As") {
+            dialogs.answers << saved;
+            w->mnuSave->trigger();
+        }
+        if (command == "New" || command == "Open") {
+            prompts.expect(SaveFirst, PromptAnswer::Yes);
+            dialogs.answers << saved << QString(); // Open: no file chosen
+            (command == "New" ? w->mnuNew : w->mnuOpen)->trigger();
+        }
+        std::unique_ptr<PdfPages> pdf;
+        if (command == "Print") {
+            pdf = std::make_unique<PdfPages>();
+            w->mnuPrint->trigger();
+        }
+        if (command == "Send Setup") w->bSConfig->press(); // nothing answers: boxes, not judged
+
+        if (command != "Send Setup") QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        if (command == "close" || command == "Save As" || command == "New" || command == "Open") {
+            const ParsedConfigFile read = parseConfigFile(bytesOf(saved));
+            QCOMPARE(read.outcome, ReadOutcome::Accepted);
+            QVERIFY(read.contents.Parameters.size() > row);
+            QCOMPARE(read.contents.Parameters[row].Description, before.Description);
+            QCOMPARE(read.contents.Parameters[row].Value, qint16(77));
+            return;
+        }
+        if (command == "Save") {
+            QCOMPARE(
+                parseConfigFile(bytesOf(filePath("current.qmk"))).contents.Parameters[row].Value,
+                qint16(77));
+            QVERIFY(state().IsSaved);
+            return;
+        }
+        QCOMPARE(list[row].Value, qint16(77));
+        QCOMPARE(box->text(), QStringLiteral("77"));
+        QVERIFY(!state().IsSaved);
+        if (command == "Print") {
+            QCOMPARE(pdf->printed(), 2);
+            const QStringList lines = pdf->text(2).split(QLatin1Char('\n'));
+            const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& l) {
+                return l.contains(before.Description);
+            });
+            QVERIFY(line != lines.cend());
+            QVERIFY2(line->split(QLatin1Char(' '), Qt::SkipEmptyParts).contains("77"),
+                     qPrintable(*line));
+        }
     }
 
     // Exit with unsaved changes: a cancelled Save As asks again; the saved file is written.

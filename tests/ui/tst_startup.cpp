@@ -552,6 +552,43 @@ private slots:
         QCOMPARE(storedWindowKeys().value(key.toLower()), QString::number(twips(size)));
     }
 
+    // A stored place is kept while some of the window shows on a screen, a place above or left
+    // of the screen raised to 0; a place that puts the whole window off every screen gives the
+    // default place, centred.
+    void storedPlaceOffEveryScreenGivesTheDefault_data() {
+        QTest::addColumn<QByteArray>("top");
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("kept");
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const auto at = [](int pixels) { return QByteArray::number(twips(pixels)); };
+        QTest::newRow("on the screen") << at(30) << at(45) << true;
+        QTest::newRow("above and left, raised to 0")
+            << QByteArray("-300") << QByteArray("-300") << true;
+        QTest::newRow("partly below") << at(screen.bottom() - 20) << at(0) << true;
+        QTest::newRow("partly right") << at(0) << at(screen.right() - 20) << true;
+        QTest::newRow("below the screen") << at(screen.bottom() + 1) << at(0) << false;
+        QTest::newRow("right of the screen") << at(0) << at(screen.right() + 1) << false;
+        QTest::newRow("far away") << QByteArray("900000") << QByteArray("900000") << false;
+    }
+    void storedPlaceOffEveryScreenGivesTheDefault() {
+        QFETCH(QByteArray, top);
+        QFETCH(QByteArray, left);
+        QFETCH(bool, kept);
+        writeSettingsFile("[Window]\nTop=" + top + "\nLeft=" + left + "\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QRect frame = w->frameGeometry();
+        if (kept) {
+            QCOMPARE(frame.y(), std::max(0, px(top.toDouble())));
+            QCOMPARE(frame.x(), std::max(0, px(left.toDouble())));
+        } else {
+            QVERIFY(qAbs(frame.y() - std::max(0, (screen.height() - frame.height()) / 2)) <= 1);
+            QVERIFY(qAbs(frame.x() - std::max(0, (screen.width() - frame.width()) / 2)) <= 1);
+        }
+    }
+
     // Texts hold at the window's font where the design's width was drawn for a smaller one
     // (no more "Small (16 lines/fiel", no page option caption cut).
     void textsFitTheWindowFont() {

@@ -2,6 +2,7 @@
 // menu, the poll's cases, the device's standard changing, the fall-back to offline, and the
 // device option menus.
 #include "InteractiveFixture.h"
+#include "ui/controls/FormTimer.h"
 
 #include <algorithm>
 
@@ -210,6 +211,38 @@ private slots:
         QVERIFY(sent(SetSdiProgramOutCode));
         QVERIFY(sent(SetDownConverterControlCode));
         QCOMPARE(frames.last(), StatusFrame);
+    }
+
+    // Offline, the closing step of Send Setup gets no answer: its box comes at the very end of
+    // the run, and the operator answers it just before the status-bar clear timer ticks. The
+    // closing text in panel 3 stays a whole clear period from there, then the bar is cleared.
+    void closingTextStaysAWholeClearPeriod() {
+        constexpr int Period = 300;
+        rig.load(QStringLiteral("Off"), false);
+        w().mnuCharOn->setCheckMark(false); // the characters are switched off at the close only
+        w().mnuCharOff->setCheckMark(true);
+        rig.sim.setAnswer(SetCharInserterCode, sim::Answer::Silent, 0, CharAddress);
+        w().SetTimer(1);
+        w().tClearStat->setInterval(Period);
+        QObject ticking;
+        int ticks = 0;
+        connect(w().tClearStat, &FormTimer::tick, &ticking, [&ticks] { ++ticks; });
+        QStringList shown;
+        const PromptHandler rigBoxes = setPromptHandler([&](const Prompt& p) {
+            shown << p.text;
+            const int before = ticks;
+            if (QTest::qWaitFor([&] { return ticks > before; }, 4 * Period))
+                QTest::qWait(Period - 60); // answered just before the next tick
+            return PromptAnswer::Ok;
+        });
+        w().bSConfig->press();
+        setPromptHandler(rigBoxes);
+        QCOMPARE(shown, QStringList{"Char Off error"});
+        QCOMPARE(w().panelText(3), QString("1 step not acknowledged. "));
+        QTest::qWait(Period / 2);
+        QCOMPARE(w().panelText(3), QString("1 step not acknowledged. "));
+        QTRY_COMPARE_WITH_TIMEOUT(w().panelText(3), QString(), 2 * Period);
+        w().SetTimer(5);
     }
 
     // Answered polls turn the activity images 1, 2, 3, 4, 0, 1.

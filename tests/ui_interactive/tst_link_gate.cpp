@@ -1,23 +1,30 @@
 // The link's gate in the real main window against the simulated 7380: whatever starts an
 // exchange while another one waits (the operator's input, an accessibility action, a timer,
 // the poll, work that was itself put off) goes out after that one has been judged, and is
-// judged on its own answer. A held arrow stops at its release. Every test runs with the
+// judged on its own answer. A held arrow stops at its release, or when a box opens over the
+// window. Every test runs with the
 // strict gate (QM_STRICT_LINK_GATE): an exchange begun inside another's wait ends the run.
 #include "InteractiveFixture.h"
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
+#include "support/WindowSystemKeys.h"
 #include "ui/main/FrmAbout.h"
+#include "ui/main/MessageBoxPrompt.h"
 #include "ui/main/ParameterGridView.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <optional>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace qm;
@@ -270,6 +277,132 @@ private slots:
         const ParameterRecord& p = state().ParameterList[row];
         QCOMPARE(p.Value, shown);
         QCOMPARE(frames.last(), framed(SetParameterCommand(p.Parameter, p.Class, p.Value)));
+    }
+
+    // The operator holds a parameter's up arrow; the device refuses the value, is in local
+    // mode or is silent, and the program's own message box opens over the window. The operator
+    // lets go while reading it (the release reaches the blocked window and is dropped, as the
+    // window system drops it) and answers OK by a click on it. The box has ended the hold: after
+    // OK the arrow is up and the value stays as it was when the box opened.
+    void heldArrowEndsWithABox_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("refused") << int(Answer::Nack) << "Problem with parameter.";
+        QTest::newRow("local mode") << int(Answer::LocalMode) << "Problem with parameter.";
+        QTest::newRow("silent") << int(Answer::Silent) << "";
+    }
+    void heldArrowEndsWithABox() {
+        QFETCH(int, answer);
+        QFETCH(QString, box);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        const int row = sentParameterRow();
+        QVERIFY(row >= 0);
+        const ParameterRowWidgets* widgets = w().parameters.view->widgetsOf(row);
+        QVERIFY(widgets);
+        QToolButton* up = widgets->udVal->findChildren<QToolButton*>().value(0);
+        QVERIFY(up && up->isVisible());
+        rig.sim.setAnswer(SetParameterCode, Answer(answer), 30, SystemAddress);
+        rig.sim.clearRecord();
+
+        // The program's own boxes, each answered by a click on its OK button a little after it
+        // opened; the pointer's release comes while the first one is open.
+        const PromptHandler rigBoxes = setPromptHandler({});
+        const auto restore = qScopeGuard([&] { setPromptHandler(rigBoxes); });
+        installMessageBoxPrompts();
+        const PromptHandler ownBoxes = setPromptHandler({});
+        QStringList shown;
+        std::optional<qint32> valueAtTheBox;
+        int framesAtTheBox = 0;
+        setPromptHandler([&](const Prompt& p) {
+            shown << p.text;
+            if (!valueAtTheBox) {
+                valueAtTheBox = w().parameters.udVal(row).value();
+                framesAtTheBox = int(rig.sim.frames().size());
+                QTimer::singleShot(100, up, [up] { postMouse(up, QEvent::MouseButtonRelease); });
+            }
+            if (shown.size() > 3) up->setDown(false); // a runaway arrow: the test ends
+            QTimer::singleShot(300, [] {
+                if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    clickThroughWindowSystem(open->button(QMessageBox::Ok));
+            });
+            return ownBoxes(p);
+        });
+
+        postMouse(up, QEvent::MouseButtonPress);
+        QTRY_VERIFY_WITH_TIMEOUT(up->isDown(), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 3000);
+        settleLink();
+        QTest::qWait(400); // long enough for several auto-repeat steps
+        QVERIFY(!up->isDown());
+        QCOMPARE(w().parameters.udVal(row).value(), *valueAtTheBox);
+        // A step the arrow made while the refused value's answer was awaited goes out after
+        // it, and may be refused in turn: one more frame and box at most, none for a step
+        // after the box.
+        QVERIFY2(
+            rig.sim.frames().size() - framesAtTheBox <= 1,
+            qPrintable(
+                QString("%1 frames after the box").arg(rig.sim.frames().size() - framesAtTheBox)));
+        QVERIFY2(!shown.isEmpty() && shown.size() <= (box.isEmpty() ? 1 : 2),
+                 qPrintable(shown.join(" | ")));
+        for (const QString& text : shown)
+            QVERIFY2(box.isEmpty() ? text == CommErrorMessage : text == box, qPrintable(text));
+    }
+
+    // In interactive mode, 77 typed into a parameter's value box without Enter goes out to the
+    // device as any change does before a command that reads or replaces the whole
+    // configuration goes on: before the close asks about it, before New asks, and before Send
+    // Setup, which then sends it again.
+    void typingGoesOutBeforeTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("close") << "close"
+                               << "Save Changes before Exit?";
+        QTest::newRow("New") << "New"
+                             << "Save changes before opening a new configuration?";
+        QTest::newRow("Send Setup") << "Send Setup"
+                                    << "";
+    }
+    void typingGoesOutBeforeTheCommand() {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        rig.sim.setDefaultAnswer(Answer::Ack);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        int row = -1;
+        for (int i = sentParameterRow(); i >= 0 && i < state().ParameterList.size(); ++i)
+            if (state().ParameterList[i].Value != 77 && w().parameters.view->widgetsOf(i)) {
+                row = i;
+                break;
+            }
+        QVERIFY(row >= 0);
+        QLineEdit* box = w().parameters.view->widgetsOf(row)->tVal;
+        w().activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        typeDigitsThroughWindowSystem(&w(), QStringLiteral("77"));
+        QTRY_COMPARE(box->text(), QStringLiteral("77"));
+        state().IsSaved = true;
+        rig.sim.clearRecord();
+        const ParameterRecord p = state().ParameterList[row];
+        const QByteArray typed = framed(SetParameterCommand(p.Parameter, p.Class, 77));
+
+        rig.answers = {false, false}; // not saved; not the next starting file
+        if (command == "close") w().close();
+        if (command == "New") w().mnuNew->trigger();
+        if (command == "Send Setup") w().bSConfig->press();
+        settleLink();
+        const QList<QByteArray> frames = rig.sim.frames();
+        QVERIFY(!frames.isEmpty());
+        QCOMPARE(frames.first(), typed); // before anything the command sends
+        if (!question.isEmpty()) QVERIFY(rig.boxes.contains(question));
+        if (command == "Send Setup") QVERIFY(frames.mid(1).contains(typed));
     }
 
     // While Send Setup runs the window stays usable: a click on another page shows it at

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QValidator>
+#include <QWidget>
 
 namespace qm {
 
@@ -111,6 +113,17 @@ void SpinEntry::showNumber(const QString& text) {
 
 void SpinEntry::followLock() {
     if (spin_) box_->setReadOnly(!spin_->isEnabled());
+}
+
+// Each value applied runs its control's change handling, which in interactive mode sends and
+// lets other handlers run meanwhile: boxes may come and go, so each is looked at only if it
+// is still there.
+void SpinEntry::applyTypingWithin(const QWidget* window) {
+    QList<QPointer<SpinEntry>> entries;
+    for (SpinEntry* entry : window->findChildren<SpinEntry*>())
+        entries << entry;
+    for (const QPointer<SpinEntry>& entry : entries)
+        if (entry) entry->applyTyping();
 }
 
 void SpinEntry::applyTyping() {

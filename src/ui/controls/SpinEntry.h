@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 
 // Typing into the number box beside a spin control. The box shows the control's number
 // (written by the control's change handler); a number the operator types is applied through
@@ -51,6 +52,9 @@ public:
     // Applies typing not yet applied, read in the base the box shows now, as Enter does;
     // nothing when there is none.
     void applyTyping();
+
+    // Applies the typing not yet applied in every number box inside `window`, as Enter does.
+    static void applyTypingWithin(const QWidget* window);
 
 signals:
     // Typing was refused (the beep).

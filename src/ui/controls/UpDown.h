@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QToolButton;
-
 // A spin control (a pair of arrows; the number it holds is shown by a text box of the
 // window's own). Min may lie above Max: the up arrow always moves towards Max, so a vertical
 // control whose Max is the smaller number counts down as the line moves up the picture.
@@ -11,9 +9,13 @@ class QToolButton;
 // code is taken as it is. valueChanged() is raised whenever the value changes, by an arrow
 // or by code, and never when the same value is written again. With the keyboard focus the
 // arrows stand inside a frame in the highlight colour; accessibility tools read the value
-// and the range (UpDownAccessible.h).
+// and the range (UpDownAccessible.h). An arrow held down repeats until it is released, or
+// until a modal box or dialog opens over the window: the box takes the pointer, and its
+// release would never reach the arrow.
 
 namespace qm {
+
+class UpDownArrow;
 
 class UpDown : public QWidget {
     Q_OBJECT
@@ -42,6 +44,7 @@ signals:
     void valueChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -51,13 +54,14 @@ protected:
 private:
     void step(qint32 towards);
     void placeArrows();
+    void endHold();
 
     qint32 min_ = 0;
     qint32 max_ = 10;
     qint32 value_ = 0;
     qint32 increment_ = 1;
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
+    UpDownArrow* up_ = nullptr;
+    UpDownArrow* down_ = nullptr;
 };
 
 } // namespace qm

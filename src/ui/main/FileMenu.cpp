@@ -7,6 +7,7 @@
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
+#include "ui/controls/SpinEntry.h"
 #include "ui/views/LoadStuff.h"
 
 #include <QScopeGuard>
@@ -58,9 +59,15 @@ void FrmStart::resumeInteractive() {
     InterTime->setEnabled(true);
 }
 
+void FrmStart::applyPendingTyping() {
+    SpinEntry::applyTypingWithin(this);
+}
+
 // Runs `work` with interactive mode suspended when it is on; it resumes however the work ends.
-// The work is told whether it runs suspended.
+// The work is told whether it runs suspended. Typing still pending goes out before the
+// suspension, as any change does.
 void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
+    applyPendingTyping();
     if (!mnuInter->checked()) {
         work(false);
         return;
@@ -76,6 +83,7 @@ void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
 // when the command must stop: the save was asked for but did not happen (cancelled or failed), so
 // the changes are kept.
 bool FrmStart::saveBeforeReplacing() {
+    applyPendingTyping(); // a number typed without Enter is an unsaved change too
     if (state().IsSaved) return true;
     if (showPrompt({SaveBeforeReplacing, PromptButtons::YesNo, PromptIcon::None, {}}) !=
         PromptAnswer::Yes)

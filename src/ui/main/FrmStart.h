@@ -96,6 +96,7 @@ public:
     void mnu60_Click() { SetTimer(4); }
     void mnuNever_Click() { SetTimer(5); }
     void tClearStat_Timer();
+    void restartClearPeriod();
 
     // ---- pages and panel scrolling -------------------------------------------------------
     void oView_Click(int index);
@@ -194,8 +195,16 @@ public:
     void mnuPrint_Click();
     void suspendInteractive();
     void resumeInteractive();
+    // Every File command runs its work through here; typing still pending is applied first.
     void withInteractiveSuspended(const std::function<void(bool suspended)>& work);
     bool saveBeforeReplacing();
+    // A number typed into a box without Enter (a parameter's value, a position, a line) is
+    // applied as Enter applies it: it clears `IsSaved` and, in interactive mode, is sent like
+    // any change. Every command that reads or replaces the whole configuration calls this
+    // before it reads anything (the close and New and Open before they ask about unsaved
+    // changes; Save, Save As, Print and Send Setup), so typing is never saved without, nor
+    // dropped by, the command that follows it.
+    void applyPendingTyping();
 
     // ---- parameter maintenance (ParameterMaintenance.h) -------------------------------------
     // The Options menu's "Add New Parameter ..." and "Remove Parameter ...": each shows its

@@ -8,6 +8,7 @@
 #include "device/SetupSenders.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace qm {
 
@@ -68,10 +69,11 @@ void FrmStart::refreshDisplay() {
 
 void FrmStart::bSConfig_Click() {
     link.WhenIdle([this] {
-        if (tClearStat->enabled()) { // a running clear period starts afresh
-            tClearStat->setEnabled(false);
-            tClearStat->setEnabled(true);
-        }
+        applyPendingTyping(); // the device gets what the boxes show
+        restartClearPeriod();
+        // The run's closing text in panel 3 stays a whole period, counted from the end of the
+        // run: after the last of its boxes has been answered, however long that took.
+        const auto atTheEnd = qScopeGuard([this] { restartClearPeriod(); });
         if (!link.OpenPortIfClosed()) return; // said why, once
         bGetID->press();
         // A device that gave no answer at all, or that is under local control, has been
@@ -83,6 +85,13 @@ void FrmStart::bSConfig_Click() {
         }
         SendSetup(link, *this);
     });
+}
+
+// A running clear period starts afresh; a stopped one stays stopped.
+void FrmStart::restartClearPeriod() {
+    if (!tClearStat->enabled()) return;
+    tClearStat->setEnabled(false);
+    tClearStat->setEnabled(true);
 }
 
 void FrmStart::stopPoll() {

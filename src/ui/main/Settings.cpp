@@ -1,7 +1,8 @@
 // The window-related settings: restored once during the load, written once at the close.
 // A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
 // a damaged or hand-edited settings file must not stop the start-up halfway. A stored "Height"
-// or "Width" that is no usable size, or far beyond the desktop, falls back likewise.
+// or "Width" that is no usable size, or far beyond the desktop, falls back likewise, and so
+// does a stored "Top" and "Left" that puts the whole window off every screen.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -9,7 +10,10 @@
 #include "platform/SettingsStore.h"
 
 #include <QGuiApplication>
+#include <QList>
+#include <QRect>
 #include <QScreen>
+#include <algorithm>
 
 namespace qm {
 
@@ -50,6 +54,19 @@ double windowSize(const char* key, double defaultValue, int desktopExtent) {
     return value;
 }
 
+// Whether a window at that place and of that size (in twips, a place below 0 raised to 0)
+// shows at least in part on one of the screens. A stored place off every screen (a monitor
+// since removed, a hand-edited Top=900000) opened the window where nobody could see or reach
+// it, and the close stored that place again; it gives the default place instead.
+bool onSomeScreen(double top, double left, double height, double width) {
+    const QRect window(px(std::max(left, 0.0)), px(std::max(top, 0.0)), px(width), px(height));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return true; // nothing to judge by
+    return std::any_of(screens.cbegin(), screens.cend(), [&window](const QScreen* screen) {
+        return screen->geometry().intersects(window);
+    });
+}
+
 QString appVersion() {
 #ifdef QM_VERSION
     return QStringLiteral(QM_VERSION);
@@ -70,9 +87,15 @@ void FrmStart::SetFromReg() {
     const double defaultWidth = twips(windows.fWindows->width()) + 550;
     setWindowWidthTwips(windowSize("Width", defaultWidth, desktop.width()));
 
-    const double top = Val(setting("Top", SingleText((screen.height() - windowHeightTwips()) / 2)));
+    const double defaultTop = (screen.height() - windowHeightTwips()) / 2;
+    const double defaultLeft = (screen.width() - windowWidthTwips()) / 2;
+    double top = Val(setting("Top", SingleText(defaultTop)));
+    double left = Val(setting("Left", SingleText(defaultLeft)));
+    if (!onSomeScreen(top, left, windowHeightTwips(), windowWidthTwips())) {
+        top = Val(SingleText(defaultTop));
+        left = Val(SingleText(defaultLeft));
+    }
     setWindowTopTwips(top < 0 ? 0 : top);
-    const double left = Val(setting("Left", SingleText((screen.width() - windowWidthTwips()) / 2)));
     setWindowLeftTwips(left < 0 ? 0 : left);
 
     QString comD = setting("ComD", QStringLiteral("0"));

@@ -147,6 +147,8 @@ void FrmStart::SetControls() {
 
 void FrmStart::Form_QueryUnload() {
     SharedState& s = state();
+    // A number typed without Enter is an unsaved change, sent while still interactive.
+    applyPendingTyping();
     setChecks(QStringLiteral("off"));
     link.ClosePort(1);
     bool settingsKept = PutToReg();
