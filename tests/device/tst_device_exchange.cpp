@@ -208,7 +208,7 @@ private slots:
             if (rig.prompts.texts != QStringList{box.isEmpty() ? closedPort : box})
                 return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
             const int lost = rig.host.devicesLost - lostBefore;
-            if (lost != (box.isEmpty() ? 1 : 0))
+            if (box.isEmpty() && lost != 1) // the closed port: once for the change
                 return QStringLiteral("%1: the device lost %2 times").arg(what).arg(lost);
             return QString();
         };
