@@ -145,6 +145,48 @@ private slots:
         QCOMPARE(order.last(), QString("now"));
     }
 
+    // What a reply asks for is put off: a broadcast notice inside a wait does not send Select
+    // Mode in the middle of the exchange; it goes out after the change, from the event loop.
+    void broadcastNoticeInsideAWaitSendsAfterTheChange() {
+        LinkRig rig;
+        rig.open();
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (rig.line->written.size() > 1) return;
+            rig.line->arriveLater(frameOf("0F00BB"), 5);
+            rig.line->arriveLater(hex("04"), 15);
+        };
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
+        QCOMPARE(rig.line->written.size(), 1);
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QTRY_COMPARE(rig.line->written,
+                     (QList<QByteArray>{DeviceLink::BuildFrame(SetCharInserterCommand(true)),
+                                        hex("02030F0021CD")}));
+    }
+
+    // An answer that comes only after its wait is let come, for a bounded while, before the
+    // pattern returns: it counts as none for its own command, tells the change that the device
+    // answers too late, and is not taken as the next command's answer.
+    void aLateAnswerIsNotTheNextCommands() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(100);
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (rig.line->written.size() == 1) rig.line->arriveLater(hex("04"), 150);
+        };
+        inChange(rig.link, [&] {
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause));
+            QVERIFY(rig.link.LastAnswerMissing());
+            QVERIFY(rig.link.AnswersLate());
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(false), rig.link.dPause));
+            QVERIFY(!rig.link.LastAcknowledged());
+        });
+        QCOMPARE(rig.line->written.size(), 2);
+        QVERIFY(rig.prompts.texts.isEmpty()); // the senders report their own failures
+    }
+
     void timerNewBoundsItsWait() {
         LinkRig rig;
         rig.open();

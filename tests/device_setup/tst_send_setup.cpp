@@ -462,6 +462,32 @@ private slots:
         QCOMPARE(sim().frameCount(), sent + repeats);
     }
 
+    // A device whose answers come only after the waits (but within the while the link lets a
+    // late answer come): two steps in a row end the run with one box that says so, and the
+    // program goes offline.
+    void deviceAnswersTooLate() {
+        SetupRig rig;
+        identify(rig);
+        // Past the parameters' wait, before its late answer's while ends.
+        const int late = setupTimings().dPauseAfterId + setupTimings().LateAnswerWait;
+        sim().setAnswer(0xC0, Answer::Ack, late, 0x0F);
+        rig.host.interactive = true;
+
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
+
+        const QList<QByteArray> whole = expectedFrames(Run{});
+        QCOMPARE(device_.framesWhenCount(3), whole.mid(0, 3)); // the request, two parameters
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Comm Error, 7380 answers too late during Send Setup, at the "
+                             "parameter \"Reference Source\". It now holds only part of the "
+                             "configuration. Send Setup ended."});
+        QCOMPARE(rig.linkHost.devicesLost, 1);
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, false); // the poll stays off: the program went offline
+        QTest::qWait(100);
+        QCOMPARE(sim().frameCount(), 3);
+    }
+
     // A device that cannot take the selected standard: the run starts over once, then says so
     // and ends, whatever the operator answers.
     void deviceKeepsAnotherStandard_data() {
