@@ -66,19 +66,22 @@ int main(int argc, char* argv[]) {
     const qm::CommandList command = qm::SetCharInserterCommand(true);
     const int bytesOnWire = int(command.size()) + 3 + 1; // the frame, then the Ack
     const double wireMs = bytesOnWire * 10.0 / 57600.0 * 1000.0;
-    for (int i = 0; i < 100; ++i) { // warm-up
-        qm::state().CommandBytes = command;
-        link.AcknowledgementWait(link.dPause);
-    }
+    // Every exchange runs inside a change of the link, as the program's commands do.
+    const auto acknowledged = [&link, &command] {
+        bool ok = false;
+        link.WhenIdle([&] { ok = link.AcknowledgementWait(command, link.dPause); });
+        return ok;
+    };
+    for (int i = 0; i < 100; ++i) // warm-up
+        acknowledged();
     std::vector<double> roundTrips;
     roundTrips.reserve(commands);
     int failures = 0;
     QElapsedTimer clock;
     const double cpuBefore = threadCpuMs();
     for (int i = 0; i < commands; ++i) {
-        qm::state().CommandBytes = command;
         clock.start();
-        const bool ok = link.AcknowledgementWait(link.dPause);
+        const bool ok = acknowledged();
         roundTrips.push_back(clock.nsecsElapsed() / 1e6);
         failures += !ok;
     }
@@ -101,17 +104,16 @@ int main(int argc, char* argv[]) {
     // 2. A 2 s wait that nobody answers.
     sim.setAnswer(0x22, qm::sim::Answer::Silent, 0, 0x02);
     link.dPause.setInterval(2000);
-    qm::state().CommandBytes = command;
     const double cpu0 = threadCpuMs();
     clock.start();
-    const bool acknowledged = link.AcknowledgementWait(link.dPause);
+    const bool unansweredAcknowledged = acknowledged();
     const double waited = clock.elapsed();
     const double cpu = threadCpuMs() - cpu0;
     std::printf("unanswered acknowledgement wait: %.0f ms, acknowledged %s, program CPU %.3f ms\n",
-                waited, acknowledged ? "yes" : "no", cpu);
+                waited, unansweredAcknowledged ? "yes" : "no", cpu);
     std::printf("  target CPU <= 20 ms: %s\n", cpu <= 20.0 ? "met" : "NOT MET");
 
     link.bClose_Click();
     sim.stop();
-    return (failures || boxes || acknowledged) ? 1 : 0;
+    return (failures || boxes || unansweredAcknowledged) ? 1 : 0;
 }

@@ -99,7 +99,7 @@ void takeTheLine(Way& way, std::vector<Way>& ways, qm::sim::Sim7380& sim, const 
         if (&other.link != &way.link && other.link.PortOpen()) other.link.bClose_Click();
     window.setVisible(way.window != nullptr);
     sim.setIdentity(QByteArray::fromHex(identity));
-    way.link.bGetID_Click();
+    way.link.WhenIdle([&way] { way.link.bGetID_Click(); });
     const QString model = way.link.StatBar().panel(4);
     if (!way.link.PortOpen() ||
         !(model.endsWith(QLatin1String("7380")) || model.endsWith(QLatin1String("7380Q"))))
@@ -113,7 +113,7 @@ void runOnce(Way& way, qm::sim::Sim7380& sim, const QStringList& boxes) {
     const double cpuBefore = threadCpuMs();
     QElapsedTimer clock;
     clock.start();
-    qm::SendSetup(way.link, way.host);
+    way.link.WhenIdle([&way] { qm::SendSetup(way.link, way.host); }); // one change
     const double total = clock.nsecsElapsed() / 1e6;
     const double cpu = threadCpuMs() - cpuBefore;
     if (!boxes.isEmpty() ||

@@ -12,7 +12,9 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
+#include <QtGlobal>
 #include <functional>
+#include <type_traits>
 
 namespace qm::test {
 
@@ -27,6 +29,7 @@ inline LinkTimings testTimings() {
     t.FirmwareAttempts = 2;
     t.DrainTimeout = 150;
     t.FrameGap = 30;
+    t.LateAnswerWait = 40;
     return t;
 }
 
@@ -44,8 +47,7 @@ public:
 
     bool open(QString* error) override {
         if (!openable.contains(CommPort())) {
-            if (error)
-                *error = QStringLiteral("no such port");
+            if (error) *error = QStringLiteral("no such port");
             return false;
         }
         open_ = true;
@@ -59,11 +61,9 @@ public:
     }
     bool isOpen() const override { return open_; }
     void Output(const QByteArray& bytes) override {
-        if (!open_)
-            return;
+        if (!open_) return;
         written << bytes;
-        if (onOutput)
-            onOutput(bytes);
+        if (onOutput) onOutput(bytes);
     }
     qint64 OutBufferCount() const override { return open_ ? stalled : 0; }
     qint64 InBufferCount() const override { return open_ ? input.size() : 0; }
@@ -77,11 +77,9 @@ public:
 
     // Bytes arrive now, with the receive event (or without it, as if it were suppressed).
     void arrive(const QByteArray& bytes, bool event = true) {
-        if (!open_)
-            return;
+        if (!open_) return;
         input += bytes;
-        if (event)
-            emit OnComm(comEvReceive);
+        if (event) emit OnComm(comEvReceive);
     }
     // Bytes arrive from the event loop after `ms`.
     void arriveLater(const QByteArray& bytes, int ms) {
@@ -95,6 +93,22 @@ public:
             this, [this] { emit OnComm(comEventPortLost); }, Qt::QueuedConnection);
     }
 };
+
+// Runs `code` now as one change of the link, as the program's commands run (LinkGate.h), and
+// gives back what it returns. The tests run with QM_STRICT_LINK_GATE: an exchange begun
+// outside a change ends the run. The link must be free, or `code` part of the running
+// change's own code: a change put off would outlive what `code` refers to.
+template <class F> auto inChange(DeviceLink& link, F&& code) {
+    if (!link.MayStartNow()) qFatal("inChange: the link is not free");
+    using Result = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<Result>) {
+        link.WhenIdle([&code] { code(); });
+    } else {
+        Result result{};
+        link.WhenIdle([&code, &result] { result = code(); });
+        return result;
+    }
+}
 
 // The main window as the link sees it.
 class FakeHost : public LinkHost {
@@ -142,6 +156,13 @@ public:
         calls << QStringLiteral("standardSelect %1").arg(manual ? "manual" : "auto");
         manualChecked = manual;
     }
+    // The link has said the device is lost; the host goes offline.
+    int devicesLost = 0;
+    std::function<void()> onDeviceLost;
+    void deviceLost() override {
+        ++devicesLost;
+        if (onDeviceLost) onDeviceLost();
+    }
 
 private:
     DeviceLink& link_;
@@ -185,6 +206,8 @@ struct LinkRig {
     void open() { link.bOpen_Click(); }
 };
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+inline QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 } // namespace qm::test

@@ -45,37 +45,49 @@ private slots:
         rig.open();
         Panel1History history(rig.link.StatBar());
         answerWith(rig, hex("04"), 10);
-        state().CommandBytes = SetCharInserterCommand(true);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() < 200);
+        QCOMPARE(state().CommandBytes, SetCharInserterCommand(true)); // the mirror of it
         QVERIFY(!rig.link.dPause.Enabled());
         QCOMPARE(history.texts, (QStringList{"Sent", "Ack In"}));
         QCOMPARE(rig.line->written, QList<QByteArray>{hex("0204020822"
                                                           "01CF")});
     }
 
+    // A refusal is not undone by an acknowledgement later in the same wait.
     void refusedRunsToItsTimer_data() {
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("thenAck"); // an Ack follows the answer, in a read of its own
         QTest::addColumn<QString>("panel1");
         QTest::addColumn<bool>("blocked");
-        QTest::newRow("05") << hex("05") << "Nack In" << false;
-        QTest::newRow("06") << hex("06") << "Local Mode" << true;
-        QTest::newRow("no answer") << QByteArray() << "Sent" << false;
+        QTest::newRow("05") << hex("05") << false << "Nack In" << false;
+        QTest::newRow("06") << hex("06") << false << "Local Mode" << true;
+        QTest::newRow("no answer") << QByteArray() << false << "Sent" << false;
+        QTest::newRow("05, then 04") << hex("05") << true << "Ack In" << false;
+        QTest::newRow("06, then 04") << hex("06") << true << "Ack In" << false;
     }
     void refusedRunsToItsTimer() {
         QFETCH(QByteArray, answer);
+        QFETCH(bool, thenAck);
         QFETCH(QString, panel1);
         QFETCH(bool, blocked);
         LinkRig rig;
         rig.open();
-        if (!answer.isEmpty()) answerWith(rig, answer, 5);
+        if (!answer.isEmpty())
+            rig.line->onOutput = [&rig, answer, thenAck](const QByteArray&) {
+                rig.line->arriveLater(answer, 5);
+                if (thenAck) rig.line->arriveLater(hex("04"), 30);
+            };
         rig.link.dPause.setInterval(120);
-        state().CommandBytes = SetCharInserterCommand(false);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(false), rig.link.dPause);
+        }));
         const qint64 took = clock.elapsed();
         QVERIFY2(took >= 120 && took < 400, qPrintable(QString::number(took)));
         QCOMPARE(rig.panel(1), panel1);
@@ -91,8 +103,9 @@ private slots:
         rig.link.dPause.setInterval(40);
         connect(&rig.link.dPause, &LinkTimer::Timer, rig.line,
                 [&] { QTimer::singleShot(0, rig.line, [&] { rig.line->arrive(hex("04")); }); });
-        state().CommandBytes = SetCharInserterCommand(true);
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QCOMPARE(rig.line->InBufferCount(), 0);
     }
 
@@ -110,15 +123,18 @@ private slots:
             rig.link.WhenIdle([&] {
                 order << "first";
                 rig.link.WhenIdle([&] { order << "called by first"; });
-                state().CommandBytes = SetCharInserterCommand(false);
                 answerWith(rig, hex("04"), 5);
-                order << (rig.link.AcknowledgementWait(rig.link.dPause) ? "taken" : "lost");
+                order << (rig.link.AcknowledgementWait(SetCharInserterCommand(false),
+                                                       rig.link.dPause)
+                              ? "taken"
+                              : "lost");
             });
             rig.link.WhenIdle([&] { order << "second"; });
             rig.line->arrive(hex("05"));
         });
-        state().CommandBytes = SetCharInserterCommand(true);
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QCOMPARE(order, QStringList{"inside"}); // nothing runs from inside the exchange
         QCOMPARE(rig.link.putOffCount(), 2);
         QTRY_COMPARE(order, (QStringList{"inside", "first", "called by first", "taken", "second"}));
@@ -129,13 +145,56 @@ private slots:
         QCOMPARE(order.last(), QString("now"));
     }
 
+    // What a reply asks for is put off: a broadcast notice inside a wait does not send Select
+    // Mode in the middle of the exchange; it goes out after the change, from the event loop.
+    void broadcastNoticeInsideAWaitSendsAfterTheChange() {
+        LinkRig rig;
+        rig.open();
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (rig.line->written.size() > 1) return;
+            rig.line->arriveLater(frameOf("0F00BB"), 5);
+            rig.line->arriveLater(hex("04"), 15);
+        };
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
+        QCOMPARE(rig.line->written.size(), 1);
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QTRY_COMPARE(rig.line->written,
+                     (QList<QByteArray>{DeviceLink::BuildFrame(SetCharInserterCommand(true)),
+                                        hex("02030F0021CD")}));
+    }
+
+    // An answer that comes only after its wait is let come, for a bounded while, before the
+    // pattern returns: it counts as none for its own command, tells the change that the device
+    // answers too late, and is not taken as the next command's answer.
+    void aLateAnswerIsNotTheNextCommands() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(100);
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (rig.line->written.size() == 1) rig.line->arriveLater(hex("04"), 150);
+        };
+        inChange(rig.link, [&] {
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause));
+            QVERIFY(rig.link.LastAnswerMissing());
+            QVERIFY(rig.link.AnswersLate());
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(false), rig.link.dPause));
+            QVERIFY(!rig.link.LastAcknowledged());
+        });
+        QCOMPARE(rig.line->written.size(), 2);
+        QVERIFY(rig.prompts.texts.isEmpty()); // the senders report their own failures
+    }
+
     void timerNewBoundsItsWait() {
         LinkRig rig;
         rig.open();
-        state().CommandBytes = SetCharSizeCommand(2);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.TimerNew));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharSizeCommand(2), rig.link.TimerNew);
+        }));
         QVERIFY(clock.elapsed() >= testTimings().TimerNew);
         QVERIFY(!rig.link.TimerNew.Enabled());
     }
@@ -145,10 +204,12 @@ private slots:
         rig.open();
         answerWith(rig, hex("04"), 5);
         rig.link.dPause.setInterval(80);
-        state().CommandBytes = SetParameterCommand(5, 3, 300);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.TimedAcknowledgementWait(SetParameterCommand(5, 3, 300),
+                                                     rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() >= 80);
     }
 
@@ -157,16 +218,18 @@ private slots:
         LinkRig rig;
         rig.open();
         rig.link.dPause.setInterval(300);
-        state().CommandBytes = SetCharInserterCommand(true);
         const double before = threadCpuMs();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         const double used = threadCpuMs() - before;
         QVERIFY2(used < 30, qPrintable(QString::number(used)));
     }
 
     // ---- a closed port ends every wait at once with its one box ----
-    // The waits report the closed port; the link buttons that open it first report the
-    // failed opening instead, and send nothing.
+    // A command that finds the port closed is not acknowledged: its change says so once, and
+    // the program goes offline. The link buttons that open the port first report the failed
+    // opening instead, and send nothing.
     void closedPortEndsEveryWaitAtOnce() {
         LinkRig rig;
         rig.line->openable.clear(); // bOpen fails: the port stays closed
@@ -174,53 +237,79 @@ private slots:
         const QString closedPort = QStringLiteral("Open Com Port before sending cmmands.");
         const QString notOpened =
             QStringLiteral("Com1 (%1) could not be opened: no such port").arg(ComPortName(1));
+        // Each command is a change of its own.
         const auto once = [&](const char* what, const std::function<void()>& wait,
                               const QString& box = {}) {
             rig.prompts.texts.clear();
+            const int lostBefore = rig.host.devicesLost;
             clock.start();
-            wait();
+            inChange(rig.link, wait);
             const qint64 took = clock.elapsed();
             QTest::qWait(3 * testTimings().timeRes); // no late box either
             if (took > 50) return QStringLiteral("%1 took %2 ms").arg(what).arg(took);
             if (rig.prompts.texts != QStringList{box.isEmpty() ? closedPort : box})
                 return QStringLiteral("%1: %2").arg(what, rig.prompts.texts.join(" | "));
+            const int lost = rig.host.devicesLost - lostBefore;
+            if (box.isEmpty() && lost != 1) // the closed port: once for the change
+                return QStringLiteral("%1: the device lost %2 times").arg(what).arg(lost);
             return QString();
         };
         const auto notOpenedOnce = [&](const char* what, const std::function<void()>& command) {
             return once(what, command, notOpened);
         };
-        state().CommandBytes = SetCharInserterCommand(true);
+        const CommandList command = SetCharInserterCommand(true);
         QCOMPARE(once("acknowledgement",
-                      [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause)); }),
+                      [&] { QVERIFY(!rig.link.AcknowledgementWait(command, rig.link.dPause)); }),
+                 QString());
+        QVERIFY(!rig.link.LastAcknowledged());
+        QCOMPARE(once("TimerNew",
+                      [&] { QVERIFY(!rig.link.AcknowledgementWait(command, rig.link.TimerNew)); }),
                  QString());
         QCOMPARE(
-            once("TimerNew", [&] { QVERIFY(rig.link.AcknowledgementWait(rig.link.TimerNew)); }),
+            once("timed",
+                 [&] { QVERIFY(!rig.link.TimedAcknowledgementWait(command, rig.link.dPause)); }),
             QString());
-        QCOMPARE(
-            once("timed", [&] { QVERIFY(rig.link.TimedAcknowledgementWait(rig.link.dPause)); }),
-            QString());
-        QCOMPARE(once("status",
-                      [&] {
-                          state().CommandBytes = VideoStatusRequest();
-                          rig.link.StatusWait();
-                      }),
-                 QString());
+        QCOMPARE(once("status", [&] { rig.link.StatusWait(VideoStatusRequest()); }), QString());
         QVERIFY(!rig.link.timeRes.Enabled());
         QCOMPARE(notOpenedOnce("identification", [&] { rig.link.bGetID_Click(); }), QString());
         QCOMPARE(once("firmware", [&] { rig.link.GetFirmwareVersion(); }), QString());
         QVERIFY(!state().IsAwaitingFirmware);
-        QCOMPARE(once("single read",
-                      [&] {
-                          state().CommandBytes = VideoStatusRequest();
-                          QCOMPARE(rig.link.SingleRead(), 0);
-                      }),
+        QCOMPARE(
+            once("single read", [&] { QCOMPARE(rig.link.SingleRead(VideoStatusRequest()), 0); }),
+            QString());
+        QCOMPARE(once("status read",
+                      [&] { QCOMPARE(rig.link.StatusRead(VideoStatusRequest(), 100), 0); }),
                  QString());
+        QCOMPARE(once("frame writer", [&] { QVERIFY(!rig.link.SendPacket(command)); }), QString());
         QCOMPARE(rig.panel(2), QString("Port Closed"));
         QCOMPARE(notOpenedOnce("broadcast", [&] { rig.link.bBroad_Click(); }), QString());
         QCOMPARE(notOpenedOnce("select", [&] { rig.link.bSend_Click(); }), QString());
         QVERIFY(rig.line->written.isEmpty());
         QCOMPARE(rig.panel(2), QString("Port Open Failed "));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
+    }
+
+    // A change that found the port closed has ended: its later commands send nothing and
+    // show nothing, even when the port is open again by then. The next change sends.
+    void aChangeThatFoundThePortClosedSendsNothingMore() {
+        LinkRig rig;
+        answerWith(rig, hex("04"));
+        const CommandList command = SetCharInserterCommand(true);
+        inChange(rig.link, [&] {
+            QVERIFY(!rig.link.AcknowledgementWait(command, rig.link.dPause));
+            QVERIFY(rig.link.ChangeLost());
+            rig.open();
+            QVERIFY(!rig.link.AcknowledgementWait(command, rig.link.dPause));
+            QVERIFY(!rig.link.SendPacket(command));
+            rig.link.StatusWait(VideoStatusRequest());
+        });
+        QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QCOMPARE(rig.host.devicesLost, 1);
+        QVERIFY(rig.line->written.isEmpty());
+        QVERIFY(inChange(rig.link,
+                         [&] { return rig.link.AcknowledgementWait(command, rig.link.dPause); }));
+        QCOMPARE(rig.line->written.size(), 1);
+        QCOMPARE(rig.prompts.texts.size(), 1);
     }
 
     // ---- identification wait ----
@@ -230,7 +319,7 @@ private slots:
         QCOMPARE(rig.link.dPause.Interval(), testTimings().dPause);
         QElapsedTimer clock;
         clock.start();
-        rig.link.bGetID_Click(); // opens the port itself
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); }); // opens the port itself
         QVERIFY(clock.elapsed() < testTimings().dPause);
         QVERIFY(rig.link.PortOpen());
         QCOMPARE(rig.panel(4), QString("HD7380"));
@@ -252,7 +341,7 @@ private slots:
         LinkRig rig;
         rig.open();
         answerWith(rig, reply, 5);
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), model);
         QVERIFY(rig.prompts.texts.isEmpty());
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
@@ -263,7 +352,7 @@ private slots:
         rig.open();
         QElapsedTimer clock;
         clock.start();
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         const qint64 first = clock.elapsed();
         QVERIFY2(first >= testTimings().dPause, qPrintable(QString::number(first)));
         const QString message = "Ensure that the PC is properly connected and the proper Com Port "
@@ -272,7 +361,7 @@ private slots:
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
         clock.start();
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         const qint64 later = clock.elapsed();
         QVERIFY2(later >= testTimings().dPauseAfterId && later < testTimings().dPause,
                  qPrintable(QString::number(later)));
@@ -284,7 +373,7 @@ private slots:
         rig.open();
         answerWith(rig, hex("06"), 5);
         rig.link.dPause.setInterval(80);
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
         QCOMPARE(rig.prompts.texts,
                  QStringList{"Local Mode detected, Interactive mode suspended."});
@@ -299,9 +388,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         rig.line->onOutput = [&](const QByteArray&) { times << clock.elapsed(); };
-        state().CommandBytes = VideoStatusRequest();
-        state().DeviceVideoStandard.clear();
-        rig.link.StatusWait();
+        state().DeviceVideoStandard = QStringLiteral("PAL"); // an earlier reply's: emptied
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QTest::qWait(3 * testTimings().timeRes); // nothing more goes out
         QCOMPARE(rig.line->written, (QList<QByteArray>{hex("02030F0034BA"), hex("02030F0034BA")}));
         QVERIFY2(times[1] - times[0] >= testTimings().timeRes,
@@ -315,10 +403,9 @@ private slots:
         LinkRig rig;
         rig.open();
         answerWith(rig, hex("02040F003405B4"), 5);
-        state().CommandBytes = VideoStatusRequest();
         QElapsedTimer clock;
         clock.start();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QVERIFY(clock.elapsed() < testTimings().timeRes);
         QCOMPARE(state().DeviceVideoStandard, QString("1080i/50"));
         QCOMPARE(rig.panel(2), QString("1080i/50"));
@@ -328,7 +415,7 @@ private slots:
 
     // A bare answer byte or a damaged frame is no status reply: the request goes out once
     // more at the tick, inside the wait. Once the wait is over its timer is stopped, so no
-    // tick sends anything later, whatever `CommandBytes` holds by then.
+    // tick sends anything later; a tick outside a status wait sends nothing at all.
     void statusWaitLeavesNoTickBehind_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("a bare Ack") << hex("04");
@@ -339,14 +426,14 @@ private slots:
         LinkRig rig;
         rig.open();
         answerWith(rig, answer, 5);
-        state().CommandBytes = VideoStatusRequest();
-        state().DeviceVideoStandard.clear();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QVERIFY(!rig.link.timeRes.Enabled());
         const QList<QByteArray> sent = rig.line->written;
         rig.line->onOutput = {};
-        state().CommandBytes = SetCharInserterCommand(true);
         QTest::qWait(2 * testTimings().timeRes);
+        QCOMPARE(rig.line->written, sent);
+        rig.link.timeRes.setEnabled(true);
+        QTRY_VERIFY(!rig.link.timeRes.Enabled());
         QCOMPARE(rig.line->written, sent);
         QCOMPARE(state().DeviceVideoStandard, QString());
     }
@@ -359,8 +446,7 @@ private slots:
             rig.line->arriveLater(hex("0204"), 2);
             rig.line->arriveLater(hex("0F003405B4"), 15);
         };
-        state().CommandBytes = VideoStatusRequest();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QCOMPARE(state().DeviceVideoStandard, QString("1080i/50"));
         QCOMPARE(rig.line->written.size(), 1);
     }
@@ -373,12 +459,16 @@ private slots:
             rig.line->arrive(hex("02040F00348534"), false);
         };
         state().VideoStatus = 7;
-        state().CommandBytes = VideoStatusRequest();
         bool between = false;
-        QCOMPARE(rig.link.SingleRead([&] { between = true; }), 0x85);
+        QCOMPARE(inChange(rig.link,
+                          [&] {
+                              return rig.link.SingleRead(VideoStatusRequest(),
+                                                         [&] { between = true; });
+                          }),
+                 0x85);
         QVERIFY(between);
         rig.line->onOutput = {};
-        QCOMPARE(rig.link.SingleRead(), 0);
+        QCOMPARE(inChange(rig.link, [&] { return rig.link.SingleRead(VideoStatusRequest()); }), 0);
     }
 
     void firmwareWait() {
@@ -393,7 +483,7 @@ private slots:
             rig.line->arriveLater(reply.left(10), 5);
             rig.line->arriveLater(reply.mid(10), 20);
         };
-        rig.link.GetFirmwareVersion();
+        inChange(rig.link, [&] { rig.link.GetFirmwareVersion(); });
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
         QVERIFY(!state().IsAwaitingFirmware);
         QCOMPARE(rig.line->written, QList<QByteArray>{hex("02040F003601B6")});
@@ -431,7 +521,7 @@ private slots:
             if (std::exchange(first, false)) rig.line->arriveLater(during, 5);
             if (answered) rig.line->arriveLater(reply, 20);
         };
-        rig.link.GetFirmwareVersion();
+        inChange(rig.link, [&] { rig.link.GetFirmwareVersion(); });
         QCOMPARE(state().FirmwareVersion, answered ? QString("ABCDEFGH 01020A") : QString());
         QVERIFY(!state().IsAwaitingFirmware);
         QCOMPARE(rig.line->InBufferCount(), 0);
@@ -441,8 +531,9 @@ private slots:
 
         // The next command is judged by its own answer.
         rig.line->onOutput = [&](const QByteArray&) { rig.line->arrive(hex("04"), false); };
-        state().CommandBytes = SetCharInserterCommand(true);
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
     }
 
     void firmwareWaitUnanswered() {
@@ -450,7 +541,7 @@ private slots:
         rig.open();
         QElapsedTimer clock;
         clock.start();
-        rig.link.GetFirmwareVersion();
+        inChange(rig.link, [&] { rig.link.GetFirmwareVersion(); });
         QVERIFY(clock.elapsed() >= testTimings().FirmwareTimer * testTimings().FirmwareAttempts);
         QCOMPARE(rig.line->written.size(), testTimings().FirmwareAttempts);
         QVERIFY(state().FirmwareVersion.isEmpty());
@@ -510,10 +601,12 @@ private slots:
         rig.link.StatBar().setPanel(4, "HD7380");
         QElapsedTimer clock;
         clock.start();
-        if (button == "Open") rig.link.bOpen_Click();
-        if (button == "Get ID") rig.link.bGetID_Click();
-        if (button == "Send") rig.link.bSend_Click();
-        if (button == "Broad") rig.link.bBroad_Click();
+        inChange(rig.link, [&] {
+            if (button == "Open") rig.link.bOpen_Click();
+            if (button == "Get ID") rig.link.bGetID_Click();
+            if (button == "Send") rig.link.bSend_Click();
+            if (button == "Broad") rig.link.bBroad_Click();
+        });
         QVERIFY(clock.elapsed() < 50);
         const int named = port ? port : SettingsComPort();
         QCOMPARE(rig.prompts.texts,
@@ -532,9 +625,9 @@ private slots:
 
     void broadAndSend() {
         LinkRig rig;
-        rig.link.bBroad_Click();
+        inChange(rig.link, [&] { rig.link.bBroad_Click(); });
         QVERIFY(rig.link.PortOpen());
-        rig.link.bSend_Click();
+        inChange(rig.link, [&] { rig.link.bSend_Click(); });
         QCOMPARE(rig.line->written, (QList<QByteArray>{hex("02030F0022CC"), hex("02030F0021CD")}));
         QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
         QVERIFY(rig.prompts.texts.isEmpty());
@@ -593,16 +686,18 @@ private slots:
         rig.line->onOutput = [&](const QByteArray&) {
             QTimer::singleShot(10, rig.line, [&] { rig.line->vanish(); });
         };
-        state().CommandBytes = SetCharInserterCommand(true);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() < testTimings().dPause);
         QTRY_COMPARE(
             rig.prompts.texts,
             QStringList{QString("Com1 (%1) is no longer available. The program is offline.")
                             .arg(ComPortName(1))});
         QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
+        QCOMPARE(rig.host.devicesLost, 1);
         QCOMPARE(rig.panel(2), QString("Offline"));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
         QVERIFY(rig.host.mnuOff);

@@ -56,9 +56,9 @@ private slots:
     void openPortWritesOneFrame() {
         LinkRig rig;
         rig.open();
-        state().CommandBytes = SelectModeCommand();
-        rig.link.SendPacket(state().CommandBytes);
-        QCOMPARE(rig.line->written.size(), 1); // one write, the whole frame
+        QVERIFY(inChange(rig.link, [&] { return rig.link.SendPacket(SelectModeCommand()); }));
+        QCOMPARE(rig.line->written.size(), 1);               // one write, the whole frame
+        QCOMPARE(state().CommandBytes, SelectModeCommand()); // the last command sent
         QCOMPARE(rig.line->written[0], hex("02030F0021CD"));
         QCOMPARE(state().FrameBuffer, hex("02030F0021CD"));
         QCOMPARE(rig.panel(3), QString("Packet Out"));
@@ -66,12 +66,14 @@ private slots:
         QVERIFY(rig.prompts.texts.isEmpty());
     }
 
-    void closedPortCountsAsAcknowledged() {
+    // Nothing is written to a closed port, and the command is not taken as sent: the operator
+    // gets one box and the device is lost for the change (panel 1 still reads "Ack In").
+    void closedPortIsNotAcknowledged() {
         LinkRig rig;
         rig.link.StatBar().setLinkButtonsEnabled(false); // as Send Setup leaves them
         rig.link.StatBar().setImage1Visible(2, true);
-        state().CommandBytes = SetCharInserterCommand(true);
-        rig.link.SendPacket(state().CommandBytes);
+        QVERIFY(
+            !inChange(rig.link, [&] { return rig.link.SendPacket(SetCharInserterCommand(true)); }));
         QVERIFY(rig.line->written.isEmpty());
         QCOMPARE(state().FrameBuffer, hex("0204020822"
                                           "01CF")); // built all the same
@@ -81,6 +83,7 @@ private slots:
         QCOMPARE(rig.link.StatBar().panel3Picture(), LinkState::OfflinePicture);
         QVERIFY(!rig.link.StatBar().image1Visible(2));
         QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QCOMPARE(rig.host.devicesLost, 1);
         for (int b = LinkState::bOpen; b < LinkState::ButtonCount; ++b)
             QVERIFY(rig.link.StatBar().buttonEnabled(LinkState::Button(b)));
     }
@@ -92,10 +95,9 @@ private slots:
         rig.host.mnuInter = true;
         rig.host.mnuOff = false;
         rig.line->stalled = 6;
-        state().CommandBytes = SelectModeCommand();
         QElapsedTimer clock;
         clock.start();
-        rig.link.SendPacket(state().CommandBytes);
+        QVERIFY(!inChange(rig.link, [&] { return rig.link.SendPacket(SelectModeCommand()); }));
         const qint64 took = clock.elapsed();
         QVERIFY2(took >= testTimings().DrainTimeout - 5 && took < 1000,
                  qPrintable(QString::number(took)));
@@ -105,6 +107,7 @@ private slots:
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red); // not yellow after
         QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
         QVERIFY(rig.host.mnuOff);
+        QCOMPARE(rig.host.devicesLost, 1);
         // Nothing further happens later.
         QTest::qWait(50);
         QCOMPARE(rig.prompts.texts.size(), 1);

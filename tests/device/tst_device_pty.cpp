@@ -91,8 +91,7 @@ private slots:
         QCOMPARE(rig.prompts.texts,
                  QStringList{QString("Com2 (%1) could not be opened: No such file or directory")
                                  .arg(config_.filePath("does-not-exist"))});
-        state().CommandBytes = SelectModeCommand();
-        rig.link.SendPacket(state().CommandBytes);
+        QVERIFY(!inChange(rig.link, [&] { return rig.link.SendPacket(SelectModeCommand()); }));
         QCOMPARE(rig.prompts.texts.last(), QString("Open Com Port before sending cmmands."));
     }
 
@@ -128,14 +127,14 @@ private slots:
 
     void identification() {
         PtyRig rig;
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QVERIFY(rig.link.PortOpen());
         QCOMPARE(rig.panel(4), QString("HD7380"));
         QCOMPARE(rig.link.dPause.Interval(), testTimings().dPauseAfterId);
         QCOMPARE(sim_.frames(), QList<QByteArray>{hex("02030F0035B9")});
         QVERIFY(rig.prompts.texts.isEmpty());
         sim_.setIdentity(hex("20"));
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380Q"));
         QCOMPARE(state().CurrentHardwareType, QString("HD7380Q"));
     }
@@ -143,7 +142,7 @@ private slots:
     void identificationInLocalMode() {
         PtyRig rig;
         sim_.setAnswer(0x35, Answer::LocalMode, 0, 0x0F);
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
         QCOMPARE(rig.prompts.texts,
                  QStringList{"Local Mode detected, Interactive mode suspended."});
@@ -152,10 +151,11 @@ private slots:
     void acknowledgedCommand() {
         PtyRig rig;
         rig.link.bOpen_Click();
-        state().CommandBytes = SetCharInserterCommand(true);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() < 100);
         QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822"
                                                       "01CF")});
@@ -165,10 +165,11 @@ private slots:
         PtyRig rig;
         rig.link.bOpen_Click();
         sim_.setDefaultAnswer(Answer::Ack, 60);
-        state().CommandBytes = SetCharStyleCommand(3);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharStyleCommand(3), rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() >= 55);
     }
 
@@ -177,10 +178,11 @@ private slots:
         rig.link.bOpen_Click();
         sim_.setAnswer(0x22, Answer::Nack, 0, 0x02);
         rig.link.dPause.setInterval(100);
-        state().CommandBytes = SetCharInserterCommand(false);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(false), rig.link.dPause);
+        }));
         QVERIFY(clock.elapsed() >= 100);
         QCOMPARE(rig.panel(1), QString("Nack In"));
     }
@@ -190,9 +192,7 @@ private slots:
         rig.link.bOpen_Click();
         sim_.setVideoStatus(0xC7);
         sim_.setReplySplit({1, 3}, 10); // 02 | 04 0F 00 | 34 C7 CS, 10 ms apart
-        state().CommandBytes = VideoStatusRequest();
-        state().DeviceVideoStandard.clear();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QCOMPARE(state().DeviceVideoStandard, QString("625i/50"));
         QCOMPARE(rig.panel(3), QString("No Video Present "));
         QCOMPARE(sim_.frameCount(), 1); // answered before timeRes: no resend
@@ -203,9 +203,7 @@ private slots:
         PtyRig rig;
         rig.link.bOpen_Click();
         sim_.setAnswer(0x34, Answer::Silent, 0, 0x0F);
-        state().CommandBytes = VideoStatusRequest();
-        state().DeviceVideoStandard.clear();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QTRY_COMPARE(sim_.frameCount(), 2);
         QTest::qWait(2 * testTimings().timeRes);
         QCOMPARE(sim_.frameCount(), 2);
@@ -220,7 +218,7 @@ private slots:
                              "42"
                              "030405"));
         sim_.setReplySplit({5, 5, 5}, 8);
-        rig.link.GetFirmwareVersion();
+        inChange(rig.link, [&] { rig.link.GetFirmwareVersion(); });
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
         QCOMPARE(sim_.frames(), QList<QByteArray>{hex("02040F003601B6")});
     }
@@ -246,7 +244,7 @@ private slots:
         QTRY_COMPARE(rig.panel(3), QString("Checksum Error"));
         QCOMPARE(state().VideoStatus, 0);
         // The link still works.
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380"));
         QVERIFY(rig.prompts.texts.isEmpty());
     }
@@ -272,14 +270,13 @@ private slots:
         sim_.setNoise(replies, 0x34);
         if (split) sim_.setReplySplit({1}, 10);
         PtyRig rig;
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380"));
-        state().CommandBytes = VideoStatusRequest();
-        state().DeviceVideoStandard.clear();
-        rig.link.StatusWait();
+        inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
         QTRY_COMPARE(state().DeviceVideoStandard, QString("1080i/60"));
-        state().CommandBytes = SetCharInserterCommand(true);
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QVERIFY(rig.prompts.texts.isEmpty());
         QCOMPARE(sim_.frameCount(), 3); // nothing asked twice
     }
@@ -290,7 +287,7 @@ private slots:
         sim_.sendRaw(hex("02"));
         QTRY_COMPARE(rig.panel(3), QString("Buff Over"));
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Yellow);
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380"));
     }
 
@@ -299,7 +296,7 @@ private slots:
     void shortReplyThenGoodOne() {
         sim_.setRawAnswer(0x35, hex("02030F0035B9") + sim::Sim7380::frame(hex("0F003502")));
         PtyRig rig;
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380"));
         QCOMPARE(rig.panel(3), QString("Buff Over"));
         QVERIFY(rig.prompts.texts.isEmpty());
@@ -308,10 +305,11 @@ private slots:
     void recordsEveryFrame() {
         PtyRig rig;
         rig.link.bOpen_Click();
-        rig.link.bSend_Click();
-        rig.link.bBroad_Click();
-        state().CommandBytes = SetParameterCommand(3, 2, -1);
-        QVERIFY(rig.link.AcknowledgementWait(rig.link.dPause));
+        inChange(rig.link, [&] { rig.link.bSend_Click(); });
+        inChange(rig.link, [&] { rig.link.bBroad_Click(); });
+        QVERIFY(inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetParameterCommand(3, 2, -1), rig.link.dPause);
+        }));
         QTRY_COMPARE(sim_.frameCount(), 3);
         QCOMPARE(sim_.frames(), (QList<QByteArray>{hex("02030F0021CD"), hex("02030F0022CC"),
                                                    hex("02090F00C00302FFFFFFFF27")}));
@@ -334,11 +332,12 @@ private slots:
         QVERIFY(rig.link.PortOpen());
         rig.link.dPause.setInterval(1500);
         QTimer::singleShot(30, [&] { doomed.hangUp(); });
-        state().CommandBytes = SetCharInserterCommand(true);
         const double cpuBefore = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!rig.link.AcknowledgementWait(rig.link.dPause));
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE(
             rig.prompts.texts,
@@ -353,6 +352,7 @@ private slots:
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Red);
         QVERIFY(rig.host.mnuOff);
         QCOMPARE(rig.host.calls, (QStringList{"setChecks off", "stopPoll", "setModeMenuOffline"}));
+        QCOMPARE(rig.host.devicesLost, 1);
     }
 
     void cleanupTestCase() { sim_.stop(); }

@@ -214,8 +214,9 @@ private slots:
         QCOMPARE(rig.link.StatBar().tInput().size(), 16); // hidden: not fed
     }
 
-    // Clearing the monitor at 200 characters drops no frame; a flood still presses
-    // bSend once per overflow while more than 50 bytes are waiting.
+    // Clearing the monitor at 200 characters drops no frame; a flood still presses bSend
+    // when more than 50 bytes are waiting at an overflow. The receiver sends nothing itself:
+    // the press is put off, and the presses of one flood go out once, from the event loop.
     void monitorOverflowDropsNoFrame() {
         LinkRig rig;
         rig.open();
@@ -237,12 +238,13 @@ private slots:
         QVERIFY(expectedPresses >= 1);
         rig.line->arrive(stream);
         QCOMPARE(rig.host.calls.count("standardSelect auto"), 40); // every frame dispatched
-        int presses = 0;
-        for (const QByteArray& w : rig.line->written)
-            presses += w == hex("02030F0021CD");
-        QCOMPARE(presses, expectedPresses);
         QCOMPARE(rig.link.StatBar().tInput().size(), length);
         QCOMPARE(rig.line->InBufferCount(), 0);
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.link.putOffCount(), 1);
+        QTRY_COMPARE(rig.line->written, QList<QByteArray>{hex("02030F0021CD")});
+        QTest::qWait(20);
+        QCOMPARE(rig.line->written.size(), 1);
     }
 
     // Bytes that arrive during a receive pass are kept for the next.
@@ -447,15 +449,18 @@ private slots:
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
     }
 
+    // The notice's box first; Select Mode goes out afterwards, from the event loop.
     void broadcastNotice() {
         LinkRig rig;
         rig.open();
         rig.line->arrive(frameOf("0F00BB"));
-        QCOMPARE(rig.line->written, QList<QByteArray>{hex("02030F0021CD")}); // SelectModeCommand
-        QCOMPARE(state().CommandBytes, SelectModeCommand());
-        QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
         QCOMPARE(rig.prompts.texts,
                  QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QVERIFY(rig.line->written.isEmpty());
+        QTRY_COMPARE(rig.line->written,
+                     QList<QByteArray>{hex("02030F0021CD")}); // SelectModeCommand
+        QCOMPARE(state().CommandBytes, SelectModeCommand());
+        QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
     }
 
     // A reply shorter than its handler reads goes to the recovery, never past it.

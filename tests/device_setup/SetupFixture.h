@@ -70,12 +70,6 @@ public:
         charMenus << QStringLiteral("on=%1 off=%2").arg(int(on)).arg(int(off));
     }
     void setWindowMessage(const QString& text) override { editors.tWinMess = text; }
-    // Goes offline as the main window does in interactive mode.
-    int stoppedAnswering = 0;
-    void deviceStoppedAnswering() override {
-        ++stoppedAnswering;
-        interactive = false;
-    }
 
 private:
     LinkState& status_;
@@ -225,6 +219,8 @@ struct SetupRig {
         useSetupReference();
         state().PortNumber = 1;
         link.setHost(&linkHost);
+        // The device lost, the main window goes offline (counted in linkHost.devicesLost).
+        linkHost.onDeviceLost = [this] { host.interactive = false; };
         host.editors = setupEditors();
     }
     QString panel(int n) const { return link.StatBar().panel(n); }

@@ -96,7 +96,7 @@ class SendSetupTest : public QObject {
     // the simulator's record.
     void identify(SetupRig& rig, const QByteArray& identity = QByteArray::fromHex("02")) {
         sim().setIdentity(identity);
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QVERIFY(rig.link.PortOpen());
         QTRY_VERIFY(sim().frameCount() == 1);
         sim().clearRecord();
@@ -150,7 +150,7 @@ private slots:
         for (WindowRecord& w : state().CharWindows)
             w.Highlighted = true;
 
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         Run run;
         run.hd7380q = identity == QByteArray::fromHex("20");
@@ -226,7 +226,7 @@ private slots:
         QStringList panel3;
         connect(&rig.link.StatBar(), &LinkState::changed, this, [&] { panel3 << rig.panel(3); });
 
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         QList<QByteArray> expected{StatusRequest};
         expected << settle;
@@ -263,7 +263,7 @@ private slots:
         identify(rig);
         sim().setAnswer(0x34, Answer::Silent, 0, 0x0F);
         rig.host.interactive = true;
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
         // The request and its one repeat, nothing else.
         QCOMPARE(device_.framesWhenCount(2), (QList<QByteArray>{StatusRequest, StatusRequest}));
         QCOMPARE(rig.prompts.texts,
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(rig.host.yellow.empty());
         // No answer at all: the device is silent, and the program goes offline rather than
         // poll it into a second message.
-        QCOMPARE(rig.host.stoppedAnswering, 1);
+        QCOMPARE(rig.linkHost.devicesLost, 1);
         QVERIFY(rig.buttonsEnabled());
         QCOMPARE(rig.host.pollChanges, QStringList{"off"});
         QTest::qWait(2 * setupTimings().timeRes);
@@ -335,7 +335,7 @@ private slots:
             if (control == SetupControl::ComWin && index == 3 && on)
                 indicatorAfterCharOff = rig.link.StatBar().pComBut();
         };
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         Run run;
         run.charOffRefused = code == 0x22;
@@ -386,7 +386,7 @@ private slots:
         });
         operatorEdits.start();
 
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         QVERIFY(edited);
         Run run;
@@ -447,19 +447,45 @@ private slots:
         sim().goSilentAfter(silentAt);
         rig.host.interactive = interactive;
 
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         // The step and the next one; an unanswered status request goes out once more.
         const int sent = std::min(silentAt + 2, int(whole.size()));
         const int repeats = silentAt + 2 >= int(whole.size()) ? 1 : 0;
         QCOMPARE(device_.framesWhenCount(sent + repeats).mid(0, sent), whole.mid(0, sent));
         QCOMPARE(rig.prompts.texts, QStringList{box});
-        QCOMPARE(rig.host.stoppedAnswering, 1);
+        QCOMPARE(rig.linkHost.devicesLost, 1);
         QVERIFY(rig.panel(3) != QString("7380 Configuration Complete. "));
         QVERIFY(rig.host.yellow.empty());
         verifyRestored(rig, false); // the poll stays off: the program went offline
         QTest::qWait(100);
         QCOMPARE(sim().frameCount(), sent + repeats);
+    }
+
+    // A device whose answers come only after the waits (but within the while the link lets a
+    // late answer come): two steps in a row end the run with one box that says so, and the
+    // program goes offline.
+    void deviceAnswersTooLate() {
+        SetupRig rig;
+        identify(rig);
+        // Past the parameters' wait, before its late answer's while ends.
+        const int late = setupTimings().dPauseAfterId + setupTimings().LateAnswerWait;
+        sim().setAnswer(0xC0, Answer::Ack, late, 0x0F);
+        rig.host.interactive = true;
+
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
+
+        const QList<QByteArray> whole = expectedFrames(Run{});
+        QCOMPARE(device_.framesWhenCount(3), whole.mid(0, 3)); // the request, two parameters
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Comm Error, 7380 answers too late during Send Setup, at the "
+                             "parameter \"Reference Source\". It now holds only part of the "
+                             "configuration. Send Setup ended."});
+        QCOMPARE(rig.linkHost.devicesLost, 1);
+        QVERIFY(rig.host.yellow.empty());
+        verifyRestored(rig, false); // the poll stays off: the program went offline
+        QTest::qWait(100);
+        QCOMPARE(sim().frameCount(), 3);
     }
 
     // A device that cannot take the selected standard: the run starts over once, then says so
@@ -486,7 +512,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             rig.prompts.answers << ScriptedQuestions::Answer{true, {}};
 
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
 
         QCOMPARE(rig.prompts.texts,
                  (QStringList{question, "Video Standard not changed, 7380 still reports "
@@ -500,13 +526,15 @@ private slots:
         QCOMPARE(rig.host.pollChanges, QStringList({"off", "off", "on"})); // two rounds
     }
 
+    // A closed port is no acknowledgement: one box, and the program goes offline.
     void closedPort() {
         SetupRig rig;
         rig.host.interactive = true;
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
         QCOMPARE(rig.prompts.texts, QStringList{"Open Com Port before sending cmmands."});
+        QCOMPARE(rig.linkHost.devicesLost, 1);
         QVERIFY(rig.host.yellow.empty());
-        verifyRestored(rig, true);
+        verifyRestored(rig, false); // the poll stays off: the program went offline
         QTest::qWait(50);
         QCOMPARE(sim().frameCount(), 0);
     }
@@ -519,14 +547,14 @@ private slots:
         SaveSetting(PortsSection, "Com2", doomed.slavePath());
         SetupRig rig;
         state().PortNumber = 2;
-        rig.link.bGetID_Click();
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QVERIFY(rig.link.PortOpen());
         doomed.setAnswer(0x20, Answer::Silent, 0, 0x02);
         rig.host.onHighlight = [&](SetupControl control, int index, bool on) {
             if (control == SetupControl::ComWin && index == 3 && on)
                 QTimer::singleShot(20, [&] { doomed.hangUp(); });
         };
-        SendSetup(rig.link, rig.host);
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
         // The lost port's message comes with the serial event, once the run has ended.
         QTRY_COMPARE(
             rig.prompts.texts,
