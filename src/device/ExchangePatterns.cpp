@@ -268,7 +268,7 @@ void DeviceLink::GetFirmwareVersion() {
     SharedState& s = state();
     // Only this device's answer to this query counts: what waits in the input is taken first,
     // and only then is the version of an earlier query or device cleared.
-    TakeWaitingInput();
+    const quint64 before = beginAnswerCount();
     s.FirmwareVersion.clear();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         FirmwareTimer.setEnabled(false);
@@ -285,6 +285,7 @@ void DeviceLink::GetFirmwareVersion() {
     // answer of the next exchange.
     while (ReceiverHasWork())
         ReceivePacket();
+    endAnswerCount(before);
 }
 
 void DeviceLink::ReportFailure(const QString& failure) {
