@@ -109,8 +109,8 @@ private slots:
             rig.boxes << p.text;
             deepestBox = std::max(deepestBox, promptsOpen());
             if (p.text.startsWith(QStringLiteral("Video Standard from box changed"))) {
-                w().bSConfig->press(); // the operator's click, inside the question
                 const int before = rig.sim.frameCount();
+                w().bSConfig->press(); // the operator's click, inside the question
                 QTest::qWait(300);
                 framesWhileOpen = rig.sim.frameCount() - before;
                 return PromptAnswer::Yes; // the configuration takes the device's standard
@@ -123,8 +123,8 @@ private slots:
         } else {
             QDialog dialog(&w());
             QTimer::singleShot(0, &dialog, [&] {
-                w().bSConfig->press();
                 const int before = rig.sim.frameCount();
+                w().bSConfig->press();
                 QTest::qWait(300);
                 framesWhileOpen = rig.sim.frameCount() - before;
                 dialog.reject();
@@ -141,16 +141,31 @@ private slots:
 
     // A change's own commands go out inside it: the character size answered late, and the
     // slate duration changed during that wait, goes out after the windows at their new size
-    // and the characters on again. With the device silent, the change says so once and sends
-    // nothing more.
+    // and the characters on again. With the device silent from the size on, the change says so
+    // once and sends nothing more, and the edit made meanwhile finds the program offline.
+    void changeSendsItsOwnCommandsFirst_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("size answered late") << false;
+        QTest::newRow("silent from the size on") << true;
+    }
     void changeSendsItsOwnCommandsFirst() {
+        QFETCH(bool, silent);
         interactiveWithCharactersOn();
-        rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, 150, CharAddress);
+        if (silent)
+            rig.sim.goSilentAfter(1); // the characters go off, then nothing is answered
+        else
+            rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, 150, CharAddress);
         QTimer::singleShot(60, &w(),
                            [this] { w().windows.UDDur->setValue(w().windows.UDDur->value() + 1); });
         ComboList* size = w().windows.ComWin[3];
         size->setListIndex(size->listIndex() == 0 ? 1 : 0);
         const QList<QByteArray> frames = rig.framesAfter(300);
+        if (silent) {
+            QCOMPARE(rig.boxes, QStringList{CommErrorMessage});
+            QCOMPARE(frames.size(), 2); // characters off, the size: nothing after
+            verifyOfflineAndQuiet();
+            return;
+        }
         QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(" | ")));
         int lastWindow = -1, lastOn = -1, duration = -1;
         for (int i = 0; i < frames.size(); ++i) {
@@ -161,16 +176,6 @@ private slots:
         QVERIFY(lastWindow > 0);
         QVERIFY2(lastOn > lastWindow, "the characters come back after the windows");
         QVERIFY2(duration > lastOn, "the edit made during the change goes out after it");
-    }
-    void silentDeviceEndsTheChangeWithOneBox() {
-        interactiveWithCharactersOn();
-        rig.sim.goSilentAfter(1); // the characters go off, then nothing more is answered
-        ComboList* size = w().windows.ComWin[3];
-        size->setListIndex(size->listIndex() == 0 ? 1 : 0);
-        rig.settle(200);
-        QCOMPARE(rig.boxes, QStringList{CommErrorMessage});
-        QCOMPARE(rig.sim.frameCount(), 2); // characters off, the size: nothing after
-        verifyOfflineAndQuiet();
     }
 
     // A parameter changed inside another exchange's wait, then the rows sorted by description
