@@ -119,6 +119,20 @@ class LinkGateTest : public QObject {
         return -1;
     }
 
+    // The window shown on the Parameters page; the up arrow of the first row that is sent
+    // (`row`), visible; nullptr when there is none.
+    QToolButton* parameterUpArrow(int& row) {
+        w().show();
+        if (!QTest::qWaitForWindowExposed(&w())) return nullptr;
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        row = sentParameterRow();
+        const ParameterRowWidgets* widgets =
+            row >= 0 ? w().parameters.view->widgetsOf(row) : nullptr;
+        QToolButton* up = widgets ? widgets->udVal->findChildren<QToolButton*>().value(0) : nullptr;
+        return up && up->isVisible() ? up : nullptr;
+    }
+
 private slots:
     void initTestCase() {
         useShortTimings();
@@ -249,19 +263,11 @@ private slots:
     // one step of the release, nothing is sent after it but that step, and the device ends
     // with the value the box shows.
     void heldArrowStopsAtItsRelease() {
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        w().oView_Click(3); // the Parameters page
-        QApplication::processEvents();
-        const int row = sentParameterRow();
-        QVERIFY(row >= 0);
-        const ParameterRowWidgets* widgets = w().parameters.view->widgetsOf(row);
-        QVERIFY(widgets);
-        QToolButton* up = widgets->udVal->findChildren<QToolButton*>().value(0);
+        int row = -1;
+        QToolButton* up = parameterUpArrow(row);
         QVERIFY(up);
         rig.sim.setAnswer(SetParameterCode, Answer::Ack, 30, SystemAddress);
         rig.sim.clearRecord();
-        QVERIFY(up->isVisible());
         postMouse(up, QEvent::MouseButtonPress);
         QTimer::singleShot(1000, up, [up] { postMouse(up, QEvent::MouseButtonRelease); });
         QTRY_VERIFY_WITH_TIMEOUT(up->isDown(), 500);
@@ -294,16 +300,9 @@ private slots:
     void heldArrowEndsWithABox() {
         QFETCH(int, answer);
         QFETCH(QString, box);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        w().oView_Click(3); // the Parameters page
-        QApplication::processEvents();
-        const int row = sentParameterRow();
-        QVERIFY(row >= 0);
-        const ParameterRowWidgets* widgets = w().parameters.view->widgetsOf(row);
-        QVERIFY(widgets);
-        QToolButton* up = widgets->udVal->findChildren<QToolButton*>().value(0);
-        QVERIFY(up && up->isVisible());
+        int row = -1;
+        QToolButton* up = parameterUpArrow(row);
+        QVERIFY(up);
         rig.sim.setAnswer(SetParameterCode, Answer(answer), 30, SystemAddress);
         rig.sim.clearRecord();
 
