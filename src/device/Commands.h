@@ -4,8 +4,8 @@
 #include <QString>
 
 // The command catalogue: units, packet ids, command codes and the byte
-// lists (`CommandBytes`) of every command. Pure functions; the senders put the result
-// into state().CommandBytes and call SendPacket or an exchange pattern.
+// lists (`CommandBytes`) of every command. Pure functions; the senders hand the result to
+// SendPacket or an exchange pattern, which sends exactly that.
 
 namespace qm {
 
