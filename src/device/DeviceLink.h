@@ -281,6 +281,11 @@ private:
     void TakeWaitingInput();
     quint64 beginAnswerCount();
     void endAnswerCount(quint64 before);
+    // The two acknowledgement waits: ending at the acknowledgement, or running the whole
+    // interval of T without the receiver (`endsAtAck` false).
+    bool acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck);
+    // WaitOn a timer of its own that ends the wait after `ms`.
+    void waitAtMost(int ms, const std::function<bool()>& until);
     // After a wait on `interval` that got no answer: lets a late answer come, bounded.
     void letLateAnswerCome(int interval);
     void noteLateAnswer();

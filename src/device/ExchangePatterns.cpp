@@ -86,6 +86,12 @@ void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bo
     ReceivePacket();
 }
 
+void DeviceLink::waitAtMost(int ms, const std::function<bool()>& until) {
+    LinkTimer limit(ms);
+    connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
+    WaitOn(limit, until);
+}
+
 void DeviceLink::TakeWaitingInput() {
     // What has arrived but not yet been read from the port is read first. A pass of the event
     // loop costs more than the whole exchange's own work: it is made only when the port has
@@ -109,23 +115,28 @@ quint64 DeviceLink::beginAnswerCount() {
 
 void DeviceLink::endAnswerCount(quint64 before) {
     answerMissing_ = line_->isOpen() && messagesTaken_ == before;
-    if (answerMissing_) gate_.change().silent = true;
 }
 
 void DeviceLink::letLateAnswerCome(int interval) {
     if (!answerMissing_ || !line_->isOpen()) return;
     const int quiet =
         std::clamp(interval, timings_.LateAnswerWait, 4 * std::max(1, timings_.LateAnswerWait));
-    LinkTimer wait(quiet);
-    connect(&wait, &LinkTimer::Timer, &wait, [&wait] { wait.setEnabled(false); });
     const quint64 before = messagesTaken_;
-    WaitOn(wait, [&] { return messagesTaken_ != before; });
+    waitAtMost(quiet, [&] { return messagesTaken_ != before; });
     while (ReceiverHasWork())
         ReceivePacket();
     if (messagesTaken_ != before) noteLateAnswer();
 }
 
 bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
+    return acknowledgement(command, T, true);
+}
+
+bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer& T) {
+    return acknowledgement(command, T, false);
+}
+
+bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
     const Exchange exchange(*this);
     lastAcknowledged_ = false;
     if (gate_.change().lost) return false; // said once; the change sends nothing more
@@ -136,25 +147,13 @@ bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
     };
     status_.setPanel(1, LinkText::Sent);
     if (!writeFrame(command)) return false;
-    WaitOn(T, acknowledged);
+    if (endsAtAck)
+        WaitOn(T, acknowledged);
+    else
+        WaitOn(T, {}, false); // the whole interval; the serial event takes the answer
     T.setEnabled(false);
     endAnswerCount(before);
     lastAcknowledged_ = acknowledged();
-    letLateAnswerCome(T.Interval());
-    return lastAcknowledged_;
-}
-
-bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer& T) {
-    const Exchange exchange(*this);
-    lastAcknowledged_ = false;
-    if (gate_.change().lost) return false;
-    const quint64 before = beginAnswerCount();
-    const quint64 refusals = refusalsTaken_;
-    status_.setPanel(1, LinkText::Sent);
-    if (!writeFrame(command)) return false;
-    WaitOn(T, {}, false);
-    endAnswerCount(before);
-    lastAcknowledged_ = refusalsTaken_ == refusals && status_.panel(1) == LinkText::AckIn;
     letLateAnswerCome(T.Interval());
     return lastAcknowledged_;
 }
@@ -187,12 +186,7 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
         // takes disables timeRes; its tick repeats the request, which gets a wait of its own.
         WaitOn(timeRes, standardKnown);
         timeRes.setEnabled(false);
-        if (!standardKnown() && line_->isOpen()) {
-            LinkTimer repeatWait(timings_.timeRes);
-            connect(&repeatWait, &LinkTimer::Timer, &repeatWait,
-                    [&repeatWait] { repeatWait.setEnabled(false); });
-            WaitOn(repeatWait, standardKnown);
-        }
+        if (!standardKnown() && line_->isOpen()) waitAtMost(timings_.timeRes, standardKnown);
     }
     endAnswerCount(before);
     const QString standard = s.DeviceVideoStandard;
@@ -221,9 +215,7 @@ int DeviceLink::StatusRead(const CommandList& command, int limitMs,
     s.VideoStatus = 0;
     if (!writeFrame(command)) return 0;
     if (afterSend) afterSend();
-    LinkTimer limit(limitMs);
-    connect(&limit, &LinkTimer::Timer, &limit, [&limit] { limit.setEnabled(false); });
-    WaitOn(limit, [&s] { return s.VideoStatus != 0; });
+    waitAtMost(limitMs, [&s] { return s.VideoStatus != 0; });
     endAnswerCount(before);
     const int status = s.VideoStatus;
     letLateAnswerCome(limitMs);

@@ -54,9 +54,6 @@ public:
     bool inChange() const { return inChange_; }
     int putOffCount() const { return int(putOff_.size()); }
 
-    // True when no change runs and nothing waits: what the poll and the tests look at.
-    bool idle() const { return !inChange_ && putOff_.isEmpty(); }
-
     // The link's own waits, counted for the depth at which code runs.
     void enterWait() { ++waits_; }
     void leaveWait() { --waits_; }
@@ -70,9 +67,8 @@ public:
 
     // What the running change has met so far; nothing outside a change.
     struct ChangeState {
-        bool lost = false;   // the device was lost and the change said so
-        bool silent = false; // an exchange of the change got no answer in its wait
-        bool late = false;   // an answer came after its wait had ended
+        bool lost = false; // the device was lost and the change said so
+        bool late = false; // an answer came after its wait had ended
     };
     ChangeState& change() { return change_; }
     const ChangeState& change() const { return change_; }

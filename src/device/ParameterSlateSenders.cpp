@@ -2,34 +2,25 @@
 #include "DeviceLink.h"
 #include "SetupCommands.h"
 #include "SetupSenders.h"
+#include "model/ParameterEdits.h"
 #include "model/SharedState.h"
 
 namespace qm {
-
-namespace {
-// A parameter's place in the list now, by its class and number; -1 when it is gone.
-int parameterIndexOf(int parameterClass, int number) {
-    const QList<ParameterRecord>& list = state().ParameterList;
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].Class == parameterClass && list[i].Parameter == number) return i;
-    return -1;
-}
-} // namespace
 
 // Both wait for the link when another exchange is in progress, and then read what they send;
 // several sends of one target put off meanwhile go out once, with its value then. A parameter
 // is put off by its class and number: a sort may move it to another row before it is sent.
 void SendParameter(DeviceLink& link, qint16 Index) {
     if (Index < 0 || Index >= state().ParameterList.size()) return;
-    const int parameterClass = state().ParameterList[Index].Class;
-    const int number = state().ParameterList[Index].Parameter;
+    const qint16 parameterClass = state().ParameterList[Index].Class;
+    const qint16 number = state().ParameterList[Index].Parameter;
     // Its caller sends only in interactive mode: a send put off in it that runs after the
     // program went offline sends nothing.
     const bool interactive = link.host().isInteractive();
     link.WhenIdle(
         [&link, parameterClass, number, interactive] {
             if (interactive && !link.host().isInteractive()) return;
-            const int index = parameterIndexOf(parameterClass, number);
+            const int index = IndexOfParameterPair(state().ParameterList, parameterClass, number);
             if (index < 0) return;
             const ParameterRecord& p = state().ParameterList[index];
             if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent

@@ -2,6 +2,7 @@
 #include "DeviceLink.h"
 #include "SetupCommands.h"
 #include "SetupSenders.h"
+#include "model/ConfigMerges.h"
 #include "model/SharedState.h"
 
 namespace qm {
@@ -16,10 +17,7 @@ qint16 windowNumberAt(qint16 index) {
 
 // The window's place in the list now; -1 when it is gone.
 qint16 windowIndexOf(qint16 number) {
-    const QList<WindowRecord>& windows = state().CharWindows;
-    for (qint16 i = 0; i < windows.size(); ++i)
-        if (windows[i].Number == number) return i;
-    return -1;
+    return qint16(IndexOfWindowNumber(state().CharWindows, number));
 }
 } // namespace
 

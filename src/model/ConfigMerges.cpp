@@ -143,4 +143,10 @@ void SortCharacterWindows(QList<WindowRecord>& windows) {
             if (windows[j].Number < windows[i].Number) std::swap(windows[i], windows[j]);
 }
 
+int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number) {
+    for (int i = 0; i < windows.size(); ++i)
+        if (windows[i].Number == number) return i;
+    return -1;
+}
+
 } // namespace qm

@@ -50,4 +50,7 @@ bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecor
 // B, A); stored files' window order depends on it.
 void SortCharacterWindows(QList<WindowRecord>& windows);
 
+// The position of the first window with this "Number"; -1 when there is none.
+int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number);
+
 } // namespace qm

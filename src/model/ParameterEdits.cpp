@@ -32,6 +32,12 @@ bool HasParameterPair(const QList<ParameterRecord>& list, qint16 Class, qint16 P
                        [&](const ParameterRecord& r) { return samePair(r, Class, Parameter); });
 }
 
+int IndexOfParameterPair(const QList<ParameterRecord>& list, qint16 Class, qint16 Parameter) {
+    for (int i = 0; i < list.size(); ++i)
+        if (samePair(list[i], Class, Parameter)) return i;
+    return -1;
+}
+
 int RemoveParameter(QList<ParameterRecord>& list, qint16 Class, qint16 Parameter) {
     return static_cast<int>(
         list.removeIf([&](const ParameterRecord& r) { return samePair(r, Class, Parameter); }));

@@ -20,6 +20,9 @@ inline constexpr int ParameterNumberLimit = 40;
 // those of the classes the grid hides (1 and 25) too.
 bool HasParameterPair(const QList<ParameterRecord>& list, qint16 Class, qint16 Parameter);
 
+// The position of the first entry with this pair; -1 when there is none.
+int IndexOfParameterPair(const QList<ParameterRecord>& list, qint16 Class, qint16 Parameter);
+
 // Removes every entry with this pair, keeping the others in their order; returns how many
 // were removed.
 int RemoveParameter(QList<ParameterRecord>& list, qint16 Class, qint16 Parameter);

@@ -2,6 +2,7 @@
 // column headers and scroll bar; the grid's scrolling, the value editor and the display base.
 #include "PageDesign.h"
 #include "device/SetupSenders.h"
+#include "model/ParameterEdits.h"
 #include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/ParameterValueText.h"
@@ -122,16 +123,14 @@ void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
     if (parameterRowShowsRecord(index)) {
         const ParameterRecord& p = state().ParameterList[index];
-        const int parameterClass = p.Class;
-        const int number = p.Parameter;
+        const qint16 parameterClass = p.Class;
+        const qint16 number = p.Parameter;
         sendWhenFree(QStringLiteral("parameter %1/%2").arg(parameterClass).arg(number),
                      [this, parameterClass, number] {
-                         const QList<ParameterRecord>& list = state().ParameterList;
-                         for (int i = 0; i < list.size(); ++i)
-                             if (list[i].Class == parameterClass && list[i].Parameter == number) {
-                                 if (isInteractive()) SendParameter(link, static_cast<qint16>(i));
-                                 return;
-                             }
+                         const int now =
+                             IndexOfParameterPair(state().ParameterList, parameterClass, number);
+                         if (now >= 0 && isInteractive())
+                             SendParameter(link, static_cast<qint16>(now));
                      });
     }
     state().IsSaved = false;

@@ -3,6 +3,7 @@
 // on the DownConverter page), the slate's Preview and duration, and the text window message.
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
+#include "model/ConfigMerges.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmStart.h"
@@ -29,10 +30,7 @@ int windowNumberAt(int index) {
 
 // The row of window `number` now; -1 when it is gone.
 int windowIndexOf(int number) {
-    const QList<WindowRecord>& windows = state().CharWindows;
-    for (int i = 0; i < windows.size(); ++i)
-        if (windows[i].Number == number) return i;
-    return -1;
+    return IndexOfWindowNumber(state().CharWindows, qint16(number));
 }
 
 } // namespace
