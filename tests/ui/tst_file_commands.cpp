@@ -907,16 +907,21 @@ private slots:
         }
     }
 
-    // The reference tables the merges read: a missing window table refuses the file, which
-    // changes nothing; a missing parameter table is reported with its error and the read goes
-    // on.
+    // The reference tables the merges read: a missing window table, or a database gone since
+    // the start (no table named), refuses the file with the database's own error, and changes
+    // nothing; a missing parameter table is reported with its error and the read goes on. "%1"
+    // stands for the database's path.
     void missingReferenceTables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("loaded");
         const QString noTable =
             QStringLiteral("The database engine cannot find the input table or query '%1'.");
-        QTest::newRow("Character Windows") << "Character Windows" << MayBeCorrupt << false;
+        QTest::newRow("Character Windows")
+            << "Character Windows"
+            << "3078    " + noTable.arg("Character Windows") << false;
+        QTest::newRow("no database") << ""
+                                     << "3024    Could not find file '%1'." << false;
         // The number and the description with one blank between them, then with two.
         QTest::newRow("Deleted Parameters") << "Deleted Parameters"
                                             << "3078 " + noTable.arg("Deleted Parameters") << true;
@@ -935,6 +940,8 @@ private slots:
         const QString database = fixture.write(tables);
         QVERIFY2(!database.isEmpty(), qPrintable(fixture.lastError()));
         state().DatabasePath = database;
+        if (table.isEmpty()) QVERIFY(QFile::remove(database));
+        message.replace("%1", database);
         const qsizetype windowsBefore = state().CharWindows.size();
         const QStringList before = look();
 
