@@ -25,6 +25,10 @@ inline constexpr qint64 WindowEntryMinSize(int blockVersion) {
 }
 inline constexpr qint64 ParameterEntryMinSize = 1 + 1 + FileStringMinSize + 4;
 
+// The device tells windows apart by a one-byte number, so a configuration holds at most this
+// many; a longer window list is no configuration the device could take.
+inline constexpr quint32 MaxWindowCount = 256;
+
 inline const QString HeaderCorruptMessage =
     QStringLiteral("Data Process Error, file header corrupt or unreadable");
 inline const QString MayBeCorruptMessage =

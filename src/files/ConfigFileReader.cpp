@@ -146,7 +146,8 @@ private:
     bool windows() {
         const int version = c().BlockVersion;
         const quint32 count = in_.be32();
-        if (!in_.expect(count, WindowEntryMinSize(version))) return refuse(MayBeCorruptMessage);
+        if (count > MaxWindowCount || !in_.expect(count, WindowEntryMinSize(version)))
+            return refuse(MayBeCorruptMessage);
         c().Windows.reserve(count);
         for (quint32 i = 0; i < count && in_.ok(); ++i) {
             WindowEntry w;

@@ -31,7 +31,7 @@ public:
         if (!mdb_ || (!def_ && mdb_->num_catalog == 0))
             throw RunTimeError(RunTimeError::UnrecognizedFormat,
                                QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
-        if (!def_ || !mdb_read_columns(def_.get()))
+        if (!def_ || !mdb_read_columns(def_.get()) || !columnNumbersFit())
             throw RunTimeError(
                 RunTimeError::TableNotFound,
                 QStringLiteral("The database engine cannot find the input table or query '%1'.")
@@ -42,6 +42,24 @@ public:
     MdbTableDef* def() const { return def_.get(); }
 
 private:
+    // A column's number picks its bit in each row's null mask, and a row holds at most the
+    // table's row width of columns (deleted ones included). A number at or beyond that width,
+    // or more columns than it, would take a row's flags from outside the row.
+    bool columnNumbersFit() const {
+        MdbHandle* mdb = mdb_.get();
+        MdbTableDef* def = def_.get();
+        if (!mdb_read_pg(mdb, def->entry->table_pg)) return false;
+        // The row width is stored just before the count of variable columns.
+        const auto rowWidth =
+            unsigned(mdb_get_int16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4));
+        if (def->num_cols > rowWidth) return false;
+        for (unsigned i = 0; i < def->num_cols; ++i) {
+            const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
+            if (col->col_num < 0 || unsigned(col->col_num) >= rowWidth) return false;
+        }
+        return true;
+    }
+
     struct CloseDatabase {
         void operator()(MdbHandle* h) const { mdb_close(h); }
     };
@@ -53,12 +71,13 @@ private:
     std::unique_ptr<MdbTableDef, FreeTable> def_;
 };
 
-MdbColumn* findColumn(MdbTableDef* def, const QString& name) {
+// The position of the named column in the table's column list, or -1.
+int findColumn(MdbTableDef* def, const QString& name) {
     for (unsigned i = 0; i < def->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i));
-        if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0) return col;
+        if (QString::fromUtf8(col->name).compare(name, Qt::CaseInsensitive) == 0) return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
 Cell::Value fixedValue(const MdbColumn* col, const MdbField& field) {
@@ -107,27 +126,25 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
     mdb_rewind_table(def);
 
     // One bound text buffer per distinct table column (libmdb writes up to bind_size bytes).
+    // Buffers, lengths and cracked fields all go by the column's position in the table's
+    // column list: the numbers stored in the file may have gaps left by deleted columns.
     const size_t bindSize = mdb->bind_size;
-    std::vector<MdbColumn*> requested;
+    std::vector<int> requested;
     std::vector<std::unique_ptr<char[]>> buffers(def->num_cols);
     std::vector<int> lengths(def->num_cols, 0);
     for (const QString& name : columns) {
-        MdbColumn* col = findColumn(def, name);
-        requested.push_back(col);
-        if (!col) continue;
-        const int index = col->col_num;
-        if (!buffers[index]) {
-            buffers[index] = std::make_unique<char[]>(bindSize);
-            QByteArray bindName(col->name);
-            mdb_bind_column_by_name(def, bindName.data(), buffers[index].get(), &lengths[index]);
-        }
+        const int position = findColumn(def, name);
+        requested.push_back(position);
+        if (position < 0 || buffers[position]) continue;
+        buffers[position] = std::make_unique<char[]>(bindSize);
+        mdb_bind_column(def, position + 1, buffers[position].get(), &lengths[position]);
     }
 
     std::vector<MdbField> fields(def->num_cols + 1);
     TableContents contents;
     while (mdb_fetch_row(def)) {
         // The bound text cannot tell NULL from "", so the row is cracked once more for the
-        // null flags and the exact bytes of numbers.
+        // null flags and the exact bytes of numbers; the field of position i is fields[i].
         int start = 0;
         size_t size = 0;
         bool cracked = false;
@@ -136,32 +153,30 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
 
         CellRow row;
         row.reserve(columns.size());
-        for (MdbColumn* col : requested) {
+        for (const int position : requested) {
             Cell cell;
-            if (!col) {
+            if (position < 0) {
                 cell.columnMissing = true;
                 row.push_back(cell);
                 continue;
             }
-            const MdbField* field = nullptr;
-            if (cracked)
-                for (unsigned f = 0; f < def->num_cols; ++f)
-                    if (fields[f].colnum == col->col_num) {
-                        field = &fields[f];
-                        break;
-                    }
+            const auto* col =
+                static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, position));
+            const MdbField* field = cracked ? &fields[position] : nullptr;
+            const char* text = buffers[position].get();
+            const int length = lengths[position];
             if (col->col_type == MDB_BOOL) {
                 // A Yes/No column keeps its value in the null mask: it is never NULL.
-                cell.value = field ? !field->is_null : buffers[col->col_num][0] == '1';
+                cell.value = field ? !field->is_null : text[0] == '1';
             } else if (field && field->is_null) {
                 cell.value = std::monostate{};
             } else if (field && isExactNumber(col->col_type)) {
                 cell.value = fixedValue(col, *field);
-            } else if (!field && lengths[col->col_num] == 0 && col->col_type != MDB_TEXT &&
+            } else if (!field && length == 0 && col->col_type != MDB_TEXT &&
                        col->col_type != MDB_MEMO) {
                 cell.value = std::monostate{};
             } else {
-                cell.value = QString::fromUtf8(buffers[col->col_num].get(), lengths[col->col_num]);
+                cell.value = QString::fromUtf8(text, length);
             }
             row.push_back(cell);
         }

@@ -157,6 +157,21 @@ private slots:
             << sampleFileWith("ModeName", hex("FF FF FF FF")) << refused << MayBeCorrupt;
         QTest::newRow("window count beyond the file")
             << sampleFileWith("WindowCount", hex("7F FF FF FF")) << refused << MayBeCorrupt;
+        // A window's number on the device is one byte: 256 windows at most.
+        const auto windows = [](int count) {
+            QByteArray entries;
+            for (int i = 0; i < count; ++i)
+                entries += text("W") + hex("01 01 00 00 00 02 03");
+            Pieces pieces = sampleConfiguration();
+            for (auto& [name, bytes] : pieces) {
+                if (QByteArray(name) == "WindowCount") bytes = be32(quint32(count));
+                if (QByteArray(name) == "Window0") bytes = entries;
+                if (QByteArray(name) == "Window1") bytes.clear();
+            }
+            return qmkFile(standardIdentification(), joined(pieces));
+        };
+        QTest::newRow("256 windows") << windows(256) << accepted << QString();
+        QTest::newRow("257 windows") << windows(257) << refused << MayBeCorrupt;
         QTest::newRow("ends inside a window")
             << sample.left(sampleOffsetOf("ParameterCount") - 1) << refused << MayBeCorrupt;
         QTest::newRow("parameter count beyond the file")

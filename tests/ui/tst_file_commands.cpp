@@ -20,6 +20,7 @@
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -847,16 +848,80 @@ private slots:
         QCOMPARE(w->panelText(4), QStringLiteral("File few Loaded "));
     }
 
-    // The reference tables the merges read: a missing window table refuses the file, which
-    // changes nothing; a missing parameter table is reported with its error and the read goes
-    // on.
+    // A window is addressed on the device by a one-byte number, so a configuration holds at
+    // most 256 windows. The longest list opens quickly even when the reference data names none
+    // of its windows, each row with its own defaults and in the Tab order after the row above;
+    // a longer list is refused as a damaged file and changes nothing.
+    void longWindowLists_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("the most a configuration holds") << 256;
+        QTest::newRow("one more") << 257;
+    }
+    void longWindowLists() {
+        QFETCH(int, count);
+        const bool accepted = count <= 256;
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.Windows.clear();
+        for (int i = 0; i < count; ++i)
+            c.Windows.append({QStringLiteral("Extra %1").arg(i), 0, 1, quint8(i % 2),
+                              quint8(i % 3 == 0), 0, 3, 4});
+        writeContents(filePath("windows.qmk"), c);
+        const QStringList before = look();
+
+        // Opened twice: the second time the rows of the first are replaced.
+        for (int time = 0; time < 2; ++time) {
+            ScriptedPrompts prompts;
+            if (accepted)
+                prompts.expect(QStringLiteral("New character windows have been added to this "
+                                              "configuration.  Please verify the settings."));
+            else
+                prompts.expect(MayBeCorrupt);
+            QElapsedTimer timer;
+            timer.start();
+            open(filePath("windows.qmk"), prompts);
+            const qint64 elapsedMs = timer.elapsed();
+            if (!accepted) {
+                QCOMPARE(look(), before);
+                return;
+            }
+            QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs) + " ms"));
+        }
+        // The next control in the chain that Tab stops at.
+        const auto nextTabStop = [](QWidget* from) {
+            QWidget* next = from->nextInFocusChain();
+            while ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+                next = next->nextInFocusChain();
+            return next;
+        };
+        const SharedState& s = state();
+        QVERIFY(s.CharWindows.size() > count);
+        QCOMPARE(w->windows.windowRows.count(), s.CharWindows.size());
+        for (int i = 0; i < s.CharWindows.size(); ++i) {
+            const WindowRecord& r = s.CharWindows[i];
+            const WindowRow& row = w->windows.windowRows[i];
+            QCOMPARE(row.lName->caption(), r.Name);
+            QCOMPARE(row.chField->value(), r.DefaultFieldOnOff ? 1 : 0);
+            QCOMPARE(row.chSym->value(), r.DefaultSymbolOnOff ? 1 : 0);
+            if (i > 0) QCOMPARE(nextTabStop(w->windows.windowRows[i - 1].udHor), row.chSlate);
+            QCOMPARE(nextTabStop(row.chSlate), row.chOnOff);
+        }
+    }
+
+    // The reference tables the merges read: a missing window table, or a database gone since
+    // the start (no table named), refuses the file with the database's own error, and changes
+    // nothing; a missing parameter table is reported with its error and the read goes on. "%1"
+    // stands for the database's path.
     void missingReferenceTables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("loaded");
         const QString noTable =
             QStringLiteral("The database engine cannot find the input table or query '%1'.");
-        QTest::newRow("Character Windows") << "Character Windows" << MayBeCorrupt << false;
+        QTest::newRow("Character Windows")
+            << "Character Windows"
+            << "3078    " + noTable.arg("Character Windows") << false;
+        QTest::newRow("no database") << ""
+                                     << "3024    Could not find file '%1'." << false;
         // The number and the description with one blank between them, then with two.
         QTest::newRow("Deleted Parameters") << "Deleted Parameters"
                                             << "3078 " + noTable.arg("Deleted Parameters") << true;
@@ -875,6 +940,8 @@ private slots:
         const QString database = fixture.write(tables);
         QVERIFY2(!database.isEmpty(), qPrintable(fixture.lastError()));
         state().DatabasePath = database;
+        if (table.isEmpty()) QVERIFY(QFile::remove(database));
+        message.replace("%1", database);
         const qsizetype windowsBefore = state().CharWindows.size();
         const QStringList before = look();
 

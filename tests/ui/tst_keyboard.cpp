@@ -4,6 +4,7 @@
 // the number boxes of the rows.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
+#include "support/CpuTime.h"
 #include "ui/main/FrmStart.h"
 #include "ui/views/LoadStuff.h"
 
@@ -217,6 +218,49 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, expected);
+    }
+
+    // Rows are built without a step that grows with the rows already there: six times the
+    // rows take about six times as long, not thirty-six, and each row stands in the Tab order
+    // right after the row above, also when the rows replace longer ones.
+    void rowsAreBuiltInTimeLinearInTheirCount() {
+        const auto build = [this](int count) {
+            // Every other window off, while a new row starts as a copy of row 0, which is on:
+            // half the rows clear their box.
+            QList<WindowRecord> windows = windowsNamed(numberedWindows(count));
+            for (int i = 0; i < count; ++i)
+                windows[i].DefaultOnOff = i % 2 == 0;
+            state().CharWindows = windows;
+            f->windows.chOnOff(0)->setValue(CheckBox::Set);
+            const double start = threadCpuMs();
+            ReloadWindowRows(*f);
+            ArrangeWindowGrid(*f);
+            return threadCpuMs() - start;
+        };
+        resetState();
+        state().OperatingModeName = QStringLiteral("M");
+        f = std::make_unique<FrmStart>();
+        const double few = build(250);
+        f = std::make_unique<FrmStart>();
+        const double many = build(1500);
+        QVERIFY2(many < 9 * few,
+                 qPrintable(QStringLiteral("250 rows %1 ms, 1500 rows %2 ms").arg(few).arg(many)));
+        QCoreApplication::processEvents(); // as the program does before the next file
+        build(600);
+        const WindowsPage& w = f->windows;
+        QCOMPARE(w.windowRows.count(), 600);
+        const auto nextTabStop = [](QWidget* from) {
+            QWidget* next = from->nextInFocusChain();
+            while ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+                next = next->nextInFocusChain();
+            return next;
+        };
+        for (int i = 1; i < w.windowRows.count(); ++i) {
+            QCOMPARE(nextTabStop(w.windowRows[i - 1].udHor), w.windowRows[i].chSlate);
+            QCOMPARE(w.windowRows[i].chOnOff->value(),
+                     i % 2 == 0 ? CheckBox::Set : CheckBox::Clear);
+            QCOMPARE(w.windowRows[i].chOnOff->isChecked(), i % 2 == 0);
+        }
     }
 
     void accessibleNames_data() {

@@ -28,6 +28,7 @@ protected:
 
 private:
     void showValue(int value);
+    void uncheckAlone();
 
     int value_ = Clear;
 };

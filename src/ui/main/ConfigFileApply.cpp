@@ -221,13 +221,20 @@ bool within(const UpDown* spin, qint64 value) {
     return value >= spin->lowest() && value <= spin->highest();
 }
 
+// A failure to read the reference data, as the reader reports it: the error's number, four
+// blanks and its description.
+QString errorReport(const RunTimeError& e) {
+    return QString::number(e.number()) + QStringLiteral("    ") + e.description();
+}
+
 // Every check that could refuse the file, made before anything is applied, so that a refused
 // file leaves the window exactly as it was: an operating mode of that name, the stored values
 // each editor can take, and the window table the merge needs. The slate duration's range is
 // the one the database defaults give it, which it has at all times. Line numbers and window
 // positions are not checked: a change of video standard or character size keeps them while
 // their limits move, so what the program saved may lie outside the limits of the moment, and
-// it opens as it was. Nothing when refused.
+// it opens as it was. Nothing when the file is refused; the window table failing to open
+// throws its RunTimeError, which is about the reference data, not the file.
 std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
     const SharedState& s = state();
     const QString modeName = MapOperatingModeName(c.ModeName);
@@ -239,11 +246,7 @@ std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
          {c.VitcEnabled, c.EncodeDupLines, c.SyncLineNumbers, c.WhiteFlagEnabled, c.SlatePreview})
         if (!isBoxValue(box)) return std::nullopt;
     if (!within(f.windows.UDDur, c.SlateDuration)) return std::nullopt;
-    try {
-        return ReadPlan{mode->Name, ReadCharacterWindowRows()};
-    } catch (const RunTimeError&) {
-        return std::nullopt;
-    }
+    return ReadPlan{mode->Name, ReadCharacterWindowRows()};
 }
 
 FileReadResult refuse(const QString& message) {
@@ -252,7 +255,14 @@ FileReadResult refuse(const QString& message) {
 }
 
 FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
-    const std::optional<ReadPlan> plan = planRead(f, c);
+    std::optional<ReadPlan> plan;
+    try {
+        plan = planRead(f, c);
+    } catch (const RunTimeError& e) {
+        // The reference database or its window table cannot be read (gone since the start,
+        // say): that error is told as it is, not blamed on the operator's file.
+        return refuse(errorReport(e));
+    }
     if (!plan) return refuse(configfile::MayBeCorruptMessage);
     try {
         state().OperatingModeName = plan->operatingMode;
@@ -269,7 +279,7 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
     try {
         applyParameters(f, c);
     } catch (const RunTimeError& e) {
-        MsgBox(QString::number(e.number()) + QStringLiteral("    ") + e.description());
+        MsgBox(errorReport(e));
         return FileReadResult::Refused;
     }
     return FileReadResult::Loaded;

@@ -4,6 +4,7 @@
 #include "ui/controls/PanelScroller.h"
 #include "ui/controls/SpinEntry.h"
 
+#include <QList>
 #include <array>
 #include <iterator>
 
@@ -25,15 +26,45 @@ void chainTabs(QWidget* previous, const std::array<QWidget*, N>& controls) {
     }
 }
 
+// Places a created row right after `previous` in the focus chain. A new widget joins the end
+// of the chain, and placing a widget walks back over the widgets before it that take no focus;
+// left behind there, the name labels and spin arrows of every row created before would make
+// each row's placing longer than the last. So they go along into their row, taking focus only
+// while they are placed.
+void placeCreatedRow(QWidget* previous, const WindowRow& row,
+                     const std::array<QWidget*, 9>& controls) {
+    QList<QWidget*> widgets{row.lName};
+    for (QWidget* control : controls) {
+        widgets << control;
+        widgets << control->findChildren<QWidget*>();
+    }
+    QList<QWidget*> unfocused;
+    for (QWidget* w : widgets)
+        if (w->focusPolicy() == Qt::NoFocus) {
+            unfocused << w;
+            w->setFocusPolicy(Qt::TabFocus);
+        }
+    for (QWidget* w : widgets) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : unfocused)
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
 void connectWindowRow(FrmStart& f, int index) {
     const WindowRow& row = f.windows.windowRows[index];
     SpinEntry::attach(row.tVert, row.udVer);
     SpinEntry::attach(row.tHor, row.udHor);
     // A row is created after every row above it, so it follows the row above; its controls
     // go left to right (the name is a label).
-    chainTabs(index == 0 ? nullptr : f.windows.windowRows[index - 1].udHor,
-              std::array<QWidget*, 9>{row.chSlate, row.chOnOff, row.chField, row.chSym,
-                                      row.chDblSize, row.tVert, row.udVer, row.tHor, row.udHor});
+    const std::array<QWidget*, 9> controls{row.chSlate, row.chOnOff,   row.chField,
+                                           row.chSym,   row.chDblSize, row.tVert,
+                                           row.udVer,   row.tHor,      row.udHor};
+    if (index == 0)
+        chainTabs(nullptr, controls);
+    else
+        placeCreatedRow(f.windows.windowRows[index - 1].udHor, row, controls);
 }
 
 void attachNumberBoxes(FrmStart& f) {

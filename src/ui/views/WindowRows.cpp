@@ -32,6 +32,9 @@ void ReloadWindowRows(FrmStart& f) {
     const QList<WindowRecord>& windows = state().CharWindows;
     const int n = static_cast<int>(windows.size());
 
+    // The former separators go first: left at the end of the window's focus chain while the
+    // rows are created, they would lengthen every row's placing in the Tab order.
+    f.windows.Line2.truncate(1);
     f.truncateWindowRows(1);
     for (int j = 1; j < n; ++j) {
         f.createWindowRow();
@@ -39,7 +42,6 @@ void ReloadWindowRows(FrmStart& f) {
     }
     if (n > 0) FillWindowRow(f, 0, windows[0]);
 
-    f.windows.Line2.truncate(1);
     for (int j = 1; j < n; ++j)
         f.windows.Line2.create();
 }
