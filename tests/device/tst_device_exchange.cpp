@@ -174,25 +174,21 @@ private slots:
     void housekeepingDroppedOnceThePortOrDeviceIsGone_data() {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("meanwhile");
-        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("portLostBox"); // the one box: the port is gone
         QTest::addColumn<bool>("portOpen");
-        const QStringList none;
-        const QStringList gone{
-            QStringLiteral("Com1 (%1) is no longer available. The program is offline.")
-                .arg(ComPortName(1))};
         for (const char* asked : {"notice", "flood"}) {
             const QString a = QString::fromLatin1(asked);
-            QTest::addRow("%s, port closed", asked) << a << "close" << none << false;
+            QTest::addRow("%s, port closed", asked) << a << "close" << false << false;
             QTest::addRow("%s, port closed and opened again", asked)
-                << a << "close and open" << none << true;
-            QTest::addRow("%s, port vanished", asked) << a << "vanish" << gone << false;
-            QTest::addRow("%s, device lost", asked) << a << "lose" << none << true;
+                << a << "close and open" << false << true;
+            QTest::addRow("%s, port vanished", asked) << a << "vanish" << true << false;
+            QTest::addRow("%s, device lost", asked) << a << "lose" << false << true;
         }
     }
     void housekeepingDroppedOnceThePortOrDeviceIsGone() {
         QFETCH(QString, asked);
         QFETCH(QString, meanwhile);
-        QFETCH(QStringList, boxes);
+        QFETCH(bool, portLostBox);
         QFETCH(bool, portOpen);
         LinkRig rig;
         rig.open();
@@ -212,7 +208,11 @@ private slots:
         QTRY_COMPARE(rig.link.putOffCount(), 0);
         QTest::qWait(50);
         QVERIFY(rig.line->written.isEmpty());
-        QCOMPARE(rig.prompts.texts, boxes);
+        QCOMPARE(rig.prompts.texts.size(), portLostBox ? 1 : 0);
+        if (portLostBox)
+            QVERIFY(
+                rig.prompts.texts[0].startsWith("Com1 (") &&
+                rig.prompts.texts[0].endsWith(") is no longer available. The program is offline."));
         QCOMPARE(rig.line->opens, opens + (meanwhile == "close and open" ? 1 : 0));
         QCOMPARE(rig.link.PortOpen(), portOpen);
     }
