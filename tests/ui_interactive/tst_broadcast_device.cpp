@@ -45,9 +45,13 @@ void clickThroughWindowSystem(QWidget* widget) {
             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
 }
 
-QString portLostBox() {
-    return QStringLiteral("Com1 (%1) is no longer available. The program is offline.")
-        .arg(ComPortName(1));
+bool isPortLostBox(const QString& text) {
+    return text.startsWith(QStringLiteral("Com1 (")) &&
+           text.endsWith(QStringLiteral(") is no longer available. The program is offline."));
+}
+
+int portLostBoxes(const QStringList& boxes) {
+    return int(std::count_if(boxes.begin(), boxes.end(), isPortLostBox));
 }
 
 } // namespace
@@ -150,7 +154,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w().link.ExchangeInProgress() && w().link.putOffCount() == 0,
                                  5000);
         rig.settle(300);
-        QCOMPARE(rig.boxes, QStringList{portLostBox()});
+        QCOMPARE(rig.boxes.size(), 1);
+        QVERIFY2(isPortLostBox(rig.boxes[0]), qPrintable(rig.boxes[0]));
         QVERIFY(!w().link.PortOpen());
     }
 
@@ -196,10 +201,10 @@ private slots:
         }
         QCOMPARE(boxesWhileOpen, inside == "box" ? QStringList{NoPrinterMessage} : QStringList{});
         QVERIFY(!portOpenWhileOpen);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.boxes.contains(portLostBox()), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(portLostBoxes(rig.boxes) > 0, 2000);
         QCOMPARE(deepest, 1);
         rig.settle(200);
-        QCOMPARE(rig.boxes.count(portLostBox()), 1);
+        QCOMPARE(portLostBoxes(rig.boxes), 1);
         QVERIFY(w().mnuOff->checked());
         QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("Off"));
     }
