@@ -329,16 +329,16 @@ private:
     quint64 messagesTaken_ = 0;
     quint64 refusalsTaken_ = 0; // "Nack In" and "Local Mode" answers taken so far
     quint64 framesSent_ = 0;
-    int exchanges_ = 0; // Exchange holds in force
+    int exchanges_ = 0;          // Exchange holds in force
+    bool answerMissing_ = false; // the last exchange's wait took nothing at all
+    bool lastAcknowledged_ = false;
+    // The status wait in progress repeats this request at timeRes's tick; empty: none.
+    CommandList statusRepeat_;
     // Counts every closing of the port and every loss of the device: housekeeping put off
     // before one of them is dropped.
     quint64 linkEpoch_ = 0;
     // A switch from broadcast mode waits or shows its box: further notices add nothing.
     bool broadcastSwitchPending_ = false;
-    bool answerMissing_ = false; // the last exchange's wait took nothing at all
-    bool lastAcknowledged_ = false;
-    // The status wait in progress repeats this request at timeRes's tick; empty: none.
-    CommandList statusRepeat_;
 };
 
 } // namespace qm
