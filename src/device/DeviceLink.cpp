@@ -164,6 +164,7 @@ bool DeviceLink::writeFrame(const CommandList& command) {
 // What every closing of the port leaves behind: no frame half-assembled, the indicator red,
 // the activity images hidden, the offline picture and the given text in panel 2.
 void DeviceLink::showPortClosed(const QString& panel2) {
+    ++linkEpoch_;
     linkOpen_ = false;
     partialCount_ = -1;
     gapExpired_ = false;
@@ -179,7 +180,16 @@ void DeviceLink::showPortClosed(const QString& panel2) {
 void DeviceLink::portGone(const QString& message) {
     const bool first = LoseDevice();
     ClosePort(9);
-    if (first) MsgBox(message);
+    if (first) tellOperator(message);
+}
+
+// The port's own event can come inside any wait, box, dialog or menu: the program goes offline
+// at once, and the box waits for the top of the event loop.
+void DeviceLink::tellOperator(const QString& text) {
+    if (gate_.MayStartNow())
+        MsgBox(text);
+    else
+        gate_.Later([text] { MsgBox(text); });
 }
 
 // Not a time-out: the port itself is gone. The operator learns which one, and that the program

@@ -48,7 +48,9 @@
 //   checksum) are shown in the byte monitor and skipped up to the next answer byte or 02;
 // - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
 // - what a reply handler sends (Select Mode after a broadcast notice or a flood) is put off
-//   like any other work: it never replaces or answers the exchange in progress;
+//   like any other work: it never replaces or answers the exchange in progress; a device
+//   that repeats its broadcast notice until it is switched gets one switch and one box, and
+//   what the receiver asked for is dropped once the port closed or the device was lost;
 // - `SendPacket`'s drain is bounded by `DrainTimeout`; a stalled port takes `ComP1_OnComm`'s
 //   clear-to-send timeout path once; a port that vanished (QSerialPort's ResourceError) goes
 //   offline once, with one box naming the port and its system path;
@@ -273,6 +275,16 @@ private:
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showPortClosed(const QString& panel2);
+    // A box the link shows of its own accord (not a change's own report): at once at the top
+    // of the event loop or in a change's own code, otherwise put off, so it never opens over
+    // another box, a dialog or a menu.
+    void tellOperator(const QString& text);
+    // What the receiver puts off (Select Mode) runs only while the port it came from stays
+    // open and the device is not lost: not when the port closed or the device was lost since
+    // `epoch` (linkEpoch_ then). It never opens the port itself.
+    bool stillLinked(quint64 epoch) const { return linkEpoch_ == epoch && line_->isOpen(); }
+    // The broadcast notice's change: Select Mode, panel 3, then its box.
+    void switchFromBroadcast(quint64 epoch);
     void portGone(const QString& message);
     void portVanished();
     void onFrameGap();
@@ -322,6 +334,11 @@ private:
     bool lastAcknowledged_ = false;
     // The status wait in progress repeats this request at timeRes's tick; empty: none.
     CommandList statusRepeat_;
+    // Counts every closing of the port and every loss of the device: housekeeping put off
+    // before one of them is dropped.
+    quint64 linkEpoch_ = 0;
+    // A switch from broadcast mode waits or shows its box: further notices add nothing.
+    bool broadcastSwitchPending_ = false;
 };
 
 } // namespace qm

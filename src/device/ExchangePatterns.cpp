@@ -294,6 +294,7 @@ bool DeviceLink::LoseDevice() {
     LinkGate::ChangeState& change = gate_.change();
     if (change.lost) return false;
     change.lost = gate_.inChange();
+    ++linkEpoch_; // what the receiver put off meanwhile is dropped
     host_->deviceLost();
     return true;
 }

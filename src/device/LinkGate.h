@@ -30,6 +30,13 @@
 // 6. The first time a change finds the device lost (silent, too late, its port gone, stalled
 //    or closed) the change says so once and ends: its later commands send nothing and show
 //    nothing, and the program goes offline once (DeviceLink::LoseDevice).
+// 7. The receiver sends nothing and shows no box itself: what a reply asks for (Select Mode
+//    and the broadcast notice's box, Select Mode against a flood) is put off, once however
+//    often the device repeats it, and is dropped when the port closed or the device was lost
+//    before it runs; it never opens a port. A box the link shows of its own accord (a port
+//    that vanished or stalled, seen by its own event) opens at once only where a change could
+//    start; elsewhere it is put off, so it never opens over another box, dialog or menu. Going
+//    offline does not wait for it.
 
 namespace qm {
 

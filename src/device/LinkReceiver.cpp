@@ -1,13 +1,15 @@
 // The receiver `ReceivePacket` and the reply handlers: what the device sends is taken whole,
 // shown in the byte monitor, and turned into the status panels and the shared state. Nothing
 // here sends: what a reply asks for (Select Mode after a broadcast notice or a flood of bytes)
-// is put off through the gate, so it never replaces or answers the exchange in progress.
+// is put off through the gate, so it never replaces or answers the exchange in progress, and
+// is dropped when the port closes or the device is lost before it runs.
 #include "DeviceLink.h"
 
 #include "Commands.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
@@ -192,7 +194,11 @@ void DeviceLink::feedMonitor(const QByteArray& message, qint64 stillWaiting) {
                 (message.size() - i - 1) + std::max(stillWaiting, line_->InBufferCount());
             if (left > MonitorFlood) {
                 status_.setTInput(text);
-                gate_.Later([this] { bSend_Click(); }, QStringLiteral("bSend"));
+                gate_.Later(
+                    [this, epoch = linkEpoch_] {
+                        if (stillLinked(epoch)) bSend_Click();
+                    },
+                    QStringLiteral("bSend"));
             }
             text.clear();
         }
@@ -361,15 +367,25 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
     }
     case BroadcastPacketCode:
         status_.setPanel(3, QStringLiteral("Broadcast Packet In"));
-        // Select Mode goes out once the exchange in progress has been judged on its own
-        // answer, and after this box.
-        gate_.Later([this] { bSend_Click(); }, QStringLiteral("bSend"));
-        MsgBox(QStringLiteral("Broadcast Mode detected, switched to Select Mode"));
+        // The device repeats its notice until it gets Select Mode: one switch, with its box,
+        // whatever comes while it waits or its box is open.
+        if (!broadcastSwitchPending_) {
+            broadcastSwitchPending_ = true;
+            gate_.Later([this, epoch = linkEpoch_] { switchFromBroadcast(epoch); },
+                        QStringLiteral("broadcast"));
+        }
         break;
     default:
         unknownCommand(frame);
         break;
     }
+}
+
+void DeviceLink::switchFromBroadcast(quint64 epoch) {
+    const auto done = qScopeGuard([this] { broadcastSwitchPending_ = false; });
+    if (!stillLinked(epoch)) return;
+    bSend_Click(); // Select Mode, then panel 3 "Mode Switched to Select"
+    if (!ChangeLost()) MsgBox(QStringLiteral("Broadcast Mode detected, switched to Select Mode"));
 }
 
 void DeviceLink::HandleAddr0Reply(const QByteArray& frame) {

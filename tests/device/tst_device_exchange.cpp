@@ -146,7 +146,8 @@ private slots:
     }
 
     // What a reply asks for is put off: a broadcast notice inside a wait does not send Select
-    // Mode in the middle of the exchange; it goes out after the change, from the event loop.
+    // Mode in the middle of the exchange, nor open its box there; both come after the change,
+    // from the event loop, Select Mode first.
     void broadcastNoticeInsideAWaitSendsAfterTheChange() {
         LinkRig rig;
         rig.open();
@@ -159,11 +160,61 @@ private slots:
             return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
         }));
         QCOMPARE(rig.line->written.size(), 1);
-        QCOMPARE(rig.prompts.texts,
-                 QStringList{"Broadcast Mode detected, switched to Select Mode"});
-        QTRY_COMPARE(rig.line->written,
-                     (QList<QByteArray>{DeviceLink::BuildFrame(SetCharInserterCommand(true)),
-                                        hex("02030F0021CD")}));
+        QVERIFY(rig.prompts.texts.isEmpty());
+        QTRY_COMPARE(rig.prompts.texts,
+                     QStringList{"Broadcast Mode detected, switched to Select Mode"});
+        QCOMPARE(rig.line->written,
+                 (QList<QByteArray>{DeviceLink::BuildFrame(SetCharInserterCommand(true)),
+                                    hex("02030F0021CD")}));
+    }
+
+    // What the receiver asked for (the broadcast notice's switch, the flood guard's Select
+    // Mode) is dropped when the port closed or the device was lost before it runs: nothing is
+    // sent, no box, and the port is not opened again for it.
+    void housekeepingDroppedOnceThePortOrDeviceIsGone_data() {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("portLostBox"); // the one box: the port is gone
+        QTest::addColumn<bool>("portOpen");
+        for (const char* asked : {"notice", "flood"}) {
+            const QString a = QString::fromLatin1(asked);
+            QTest::addRow("%s, port closed", asked) << a << "close" << false << false;
+            QTest::addRow("%s, port closed and opened again", asked)
+                << a << "close and open" << false << true;
+            QTest::addRow("%s, port vanished", asked) << a << "vanish" << true << false;
+            QTest::addRow("%s, device lost", asked) << a << "lose" << false << true;
+        }
+    }
+    void housekeepingDroppedOnceThePortOrDeviceIsGone() {
+        QFETCH(QString, asked);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, portLostBox);
+        QFETCH(bool, portOpen);
+        LinkRig rig;
+        rig.open();
+        rig.link.StatBar().setTInputVisible(true);
+        const int opens = rig.line->opens;
+        inChange(rig.link, [&] {
+            if (asked == "notice")
+                rig.line->arrive(frameOf("0F00BB"));
+            else
+                rig.line->arrive(hex("02040F003405B4").repeated(40)); // a flood
+            QCOMPARE(rig.link.putOffCount(), 1);
+            if (meanwhile.startsWith("close")) rig.link.bClose_Click();
+            if (meanwhile == "close and open") rig.link.bOpen_Click();
+            if (meanwhile == "vanish") rig.line->vanish();
+            if (meanwhile == "lose") rig.link.LoseDevice();
+        });
+        QTRY_COMPARE(rig.link.putOffCount(), 0);
+        QTest::qWait(50);
+        QVERIFY(rig.line->written.isEmpty());
+        QCOMPARE(rig.prompts.texts.size(), portLostBox ? 1 : 0);
+        if (portLostBox)
+            QVERIFY(
+                rig.prompts.texts[0].startsWith("Com1 (") &&
+                rig.prompts.texts[0].endsWith(") is no longer available. The program is offline."));
+        QCOMPARE(rig.line->opens, opens + (meanwhile == "close and open" ? 1 : 0));
+        QCOMPARE(rig.link.PortOpen(), portOpen);
     }
 
     // An answer that comes only after its wait is let come, for a bounded while, before the

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace qm;
@@ -257,7 +258,7 @@ private slots:
             rig.line->arrive(hex("04"), false);
             return PromptAnswer::Ok;
         });
-        rig.line->arrive(frameOf("0F00BB")); // broadcast notice: bSend and a message box
+        rig.line->arrive(frameOf("0F0021")); // a code the device never sends: a message box
         setPromptHandler({});
         QCOMPARE(rig.panel(1), QString("Ack In"));
         QCOMPARE(rig.line->InBufferCount(), 0);
@@ -449,18 +450,59 @@ private slots:
         QCOMPARE(state().FirmwareVersion, QString("ABCDEFGH 01020A B 030405"));
     }
 
-    // The notice's box first; Select Mode goes out afterwards, from the event loop.
-    void broadcastNotice() {
+    // A device in broadcast mode repeats its notice until it receives Select Mode. The
+    // receiver sends and shows nothing itself: one change put off to the event loop sends
+    // Select Mode, writes panel 3, then shows the box; notices that come before it runs or
+    // while its box is open add nothing but panel 3's text.
+    void broadcastNoticeSwitchesOnce_data() {
+        QTest::addColumn<int>("inOneRead");     // notices in the first read
+        QTest::addColumn<int>("whileBoxOpen");  // notices that arrive while the box is open
+        QTest::addColumn<int>("repeatEveryMs"); // the device repeats it until Select Mode
+        QTest::newRow("one notice") << 1 << 0 << 0;
+        QTest::newRow("three in one read") << 3 << 0 << 0;
+        QTest::newRow("more while its box is open") << 1 << 3 << 0;
+        QTest::newRow("repeated every 10 ms, box read 100 ms") << 1 << 0 << 10;
+    }
+    void broadcastNoticeSwitchesOnce() {
+        QFETCH(int, inOneRead);
+        QFETCH(int, whileBoxOpen);
+        QFETCH(int, repeatEveryMs);
+        const QByteArray notice = frameOf("0F00BB");
+        const QByteArray selectMode = hex("02030F0021CD");
         LinkRig rig;
         rig.open();
-        rig.line->arrive(frameOf("0F00BB"));
+        QTimer repeat;
+        connect(&repeat, &QTimer::timeout, [&] { rig.line->arrive(notice); });
+        rig.line->onOutput = [&](const QByteArray& frame) {
+            if (frame == selectMode) repeat.stop(); // the device leaves broadcast mode
+        };
+        QList<QByteArray> writtenAtBox;
+        QString panel3AtBox;
+        const PromptHandler recorder = setPromptHandler([&](const Prompt& p) {
+            rig.prompts.texts << p.text;
+            writtenAtBox = rig.line->written;
+            panel3AtBox = rig.panel(3);
+            for (int i = 0; i < whileBoxOpen; ++i)
+                rig.line->arriveLater(notice, 5 * i);
+            QTest::qWait(repeatEveryMs ? 100 : 50); // the operator reads it
+            return PromptAnswer::Ok;
+        });
+        if (repeatEveryMs) repeat.start(repeatEveryMs);
+        rig.line->arrive(notice.repeated(inOneRead));
+        QCOMPARE(rig.panel(3), QString("Broadcast Packet In"));
+        QVERIFY(rig.prompts.texts.isEmpty()); // not inside the receiver's pass
+        QVERIFY(rig.line->written.isEmpty());
+        QTRY_VERIFY(!rig.prompts.texts.isEmpty());
+        QTest::qWait(100);
+        setPromptHandler(recorder);
         QCOMPARE(rig.prompts.texts,
                  QStringList{"Broadcast Mode detected, switched to Select Mode"});
-        QVERIFY(rig.line->written.isEmpty());
-        QTRY_COMPARE(rig.line->written,
-                     QList<QByteArray>{hex("02030F0021CD")}); // SelectModeCommand
+        QCOMPARE(writtenAtBox, QList<QByteArray>{selectMode}); // sent before the box
+        QCOMPARE(panel3AtBox, QString("Mode Switched to Select"));
+        QCOMPARE(rig.line->written, QList<QByteArray>{selectMode});
         QCOMPARE(state().CommandBytes, SelectModeCommand());
-        QCOMPARE(rig.panel(3), QString("Mode Switched to Select"));
+        if (whileBoxOpen) QCOMPARE(rig.panel(3), QString("Broadcast Packet In"));
+        QCOMPARE(rig.link.putOffCount(), 0);
     }
 
     // A reply shorter than its handler reads goes to the recovery, never past it.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@ namespace qm::sim {
 
 namespace {
 constexpr int AnyUnit = 256;
+// Bytes waiting unread at the program's side beyond which nobody is taken to be listening.
+constexpr int UnreadLimit = 64;
 } // namespace
 
 QByteArray Sim7380::frame(const QByteArray& body) {
@@ -46,6 +50,9 @@ void Sim7380::reset() {
     triggers_.clear();
     split_.clear();
     splitGapMs_ = 0;
+    broadcasting_ = false;
+    broadcastEveryMs_ = DefaultBroadcastEveryMs;
+    noticesSent_ = 0;
 }
 
 Sim7380::~Sim7380() {
@@ -116,10 +123,24 @@ void Sim7380::run() {
                 if (master_ >= 0) [[maybe_unused]]
                     ssize_t n = ::write(master_, bytes.constData(), bytes.size());
             }
-            if (!outbox_.empty())
-                timeoutMs =
-                    int(std::chrono::ceil<std::chrono::milliseconds>(outbox_.begin()->first - now)
-                            .count());
+            // Broadcast mode: the notice again whenever its interval has passed. While nobody
+            // reads the port (the program not started yet, or its port closed) the notices are
+            // lost, as on a serial line, instead of piling up for the next one to open it.
+            if (broadcasting_ && now >= nextNotice_) {
+                const QByteArray notice = frame(QByteArray::fromHex("0F00BB"));
+                int unread = 0;
+                if (master_ >= 0 && ::ioctl(slave_, FIONREAD, &unread) == 0 &&
+                    unread < UnreadLimit &&
+                    ::write(master_, notice.constData(), notice.size()) == notice.size())
+                    ++noticesSent_;
+                nextNotice_ = now + std::chrono::milliseconds(broadcastEveryMs_);
+            }
+            std::optional<Clock::time_point> due;
+            if (!outbox_.empty()) due = outbox_.begin()->first;
+            if (broadcasting_ && (!due || nextNotice_ < *due)) due = nextNotice_;
+            if (due)
+                timeoutMs = int(std::max<std::chrono::milliseconds::rep>(
+                    0, std::chrono::ceil<std::chrono::milliseconds>(*due - now).count()));
         }
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {master_, POLLIN, 0}};
         const int n = ::poll(fds, master_ >= 0 ? 2 : 1, timeoutMs);
@@ -170,6 +191,8 @@ void Sim7380::answer(const QByteArray& f) {
     const int address = quint8(f[2]);
     const int code = quint8(f[4]);
     follow(f);
+    if (address == 0x0F && code == 0x22) startBroadcastingLocked(); // Broadcast Mode
+    if (address == 0x0F && code == 0x21) broadcasting_ = false;     // Select Mode
     if (auto trigger = triggers_.find(code); trigger != triggers_.end()) {
         if (trigger->second == Trigger::HangUp) {
             hangUp_ = true; // the thread closes both sides at its next pass
@@ -332,6 +355,35 @@ void Sim7380::sendPieces(const QList<QByteArray>& pieces, int gapMs) {
 void Sim7380::setTrigger(int code, Trigger trigger) {
     std::lock_guard lock(mutex_);
     triggers_[code] = trigger;
+}
+
+void Sim7380::startBroadcastingLocked() {
+    if (broadcasting_) return; // already repeating: its rhythm stays
+    broadcasting_ = true;
+    nextNotice_ = Clock::now() + std::chrono::milliseconds(broadcastEveryMs_);
+}
+
+void Sim7380::setBroadcastInterval(int broadcastEveryMs) {
+    std::lock_guard lock(mutex_);
+    broadcastEveryMs_ = std::max(1, broadcastEveryMs);
+}
+
+void Sim7380::startBroadcasting() {
+    {
+        std::lock_guard lock(mutex_);
+        startBroadcastingLocked();
+    }
+    wake();
+}
+
+bool Sim7380::broadcasting() const {
+    std::lock_guard lock(mutex_);
+    return broadcasting_;
+}
+
+int Sim7380::noticesSent() const {
+    std::lock_guard lock(mutex_);
+    return noticesSent_;
 }
 
 void Sim7380::hangUp() {

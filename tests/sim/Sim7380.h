@@ -21,7 +21,9 @@
 // names and the manual or automatic selection of the mode command (parameter 0 of
 // class 0), and reports them in its video status from then on;
 // each after the delay the test set. It can also send, on request, a broadcast notice,
-// raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps.
+// raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps. In
+// broadcast mode (the Broadcast Mode command 0F 00 22 starts it, or the test) it repeats its
+// broadcast notice every so often until it receives Select Mode (0F 00 21).
 //
 // Thread-safe: every setter and getter may be called from the test's thread at any time.
 
@@ -87,6 +89,13 @@ public:
     // answers: sends a broadcast notice at once, or vanishes (and answers nothing).
     enum class Trigger { Notice, HangUp };
     void setTrigger(int code, Trigger trigger);
+    // Broadcast mode: the notice every `broadcastEveryMs` (the first one that long after it
+    // starts) until Select Mode arrives. The interval holds for the Broadcast Mode command too.
+    static constexpr int DefaultBroadcastEveryMs = 100;
+    void setBroadcastInterval(int broadcastEveryMs);
+    void startBroadcasting();
+    bool broadcasting() const;
+    int noticesSent() const; // broadcast notices sent in broadcast mode since reset()
 
     // ---- record ------------------------------------------------------------------------
     QList<QByteArray> frames() const; // every frame received with a good checksum
@@ -110,6 +119,7 @@ private:
     void answer(const QByteArray& frame);                // thread, lock held
     void follow(const QByteArray& frame);                // thread, lock held: standard, mode
     void schedule(const QByteArray& bytes, int delayMs); // lock held
+    void startBroadcastingLocked();                      // lock held
     void wake();
 
     int master_ = -1;
@@ -133,6 +143,10 @@ private:
     std::map<int, Trigger> triggers_; // by command code
     QList<int> split_;
     int splitGapMs_ = 0;
+    bool broadcasting_ = false;
+    int broadcastEveryMs_ = DefaultBroadcastEveryMs;
+    Clock::time_point nextNotice_;
+    int noticesSent_ = 0;
     std::multimap<Clock::time_point, QByteArray> outbox_;
     QByteArray inbox_; // bytes received, not yet a frame
     QList<QByteArray> frames_;

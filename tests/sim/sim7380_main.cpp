@@ -2,10 +2,11 @@
 // It prints the slave path; map "Com1" to it in the settings file (section [Ports],
 // Com1=<path>; the file is named in the output) and use the link buttons. Ctrl+C ends it.
 // The slave's path changes at every run; with --link PATH a symbolic link at PATH leads to
-// it, so the settings file can name PATH once for good.
+// it, so the settings file can name PATH once for good. In broadcast mode (--broadcast, or
+// the program's Broad button) it repeats its broadcast notice until it receives Select Mode.
 //
 //   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS] [--log]
-//           [--link PATH]
+//           [--link PATH] [--broadcast] [--broadcast-every MS]
 
 #include "Sim7380.h"
 #include "platform/SettingsStore.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     int delay = 0;
     bool logFrames = false;
     const char* linkPath = nullptr;
+    bool startInBroadcast = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -96,10 +98,16 @@ int main(int argc, char* argv[]) {
         } else if (!std::strcmp(a, "--link") && next && *next) {
             linkPath = next;
             ++i;
+        } else if (!std::strcmp(a, "--broadcast")) {
+            startInBroadcast = true;
+        } else if (!std::strcmp(a, "--broadcast-every") && next && std::atoi(next) > 0) {
+            sim.setBroadcastInterval(std::atoi(next));
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: sim7380 [--identity HEX] [--status HEX] [--nack] [--local] "
-                         "[--delay MS] [--log] [--link PATH]\n");
+                         "[--delay MS] [--log] [--link PATH] [--broadcast] "
+                         "[--broadcast-every MS]\n");
             return 2;
         }
     }
@@ -116,6 +124,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "sim7380: %s\n", qPrintable(error));
         return 1;
     }
+    if (startInBroadcast) sim.startBroadcasting();
     SlaveLink link;
     if (linkPath) {
         std::string linkError;

@@ -173,6 +173,37 @@ private slots:
         QCOMPARE(port.read(3, 500), hex("02030F"));
     }
 
+    // In broadcast mode it repeats its notice at its interval until it receives Select Mode;
+    // the Broadcast Mode command starts it, after its Ack.
+    void broadcastModeRepeatsUntilSelectMode_data() {
+        QTest::addColumn<bool>("byCommand");
+        QTest::newRow("Broadcast Mode command") << true;
+        QTest::newRow("started in it") << false;
+    }
+    void broadcastModeRepeatsUntilSelectMode() {
+        QFETCH(bool, byCommand);
+        const QByteArray notice = Sim7380::frame(hex("0F00BB"));
+        Port port(sim_.slavePath());
+        sim_.setBroadcastInterval(30);
+        QElapsedTimer clock;
+        clock.start();
+        if (byCommand) {
+            port.write(hex("02030F0022CC"));
+            QCOMPARE(port.read(1, 500), hex("04"));
+        } else {
+            sim_.startBroadcasting();
+        }
+        QVERIFY(sim_.broadcasting());
+        QCOMPARE(port.read(3 * notice.size(), 1000), notice.repeated(3));
+        QVERIFY(clock.elapsed() >= 85);
+        port.write(hex("02030F0021CD"));
+        const QByteArray after = port.read(100, 150);
+        QVERIFY2(after.endsWith(hex("04")), after.toHex().constData());
+        QCOMPARE(after.size() % notice.size(), 1); // notices sent before it, none after it
+        QVERIFY(!sim_.broadcasting());
+        QCOMPARE(port.read(1, 100), QByteArray());
+    }
+
     void noiseAndRawAnswers() {
         Port port(sim_.slavePath());
         sim_.setNoise(hex("FF13"));
