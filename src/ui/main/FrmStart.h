@@ -400,6 +400,8 @@ public:
     void truncateWindowRows(int n) { windows.windowRows.truncate(n); }
     int createParameterRow();
     void truncateParameterRows(int n) { parameters.grid.truncate(n); }
+    // Parameter row i is shown and shows entry i of `ParameterList` (its description).
+    bool parameterRowShowsRecord(int i);
 
 signals:
     // The window rows' events, for the handlers of the row editors (index = row).
@@ -449,7 +451,6 @@ private:
     CommandList vitcLinesCommand() const;
     // The line numbers to the device, when the editors may send.
     void sendVitcLines();
-    bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
     void pollTick();
     void stopPollAndGoOffline();
