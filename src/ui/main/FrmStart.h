@@ -392,6 +392,9 @@ public:
     FormTimer* Timer1 = nullptr;
 
     CommonDialog CD1;
+    // The configuration was opened from or saved to `CD1.FileName` in this run: only then does
+    // Save write over a file that is there without asking.
+    bool ownsConfigFile = false;
 
     // Creates the next window or parameter row (a hidden copy of row 0) with its events
     // connected, or removes rows from the top down to `n`. A parameter row's index is
