@@ -18,6 +18,8 @@ constexpr int RowGap = 7 * 15;
 constexpr int RowsAreaMargin = 5 * 15;
 // The parameters section ends this far below its rows area.
 constexpr int SectionMargin = 400;
+// A full page's section ends this far above the footer, which stands clear of its frame.
+constexpr int FooterGap = 120;
 
 void disable(PrintControl* c) {
     c->enabled = false;
@@ -141,7 +143,7 @@ int parameterRowsPerPage() {
         const PrintParameterRow& first = design.parameterRows.front();
         const int step = first.tVal->rect.height() + 2 * RowGap;
         // The section, sized to its rows as fillParameterPage sizes it, ends above the footer.
-        const int room = design.lPage->rect.top() - design.fParameters->rect.top() -
+        const int room = design.lPage->rect.top() - FooterGap - design.fParameters->rect.top() -
                          design.bValue->rect.height() - SectionMargin - RowsAreaMargin -
                          first.lPara2->line.y1();
         return std::max(1, room / step + 1);
