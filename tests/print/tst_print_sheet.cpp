@@ -1,6 +1,7 @@
 // The printed sheet from a sheet's values: page 1's fields, sections by hardware identity and
 // VITC mode, the port field, the window table with greyed rows, page 2's parameter rows and
-// sizing, the print form's life cycle, and both pages as text read back from their PDFs.
+// sizing, the parameter pages of long lists, the print form's life cycle, and the pages as
+// text read back from their PDFs.
 #include "files/print/PrintForm.h"
 #include "files/print/PrintService.h"
 #include "files/print/PrintSheet.h"

@@ -26,7 +26,7 @@ inline const QString NoPrinterMessage =
 inline const QString PrintFailedMessage =
     QStringLiteral("The printer did not take the configuration sheet; it was not printed in full.");
 
-// Prints the configuration open in the main window as its two-page sheet.
+// Prints the configuration open in the main window as its sheet: page 1 and the parameter pages.
 PrintOutcome PrintConfiguration(FrmStart& f);
 
 } // namespace qm
