@@ -1,6 +1,7 @@
 // The printed sheet from a sheet's values: page 1's fields, sections by hardware identity and
 // VITC mode, the port field, the window table with greyed rows, page 2's parameter rows and
-// sizing, the print form's life cycle, and both pages as text read back from their PDFs.
+// sizing, the parameter pages of long lists, the print form's life cycle, and the pages as
+// text read back from their PDFs.
 #include "files/print/PrintForm.h"
 #include "files/print/PrintService.h"
 #include "files/print/PrintSheet.h"
@@ -79,6 +80,30 @@ SheetSource::WindowRow shownWindow(const QString& name) {
 
 int lineY(const PrintControl* rule) {
     return rule->line.y1();
+}
+
+// A parameter list with `printed` printed rows "Row 0" to "Row n": entry 0 of class 1 (printed
+// all the same), and after every `hiddenEvery`-th row (0: none) an entry of class 1 or 25.
+SheetSource longList(int printed, int hiddenEvery) {
+    SheetSource s = sample();
+    s.parameters.clear();
+    for (int n = 0; n < printed; ++n) {
+        const qint16 parameterClass = n == 0 ? 1 : qint16(2 + n % 20);
+        s.parameters << SheetSource::Parameter{parameterClass, qint16(n / 20),
+                                               QStringLiteral("Row %1").arg(n), QString::number(n)};
+        if (hiddenEvery > 0 && n > 0 && n % hiddenEvery == 0)
+            s.parameters << SheetSource::Parameter{qint16(n % 2 ? 1 : 25), qint16(n),
+                                                   QStringLiteral("Hidden %1").arg(n), "7"};
+    }
+    return s;
+}
+
+// "Row 0=0", "Row 1=1", ...: every row a list of `printed` rows prints, in order.
+QStringList printedRows(int printed) {
+    QStringList rows;
+    for (int n = 0; n < printed; ++n)
+        rows << QStringLiteral("Row %1=%1").arg(n);
+    return rows;
 }
 
 } // namespace
@@ -351,6 +376,56 @@ private slots:
                  qPrintable(QString::number(sectionBottom)));
     }
 
+    // A list longer than page 2 holds goes on over further pages: each with the header, the
+    // column headers and the footer counting the sheet's pages, its rows above the footer, and
+    // every printed row on exactly one page, in list order. A page break never leaves a page
+    // with nothing but hidden entries.
+    void longListsGoOnOverFurtherPages_data() {
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("hiddenEvery");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("empty list") << 0 << 0 << 2;
+        QTest::newRow("one full page") << 24 << 0 << 2;
+        QTest::newRow("one row more") << 25 << 0 << 3;
+        QTest::newRow("two full pages") << 48 << 0 << 3;
+        QTest::newRow("a full page, then a hidden entry") << 24 << 23 << 2;
+        QTest::newRow("hidden entries throughout") << 76 << 3 << 5;
+    }
+    void longListsGoOnOverFurtherPages() {
+        QFETCH(int, printed);
+        QFETCH(int, hiddenEvery);
+        QFETCH(int, pages);
+        QCOMPARE(parameterRowsPerPage(), 24);
+        const SheetSource s = longList(printed, hiddenEvery);
+        const QList<ParameterPageEntries> entries = parameterPages(s);
+        QCOMPARE(entries.size() + 1, pages);
+        FrmPrint first;
+        fillPage1(first, s);
+        QCOMPARE(first.lPage->text, QStringLiteral("Page 1 of %1").arg(pages));
+
+        QStringList rows;
+        for (int page = 2; page <= pages; ++page) {
+            FrmPrint form;
+            fillParameterPage(form, s, entries, page);
+            QCOMPARE(form.lPage->text, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+            QVERIFY(form.fParameters->visible && !form.fPosition->visible);
+            QCOMPARE(form.tOutbox[25]->text, s.title);
+            QCOMPARE(form.bValue->text, s.valueCaption);
+            const int sectionBottom =
+                form.fParameters->rect.top() + form.fParameters->rect.height();
+            QVERIFY2(sectionBottom < form.lPage->rect.top(), qPrintable(form.lPage->text));
+            int previousRule = -1;
+            for (const PrintParameterRow& row : form.parameterRows) {
+                const bool designRow = &row == &form.parameterRows.front();
+                if (designRow ? row.lDesc->text.isEmpty() : !row.tVal->visible) continue;
+                QVERIFY(row.tVal->rect.top() > previousRule);
+                previousRule = lineY(row.lPara2);
+                rows << row.lDesc->text + QLatin1Char('=') + row.tVal->text;
+            }
+        }
+        QCOMPARE(rows, printedRows(printed));
+    }
+
     // Each print unloads the form: the next access starts from the design, and a print with
     // no filling prints the design. With no printer nothing is printed, and the outcome says so.
     void printFormLifeCycle() {
@@ -442,6 +517,43 @@ private slots:
             QVERIFY2(m.hasMatch(), qPrintable(row));
             at = m.capturedEnd();
         }
+    }
+
+    // A long sheet through the program's print path: one PDF per page, each with the header,
+    // the column headers and its footer, every row on one page only and above its footer.
+    void longSheetAsPrinted() {
+        QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
+        const SheetSource s = longList(60, 4);
+        PdfPages pdf;
+        QCOMPARE(PrintConfiguration(s), PrintOutcome::Printed);
+        QCOMPARE(pdf.printed(), 4);
+        QList<int> pageOfRow(60, 0);
+        for (int page = 1; page <= 4; ++page) {
+            QCOMPARE(pdf.pageCount(page), 1);
+            const QStringList lines = pdf.text(page).split(QLatin1Char('\n'));
+            const QString footer = QStringLiteral("Page %1 of 4").arg(page);
+            int footerLine = -1;
+            for (int l = 0; l < lines.size(); ++l)
+                if (lines[l].contains(footer)) footerLine = l;
+            QVERIFY2(footerLine >= 0, qPrintable(footer));
+            const QString text = lines.join(QLatin1Char('\n'));
+            for (const char* header : {"Mode Name:", "7380 Quillomark - Sample", "Date Printed:"})
+                QVERIFY2(text.contains(QLatin1String(header)), header);
+            QCOMPARE(text.contains(QStringLiteral("Description")), page > 1);
+            QCOMPARE(text.contains(QStringLiteral("Value (Hex)")), page > 1);
+            QVERIFY(!text.contains(QStringLiteral("Hidden")));
+            for (int n = 0; n < 60; ++n) {
+                const QRegularExpression row(QStringLiteral("\\bRow %1 +%1\\b").arg(n));
+                for (int l = 0; l < lines.size(); ++l) {
+                    if (!row.match(lines[l]).hasMatch()) continue;
+                    QVERIFY2(pageOfRow[n] == 0, qPrintable(QStringLiteral("Row %1 twice").arg(n)));
+                    QVERIFY2(l < footerLine, qPrintable(QStringLiteral("Row %1").arg(n)));
+                    pageOfRow[n] = page;
+                }
+            }
+        }
+        for (int n = 0; n < 60; ++n)
+            QCOMPARE(pageOfRow[n], 2 + n / 24);
     }
 };
 

@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
@@ -346,6 +347,87 @@ private slots:
         QVERIFY(!QFile::exists(filePath("Show.qmk")));
         QVERIFY(state().IsSaved);
         QCOMPARE(parseConfigFile(bytesOf(filePath("Show.Take.QMK"))).contents.SlateDuration, 12);
+    }
+
+    // Save never replaces a file the configuration was neither opened from nor saved to in this
+    // run (a New.qmk or Unsaved.qmk of another day): the Save dialog opens on its name, and the
+    // file is replaced only when chosen there (the dialog asks first); once written, the file
+    // is the configuration's own and Save writes it silently. With no such file there, and for
+    // an opened file, Save shows nothing.
+    void saveAsksBeforeReplacingAnotherFile_data() {
+        QTest::addColumn<QString>("start"); // New, Unsaved (a start without a file), Opened
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<QString>("choice"); // the Save dialog's: "" cancelled, else a name
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("New, New.qmk there, cancelled") << "New" << true << "" << true << false;
+        QTest::newRow("New, New.qmk there, chosen again")
+            << "New" << true << "New.qmk" << true << true;
+        QTest::newRow("New, New.qmk there, another name")
+            << "New" << true << "Other.qmk" << true << false;
+        QTest::newRow("New, no New.qmk") << "New" << false << "" << false << true;
+        QTest::newRow("Unsaved, Unsaved.qmk there, cancelled")
+            << "Unsaved" << true << "" << true << false;
+        QTest::newRow("Unsaved, Unsaved.qmk there, chosen again")
+            << "Unsaved" << true << "Unsaved.qmk" << true << true;
+        QTest::newRow("Unsaved, no Unsaved.qmk") << "Unsaved" << false << "" << false << true;
+        QTest::newRow("New.qmk opened") << "Opened" << true << "" << false << true;
+    }
+    void saveAsksBeforeReplacingAnotherFile() {
+        QFETCH(QString, start);
+        QFETCH(bool, fileThere);
+        QFETCH(QString, choice);
+        QFETCH(bool, dialog);
+        QFETCH(bool, replaced);
+        QTemporaryDir folder; // the remembered folder
+        const QString name = start == "Unsaved" ? QStringLiteral("Unsaved.qmk") : "New.qmk";
+        const QString earlier = folder.filePath(name);
+        SaveSetting(WindowSection, "Load", folder.path() + "/");
+        if (fileThere) {
+            ConfigFileContents c = GatherConfigFile(*w);
+            c.SlateDuration = 21;
+            writeContents(earlier, c);
+        }
+        if (start == "Unsaved") {
+            SaveSetting(WindowSection, "Default", filePath("no such start.qmk"));
+            unloadedWindow();
+            ScriptedPrompts prompts;
+            prompts.expectStart(QStringLiteral("Default file "), PromptAnswer::No);
+            w->Form_Load();
+            SaveSetting(WindowSection, "Default", "None");
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        } else if (start == "New") {
+            w->mnuNew_Click();
+        } else {
+            ScriptedPrompts prompts;
+            open(earlier, prompts);
+        }
+        QCOMPARE(state().ConfigFileName, QFileInfo(name).baseName());
+
+        w->windows.UDDur->setValue(33);
+        ScriptedPrompts prompts;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << (choice.isEmpty() ? QString() : folder.filePath(choice));
+        w->mnuSav_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests.size(), dialog ? 1 : 0);
+        if (dialog) {
+            QCOMPARE(dialogs.requests[0].kind, FileDialogKind::Save);
+            QCOMPARE(dialogs.requests[0].initialFolder, folder.path() + "/");
+            QCOMPARE(dialogs.requests[0].proposedName, name);
+        }
+        QCOMPARE(parseConfigFile(bytesOf(earlier)).contents.SlateDuration, replaced ? 33 : 21);
+        const bool saved = !dialog || !choice.isEmpty();
+        QCOMPARE(state().IsSaved, saved);
+        if (!saved) return;
+        const QString written = choice.isEmpty() ? earlier : folder.filePath(choice);
+        QCOMPARE(w->CD1.FileName, written);
+
+        w->windows.UDDur->setValue(34);
+        w->mnuSav_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests.size(), dialog ? 1 : 0); // no dialog for the own file
+        QCOMPARE(parseConfigFile(bytesOf(written)).contents.SlateDuration, 34);
     }
 
     // The shipped file is never overwritten: Save turns into Save As, which refuses its name

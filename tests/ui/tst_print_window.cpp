@@ -1,18 +1,22 @@
 // The printed sheet of the real main window, loaded from the shipped reference database:
 // what the sheet copies from the window, the parameter value texts, and File > Print
-// producing the two pages as PDF files.
+// producing its pages as PDF files.
 #include "UiTestSupport.h"
 #include "files/print/PrintForm.h"
 #include "model/SharedState.h"
 #include "support/PdfPages.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmStart.h"
+#include "ui/main/ParameterMaintenance.h"
+#include "ui/main/ParameterValueText.h"
 #include "ui/main/PrintConfiguration.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +27,7 @@ namespace {
 const QStringList HiddenClassDescriptions = {"Serial Unit Address", "Serial Baud Rate Code",
                                              "Factory DAC Gain Trim", "Factory DAC Offset Trim",
                                              "Factory Test Mode"};
+const QString Added = QStringLiteral("The new parameter has been added to this configuration.");
 } // namespace
 
 class PrintWindowTest : public QObject {
@@ -111,29 +116,45 @@ private slots:
         QCOMPARE(qm::shownParameterValue(*w, 3), expected);
     }
 
-    // File > Print: two one-page jobs, page 1 as the window shows it, page 2 the parameters
-    // without classes 1 and 25, every shipped row on the page.
+    // File > Print: one one-page job per page, page 1 as the window shows it, then the
+    // parameters without classes 1 and 25 over as many pages as they need (the shipped list
+    // fills page 2), every printed row on one page only and above its footer.
     void fileMenuPrintsTheSheet_data() {
         QTest::addColumn<QString>("identity");
         QTest::addColumn<bool>("sdi");
-        QTest::newRow("HD7380") << "HD7380" << false;
-        QTest::newRow("HD7380Q") << "HD7380Q" << true;
+        QTest::addColumn<int>("added"); // parameters added to the shipped list
+        QTest::addColumn<int>("pages");
+        QTest::newRow("HD7380") << "HD7380" << false << 0 << 2;
+        QTest::newRow("HD7380Q") << "HD7380Q" << true << 0 << 2;
+        QTest::newRow("12 parameters added") << "HD7380" << false << 12 << 3;
     }
     void fileMenuPrintsTheSheet() {
         QFETCH(QString, identity);
         QFETCH(bool, sdi);
+        QFETCH(int, added);
+        QFETCH(int, pages);
         QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
+        {
+            ScriptedPrompts prompts;
+            for (int n = 0; n < added; ++n) {
+                prompts.expect(Added);
+                AddParameter(*w, qint16(n), 30, QStringLiteral("Added parameter %1").arg(n),
+                             qint16(100 + n));
+            }
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        }
         w->setPanelText(4, identity);
         PdfPages pdf;
         ScriptedPrompts prompts; // a printed sheet shows no box
         w->mnuPrint->trigger();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
-        QCOMPARE(pdf.printed(), 2);
+        QCOMPARE(pdf.printed(), pages);
         const QString date = QLocale::system().toString(QDate(2025, 11, 30), QLocale::ShortFormat);
 
         const QString page1 = pdf.text(1);
         QVERIFY(page1.contains(w->windowTitle()));
         QVERIFY(page1.contains(date));
+        QVERIFY(page1.contains(QStringLiteral("Page 1 of %1").arg(pages)));
         QVERIFY(page1.contains(w->comVS->text()));
         QVERIFY(page1.contains(w->outputs.comTB[0]->text()));
         for (const char* name : {"Video Timecode", "Video User Bits", "PullDown", "Debug3"})
@@ -144,22 +165,71 @@ private slots:
         QCOMPARE(page1.contains(QStringLiteral("Processing Mode:")), sdi);
         QVERIFY(page1.contains(QStringLiteral("Aspect Ratio:")));
 
-        const QString page2 = pdf.text(2);
-        QVERIFY(page2.contains(QStringLiteral("Page 2 of 2")));
+        // Each description on the page that prints it, on a line above that page's footer.
+        QMap<QString, int> pageOf;
+        for (int page = 2; page <= pages; ++page) {
+            const QStringList lines = pdf.text(page).split(QLatin1Char('\n'));
+            const QString footer = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+            int footerLine = -1;
+            for (int l = 0; l < lines.size(); ++l)
+                if (lines[l].contains(footer)) footerLine = l;
+            QVERIFY2(footerLine >= 0, qPrintable(footer));
+            QVERIFY(lines.join(QLatin1Char('\n')).contains(w->windowTitle()));
+            for (const ParameterRecord& p : state().ParameterList)
+                for (int l = 0; l < lines.size(); ++l)
+                    // The description column: a whole description, before the column gap.
+                    if (lines[l].contains(QRegularExpression(
+                            QStringLiteral("(?<!\\S)%1(?= {2,}|$)")
+                                .arg(QRegularExpression::escape(p.Description))))) {
+                        QVERIFY2(!pageOf.contains(p.Description), qPrintable(p.Description));
+                        QVERIFY2(l < footerLine, qPrintable(p.Description));
+                        pageOf[p.Description] = page;
+                    }
+        }
         for (const ParameterRecord& p : state().ParameterList) {
             const bool printed = !HiddenClassDescriptions.contains(p.Description);
-            QVERIFY2(page2.contains(p.Description) == printed, qPrintable(p.Description));
+            QVERIFY2(pageOf.contains(p.Description) == printed, qPrintable(p.Description));
         }
-        // The last row stands above the footer, on a line of its own.
-        const QStringList lines = page2.split(QLatin1Char('\n'));
-        const auto lineOf = [&](const QString& text) {
-            for (int i = 0; i < lines.size(); ++i)
-                if (lines[i].contains(text)) return i;
-            return -1;
-        };
-        const int lastRow = lineOf(QStringLiteral("KeyKode Offset (perfs)"));
-        QVERIFY(lastRow >= 0);
-        QVERIFY(lastRow < lineOf(QStringLiteral("Page 2 of 2")));
+        if (added > 0) QCOMPARE(pageOf.value(QStringLiteral("Added parameter 11")), pages);
+    }
+
+    // Every printed entry carries its own value, also one whose grid row is hidden: a class-1
+    // parameter sorted to the top by Description is entry 0, printed in the first row whatever
+    // its class, while its hidden row still holds the text of the entry it showed before.
+    void everyEntryPrintsItsOwnValue_data() {
+        QTest::addColumn<bool>("hexadecimal");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("decimal") << false << "77";
+        QTest::newRow("hexadecimal") << true << "4D";
+    }
+    void everyEntryPrintsItsOwnValue() {
+        QFETCH(bool, hexadecimal);
+        QFETCH(QString, value);
+        {
+            ScriptedPrompts prompts;
+            prompts.expect(Added);
+            AddParameter(*w, 9, 1, QStringLiteral("AAA first"), 77);
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        }
+        w->bDesc_Click();
+        if (hexadecimal) w->bValue_Click();
+        const QList<ParameterRecord>& list = state().ParameterList;
+        QCOMPARE(list[0].Description, QStringLiteral("AAA first"));
+        QVERIFY(!w->parameterRowShowsRecord(0));
+
+        const SheetSource s = gatherSheetSource(*w);
+        QCOMPARE(s.parameters.size(), list.size());
+        for (int i = 0; i < list.size(); ++i)
+            QVERIFY2(s.parameters[i].valueText ==
+                         ParameterValueText(list[i].Value, state().ParDisType),
+                     qPrintable(list[i].Description));
+
+        QVERIFY2(PdfPages::toolsPresent(), "poppler-utils (pdftotext, pdfinfo) is not installed");
+        PdfPages pdf;
+        w->mnuPrint->trigger();
+        QVERIFY(pdf.printed() >= 2);
+        const QRegularExpression firstRow(QStringLiteral("\\b1 +9 +AAA first +%1\\b").arg(value));
+        QVERIFY2(pdf.text(2).contains(firstRow), qPrintable(pdf.text(2)));
     }
 
     // A sheet that does not reach the printer says so, once, whether there is no printer or

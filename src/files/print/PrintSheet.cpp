@@ -1,5 +1,5 @@
-// `PrintConfiguration`: the two pages of the sheet, filled on the print form step by step
-// from what the main window shows.
+// `PrintConfiguration`: the pages of the sheet, filled on the print form step by step from
+// what the main window shows.
 #include "PrintSheet.h"
 
 #include "PrintForm.h"
@@ -18,6 +18,8 @@ constexpr int RowGap = 7 * 15;
 constexpr int RowsAreaMargin = 5 * 15;
 // The parameters section ends this far below its rows area.
 constexpr int SectionMargin = 400;
+// A full page's section ends this far above the footer, which stands clear of its frame.
+constexpr int FooterGap = 120;
 
 void disable(PrintControl* c) {
     c->enabled = false;
@@ -132,9 +134,44 @@ void fillPage1(FrmPrint& form, const SheetSource& w) {
     }
 
     form.tOutbox[24]->text = printDateText();
+    form.lPage->text = QStringLiteral("Page 1 of %1").arg(parameterPages(w).size() + 1);
 }
 
-void fillPage2(FrmPrint& form, const SheetSource& w) {
+int parameterRowsPerPage() {
+    static const int rows = [] {
+        const FrmPrint design;
+        const PrintParameterRow& first = design.parameterRows.front();
+        const int step = first.tVal->rect.height() + 2 * RowGap;
+        // The section, sized to its rows as fillParameterPage sizes it, ends above the footer.
+        const int room = design.lPage->rect.top() - FooterGap - design.fParameters->rect.top() -
+                         design.bValue->rect.height() - SectionMargin - RowsAreaMargin -
+                         first.lPara2->line.y1();
+        return std::max(1, room / step + 1);
+    }();
+    return rows;
+}
+
+QList<ParameterPageEntries> parameterPages(const SheetSource& w) {
+    const int perPage = parameterRowsPerPage();
+    const int last = int(w.parameters.size()) - 1;
+    QList<ParameterPageEntries> pages{{0, last}};
+    int rows = w.parameters.isEmpty() ? 0 : 1; // entry 0 is printed whatever its class
+    for (int i = 1; i <= last; ++i) {
+        if (hiddenClass(w.parameters[i].parameterClass)) continue;
+        // A full page ends before this entry, with the hidden entries that followed its last row.
+        if (rows == perPage) {
+            pages.back().last = i - 1;
+            pages.append({i, last});
+            rows = 0;
+        }
+        ++rows;
+    }
+    return pages;
+}
+
+void fillParameterPage(FrmPrint& form, const SheetSource& w,
+                       const QList<ParameterPageEntries>& pages, int page) {
+    const ParameterPageEntries entries = pages.value(page - 2);
     form.tOutbox[24]->text = printDateText();
     form.tOutbox[25]->text = w.title;
     for (PrintControl* c :
@@ -143,7 +180,7 @@ void fillPage2(FrmPrint& form, const SheetSource& w) {
           form.lUserBits[6], form.lUserBits[7], form.fSDIProgramOut})
         c->visible = false;
     form.fParameters->visible = true;
-    form.lPage->text = QStringLiteral("Page 2 of 2");
+    form.lPage->text = QStringLiteral("Page %1 of %2").arg(page).arg(pages.size() + 1);
 
     // Column rules at the left edges of the description and value headers.
     PrintControl* descRule = form.loadColumnRule(1);
@@ -154,12 +191,12 @@ void fillPage2(FrmPrint& form, const SheetSource& w) {
     valueRule->visible = true;
     form.bValue->text = w.valueCaption;
 
-    // Rows: each shown entry lies under the rule of the row printed before it; entries of
-    // classes 1 and 25 are left out without a gap.
+    // Rows: element k holds the page's entry first + k; each shown entry lies under the rule
+    // of the row printed before it; entries of classes 1 and 25 are left out without a gap.
     int r = 0;
-    for (int i = 1; i < w.parameters.size(); ++i) {
-        const SheetSource::Parameter& p = w.parameters[i];
-        PrintParameterRow& row = form.loadParameterRow(i);
+    for (int k = 1; entries.first + k <= entries.last; ++k) {
+        const SheetSource::Parameter& p = w.parameters[entries.first + k];
+        PrintParameterRow& row = form.loadParameterRow(k);
         row.lClass->text = QString::number(p.parameterClass);
         if (hiddenClass(p.parameterClass)) continue;
         const int top = form.parameterRows[r].lPara2->line.y1() + RowGap;
@@ -170,11 +207,11 @@ void fillPage2(FrmPrint& form, const SheetSource& w) {
         row.tVal->text = p.valueText;
         setRuleY(row.lPara2, row.tVal->rect.top() + row.tVal->rect.height() + RowGap);
         row.lPara2->visible = true;
-        r = i;
+        r = k;
     }
-    // Entry 0 takes the design row, whatever its class.
-    if (!w.parameters.isEmpty()) {
-        const SheetSource::Parameter& p = w.parameters.front();
+    // The page's first entry takes the design row, whatever its class (entry 0 on page 2).
+    if (entries.first <= entries.last) {
+        const SheetSource::Parameter& p = w.parameters[entries.first];
         PrintParameterRow& row = form.parameterRows.front();
         row.lClass->text = QString::number(p.parameterClass);
         row.lParam->text = QString::number(p.parameter);
@@ -192,13 +229,20 @@ void fillPage2(FrmPrint& form, const SheetSource& w) {
         std::max(form.pParOut->rect.height(), form.pParTools->rect.height() + rowsHeight));
 }
 
+void fillPage2(FrmPrint& form, const SheetSource& w) {
+    fillParameterPage(form, w, parameterPages(w), 2);
+}
+
 PrintOutcome PrintConfiguration(const SheetSource& window) {
+    const QList<ParameterPageEntries> pages = parameterPages(window);
     fillPage1(frmPrint(), window);
     const PrintOutcome first = fprintconfig();
-    if (first == PrintOutcome::NoPrinter) return first; // nor is there one for page 2
-    fillPage2(frmPrint(), window); // the form, unloaded by the print, is loaded afresh
-    const PrintOutcome second = fprintconfig();
-    const bool whole = first == PrintOutcome::Printed && second == PrintOutcome::Printed;
+    if (first == PrintOutcome::NoPrinter) return first; // nor is there one for the others
+    bool whole = first == PrintOutcome::Printed;
+    for (int page = 2; page <= pages.size() + 1; ++page) {
+        fillParameterPage(frmPrint(), window, pages, page); // on the form loaded afresh
+        whole = fprintconfig() == PrintOutcome::Printed && whole;
+    }
     return whole ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

@@ -110,6 +110,7 @@ void FrmStart::newConfiguration() {
     s.IsSaved = true;
     CD1.FileName =
         GetSetting(WindowSection, QStringLiteral("Load"), s.AppFolder) + QStringLiteral("New.qmk");
+    ownsConfigFile = false; // named, not written: a New.qmk already there is another one
     s.ConfigFileName = CD1.FileName;
     SetFileTitle(*this);
 }

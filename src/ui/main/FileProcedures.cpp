@@ -42,6 +42,7 @@ QString rememberedFolder() {
 void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord) {
     SharedState& s = state();
     f.CD1.FileName = path;
+    f.ownsConfigFile = true;
     s.ConfigFileName = path;
     SetFileTitle(f);
     f.setPanelText(4, QStringLiteral("File ") + s.ConfigFileName + statusWord);
@@ -114,6 +115,14 @@ bool SaveFile(FrmStart& f, const QString& mode) {
         // its name in the remembered folder.
         path = f.CD1.FileName.isEmpty() ? rememberedFolder() + state().ConfigFileName + QmkExtension
                                         : f.CD1.FileName;
+        // A file there that this configuration was neither opened from nor saved to in this run
+        // (a New.qmk or Unsaved.qmk of another day) is replaced only when the operator says so:
+        // the Save dialog, which asks before it replaces a file, or takes another name.
+        if (!f.ownsConfigFile && QFileInfo::exists(path)) {
+            const std::optional<QString> chosen = chooseSavePath();
+            if (!chosen) return false;
+            path = *chosen;
+        }
     } else {
         return false;
     }

@@ -37,9 +37,10 @@ ConfigFileContents GatherConfigFile(FrmStart& f);
 FileReadResult OpenFile(FrmStart& f);
 
 // "SaveAs" (the Save dialog; names of shipped files refused) or "Save" (the current file's
-// path); any other mode does nothing. The file is written whole or not at all; the current
-// file's path, name, title and folder change only once it is written. True when written; a
-// refused save says why after its message.
+// path; the Save dialog instead when a file is there that the configuration was neither opened
+// from nor saved to in this run); any other mode does nothing. The file is written whole or not at
+// all; the current file's path, name, title and folder change only once it is written. True when
+// written; a refused save says why after its message.
 bool SaveFile(FrmStart& f, const QString& mode);
 
 // The folder the Open dialog starts in: `openFolder` when it can be entered, otherwise, with

@@ -392,6 +392,9 @@ public:
     FormTimer* Timer1 = nullptr;
 
     CommonDialog CD1;
+    // The configuration was opened from or saved to `CD1.FileName` in this run: only then does
+    // Save write over a file that is there without asking.
+    bool ownsConfigFile = false;
 
     // Creates the next window or parameter row (a hidden copy of row 0) with its events
     // connected, or removes rows from the top down to `n`. A parameter row's index is
@@ -400,6 +403,8 @@ public:
     void truncateWindowRows(int n) { windows.windowRows.truncate(n); }
     int createParameterRow();
     void truncateParameterRows(int n) { parameters.grid.truncate(n); }
+    // Parameter row i is shown and shows entry i of `ParameterList` (its description).
+    bool parameterRowShowsRecord(int i);
 
 signals:
     // The window rows' events, for the handlers of the row editors (index = row).
@@ -449,7 +454,6 @@ private:
     CommandList vitcLinesCommand() const;
     // The line numbers to the device, when the editors may send.
     void sendVitcLines();
-    bool parameterRowShowsRecord(int i);
     void pollStatusRequest();
     void pollTick();
     void stopPollAndGoOffline();

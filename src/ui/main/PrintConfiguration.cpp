@@ -8,10 +8,13 @@
 
 namespace qm {
 
+// Only a row that shows entry i holds its value: a hidden row (classes 1 and 25) keeps the text
+// of whatever entry it showed before the last sort.
 QString shownParameterValue(FrmStart& f, int i) {
     const QList<ParameterRecord>& list = state().ParameterList;
-    const QString shown = i < f.parameters.grid.count() ? f.parameters.tVal(i).text() : QString();
-    if (!shown.isEmpty() || i >= list.size()) return shown;
+    if (i < 0 || i >= list.size()) return QString();
+    const QString shown = f.parameterRowShowsRecord(i) ? f.parameters.tVal(i).text() : QString();
+    if (!shown.isEmpty()) return shown;
     return ParameterValueText(list[i].Value, state().ParDisType);
 }
 

@@ -15,8 +15,9 @@ class FrmStart;
 // The editors, rows and captions the sheet copies, as the window shows them.
 SheetSource gatherSheetSource(FrmStart& f);
 
-// The value text that the parameter grid's `tVal` element i shows; a row whose box has no
-// text yet shows the entry's value in the display base `ParDisType`.
+// The value text that the parameter grid's `tVal` element i shows for entry i; a row that does
+// not show entry i (hidden, or showing another entry) or whose box has no text yet gives the
+// entry's value in the display base `ParDisType`.
 QString shownParameterValue(FrmStart& f, int i);
 
 // What File > Print tells the operator when the sheet did not reach the printer.
@@ -25,7 +26,7 @@ inline const QString NoPrinterMessage =
 inline const QString PrintFailedMessage =
     QStringLiteral("The printer did not take the configuration sheet; it was not printed in full.");
 
-// Prints the configuration open in the main window as its two-page sheet.
+// Prints the configuration open in the main window as its sheet: page 1 and the parameter pages.
 PrintOutcome PrintConfiguration(FrmStart& f);
 
 } // namespace qm

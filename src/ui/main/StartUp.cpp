@@ -89,6 +89,7 @@ void FrmStart::Form_Load() {
                 defaultLoaded = ReadConfigFile(*this, path) == FileReadResult::Loaded;
                 if (defaultLoaded) {
                     CD1.FileName = path;
+                    ownsConfigFile = true;
                     s.ConfigFileName = path;
                     SetFileTitle(*this);
                     setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
