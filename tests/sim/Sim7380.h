@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // A simulated 7380 on a pseudo-terminal: test equipment, kept small.
 //
@@ -70,6 +71,9 @@ public:
     // in front of every answer when `code` is -1 (a stray 02 before a reply, garbage before
     // an Ack). Empty bytes: none.
     void setNoise(const QByteArray& bytes, int code = -1);
+    // Besides its answer, these bytes `delayMs` after every frame with command code `code`
+    // arrives (noise inside the program's wait, ahead of a late answer). Empty bytes: none.
+    void setAlso(int code, const QByteArray& bytes, int delayMs);
     // Command code `code` is answered with exactly these bytes instead (a reply with a bad
     // checksum, a count that claims more than is sent). Empty bytes: the normal answer.
     void setRawAnswer(int code, const QByteArray& bytes);
@@ -133,6 +137,8 @@ private:
     std::map<int, Trigger> triggers_; // by command code
     QList<int> split_;
     int splitGapMs_ = 0;
+    // By command code: the bytes sent besides the answer, and their delay.
+    std::map<int, std::pair<QByteArray, int>> also_;
     std::multimap<Clock::time_point, QByteArray> outbox_;
     QByteArray inbox_; // bytes received, not yet a frame
     QList<QByteArray> frames_;
