@@ -75,8 +75,10 @@ struct LinkTimings {
     int FirmwareAttempts = 3; // firmware queries before the About box gives up
     int DrainTimeout = 2000;  // bound of SendPacket's output drain
     int FrameGap = 50;        // silence after which a partial frame is given up
-    // After a wait that got no answer, how long the link lets a late answer come before it
-    // sends anything else: the wait's own interval, at least this and at most four times it.
+    // After a wait that took no answer of its command, how long the link lets a late answer
+    // come before it sends anything else: the wait's own interval, at least this and at most
+    // four times it. Also how long, from its send, the answer to a command sent without a
+    // wait (or to a repeated status request) may take before the next command goes out.
     int LateAnswerWait = 250;
     int PutOffRetry = 20; // put-off work that found a box or a dialog open looks again
 };
@@ -138,9 +140,11 @@ public:
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
     // ---- frame writer -----------------------------------------------------------------
-    // Frames and writes `command`, exactly as handed, with no wait (the "no wait" pattern);
-    // `CommandBytes` mirrors it. False when nothing was written: the port is closed (said
-    // once, and the change ends: see LoseDevice) or the change has lost the device already.
+    // Frames and writes `command`, exactly as handed, with no wait for its own answer (the "no
+    // wait" pattern), once the answer to the link's last command has come or cannot be told
+    // from this one's any more (ExchangePatterns.cpp); `CommandBytes` mirrors it. False when
+    // nothing was written: the port is closed (said once, and the change ends: see LoseDevice) or
+    // the change has lost the device already.
     bool SendPacket(CommandList command);
     // The frame of a command list: 02, count, bytes (negative elements and elements
     // above 255 by their low 8 bits), checksum.
