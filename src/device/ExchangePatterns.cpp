@@ -216,9 +216,10 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
         timeRes.setEnabled(false);
     } else {
         // Ends at the reply that names a standard rather than at any byte: the device
-        // acknowledges the unacknowledged standard commands sent just before a start-over, and
-        // that byte would end the wait before the reply came. Every reply frame the receiver
-        // takes disables timeRes; its tick repeats the request, which gets a wait of its own.
+        // acknowledges the standard commands sent without a wait just before a start-over; an
+        // acknowledgement later than the bound it was let come in would end the wait before
+        // the reply came. Every reply frame the receiver takes disables timeRes; its tick
+        // repeats the request, which gets a wait of its own.
         WaitOn(timeRes, standardKnown);
         timeRes.setEnabled(false);
         if (!standardKnown() && line_->isOpen()) waitAtMost(timings_.timeRes, standardKnown);

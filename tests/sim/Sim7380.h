@@ -22,7 +22,8 @@
 // names and the manual or automatic selection of the mode command (parameter 0 of
 // class 0), and reports them in its video status from then on;
 // each after the delay the test set. It can also send, on request, a broadcast notice,
-// raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps.
+// raw bytes (garbage, a frame with a bad checksum), bytes in pieces with gaps, and bytes
+// besides the answer to a command.
 //
 // Thread-safe: every setter and getter may be called from the test's thread at any time.
 
