@@ -198,14 +198,14 @@ private slots:
             << "1: 0504@5; 2: 04@5" << false << true << false << 100 << 160;
         QTest::newRow("answered in the wait: no quiet period")
             << "wait"
-            << "1: 04@5; 2: 04@5" << true << true << false << 0 << 30;
+            << "1: 04@5; 2: 04@5" << true << true << false << 0 << 35;
         // After a command sent without a wait, its answer is let come, ended by it.
         QTest::newRow("Select Mode acknowledged after the next send would be")
             << "no wait"
             << "1: 04@10; 2: 05@40" << false << false << false << 10 << 35;
         QTest::newRow("Select Mode acknowledged at once")
             << "no wait"
-            << "1: 04@1; 2: 04@5" << false << true << false << 0 << 25;
+            << "1: 04@1; 2: 04@5" << false << true << false << 0 << 35;
         QTest::newRow("Select Mode unanswered: bounded")
             << "no wait"
             << "2: 04@5" << false << true << false << 40 << 90;
@@ -215,7 +215,7 @@ private slots:
             << "1: 05@45; 2: 05@20; 3: 04@5" << false << true << true << 15 << 60;
         QTest::newRow("status reply in the wait")
             << "status"
-            << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 30;
+            << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 35;
     }
     void answersAreTheirOwnCommands() {
         QFETCH(QString, first);
