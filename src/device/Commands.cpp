@@ -49,6 +49,12 @@ CommandList FirmwareVersionRequest() {
     return sys(FirmwareVersionCode) << 0x01;
 }
 
+bool IsRequest(const CommandList& command) {
+    if (command.size() < 3 || command[0] != SystemAddress) return false;
+    const quint8 code = command[2];
+    return code == VideoStatusCode || code == IdentificationCode || code == FirmwareVersionCode;
+}
+
 CommandList SetParameterCommand(int parameter, int classNumber, qint32 value) {
     const quint32 v = quint32(value);
     return sys(SetParameterCode) << quint8(parameter & 0xFF) << quint8(classNumber & 0xFF)

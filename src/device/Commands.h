@@ -92,6 +92,10 @@ CommandList SetParameterCommand(int parameter, int classNumber, qint32 value);
 // StandardSelectMode: m = 0 automatic, 1 manual.
 CommandList StandardSelectModeCommand(quint8 m);
 
+// A request of the system unit (video status, identification, firmware version): the device
+// answers it with a reply frame, where it answers a command with one answer byte.
+bool IsRequest(const CommandList& command);
+
 // Time code unit.
 CommandList SetVitcModeCommand(quint8 lines);
 CommandList SetInputAssignmentCommand(quint8 target, quint8 sourceCode);

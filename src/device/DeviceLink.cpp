@@ -70,6 +70,7 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     linkOpen_ = false;
     partialCount_ = -1;
     gapExpired_ = false;
+    owed_ = 0;
     lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this,
                               guarded([this](int commEvent) { ComP1_OnComm(commEvent); }));
 }
@@ -101,6 +102,7 @@ QByteArray DeviceLink::BuildFrame(const QList<quint8>& commandBytes) {
 bool DeviceLink::SendPacket(CommandList command) {
     const Exchange exchange(*this);
     if (gate_.change().lost) return false; // said once; the change sends nothing more
+    letOwedAnswersCome(); // the answer to the link's last command is not taken as this one's
     return writeFrame(command);
 }
 
@@ -110,6 +112,10 @@ bool DeviceLink::writeFrame(const CommandList& command) {
     state().CommandBytes = command; // the last command sent, for those who read it
 
     if (line_->isOpen()) {
+        // Owed one answer, counted before the write: it can come while the output drains.
+        ++owed_;
+        owedRequest_ = IsRequest(command);
+        owedUntil_.setRemainingTime(timings_.LateAnswerWait, Qt::PreciseTimer);
         line_->Output(frame);
         ++framesSent_;
         status_.setPComBut(LinkState::Indicator::Green);
@@ -166,6 +172,7 @@ bool DeviceLink::writeFrame(const CommandList& command) {
 void DeviceLink::showPortClosed(const QString& panel2) {
     ++linkEpoch_;
     linkOpen_ = false;
+    owed_ = 0; // nothing more can come
     partialCount_ = -1;
     gapExpired_ = false;
     frameGap_.stop();

@@ -8,6 +8,7 @@
 #include "SerialLine.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QObject>
@@ -46,6 +47,8 @@
 //   and bytes that arrive meanwhile lose nothing;
 // - bytes that start no message (line noise, a stray 02, a frame that failed its length or
 //   checksum) are shown in the byte monitor and skipped up to the next answer byte or 02;
+// - each answer byte (Ack, Nack, Local Mode) is taken and counted on its own, also when
+//   several arrive in one read; noise and broadcast notices are never counted as answers;
 // - clearing the byte monitor at 200 characters only clears the text; no byte is dropped;
 // - what a reply handler sends (Select Mode after a broadcast notice or a flood) is put off
 //   like any other work: it never replaces or answers the exchange in progress; a device
@@ -74,8 +77,10 @@ struct LinkTimings {
     int FirmwareAttempts = 3; // firmware queries before the About box gives up
     int DrainTimeout = 2000;  // bound of SendPacket's output drain
     int FrameGap = 50;        // silence after which a partial frame is given up
-    // After a wait that got no answer, how long the link lets a late answer come before it
-    // sends anything else: the wait's own interval, at least this and at most four times it.
+    // After a wait that took no answer of its command, how long the link lets a late answer
+    // come before it sends anything else: the wait's own interval, at least this and at most
+    // four times it. Also how long, from its send, the answer to a command sent without a
+    // wait (or to a repeated status request) may take before the next command goes out.
     int LateAnswerWait = 250;
     int PutOffRetry = 20; // put-off work that found a box or a dialog open looks again
 };
@@ -137,9 +142,11 @@ public:
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
     // ---- frame writer -----------------------------------------------------------------
-    // Frames and writes `command`, exactly as handed, with no wait (the "no wait" pattern);
-    // `CommandBytes` mirrors it. False when nothing was written: the port is closed (said
-    // once, and the change ends: see LoseDevice) or the change has lost the device already.
+    // Frames and writes `command`, exactly as handed, with no wait for its own answer (the "no
+    // wait" pattern), once the answer to the link's last command has come or cannot be told
+    // from this one's any more (ExchangePatterns.cpp); `CommandBytes` mirrors it. False when
+    // nothing was written: the port is closed (said once, and the change ends: see LoseDevice) or
+    // the change has lost the device already.
     bool SendPacket(CommandList command);
     // The frame of a command list: 02, count, bytes (negative elements and elements
     // above 255 by their low 8 bits), checksum.
@@ -164,12 +171,15 @@ public:
     static QString FirmwareText(const QByteArray& data);
 
     // ---- exchange patterns (ExchangePatterns.cpp) ------------------------------------
-    // Each takes the command it sends from its caller and sends exactly that. Each first takes
-    // what waits in the input (a late answer to an earlier command is never taken as this
-    // one's), and counts what the device answers in its wait: LastAnswerMissing() afterwards.
-    // A wait that got no answer at all lets a late answer come (LateAnswerWait) before the
-    // pattern returns; what comes then counts as none for its own command, and marks the
-    // change as meeting a device that answers too late.
+    // Each takes the command it sends from its caller and sends exactly that. Each first lets
+    // the answer to the link's own last command come, when that may still come (a command
+    // sent without a wait, a repeated status request), then takes what waits in the input (a
+    // late answer to an earlier command is never taken as this one's), and counts what the
+    // device answers in its wait: LastAnswerMissing() afterwards. A wait that took no answer
+    // of its command (an answer byte; for a request also its reply frame), whatever else it
+    // took, lets a late answer come (LateAnswerWait) before the pattern returns; what comes
+    // then counts as none for its own command, and marks the change as meeting a device
+    // that answers too late.
     //
     // Acknowledgement wait on T (dPause unless the sender waits on TimerNew): panel 1
     // "Sent", the command written, wait for "Ack In" or T's tick. True when acknowledged: an
@@ -252,6 +262,8 @@ public:
     int receivePasses() const { return receivePasses_; }
     // Messages (answer bytes, frames, noise) the receiver has taken so far.
     quint64 messagesTaken() const { return messagesTaken_; }
+    // Answer bytes (Ack, Nack, Local Mode) the receiver has taken so far, each on its own.
+    quint64 answerBytesTaken() const { return answerBytesTaken_; }
     // Frames written to the open port so far.
     quint64 framesSent() const { return framesSent_; }
 
@@ -293,12 +305,19 @@ private:
     void TakeWaitingInput();
     quint64 beginAnswerCount();
     void endAnswerCount(quint64 before);
+    // The receiver took a message: an answer byte, or a frame (`reply`: not a broadcast
+    // notice). Counts it against what the device owes the link.
+    void noteAnswer(bool answerByte, bool reply);
+    // Lets the answers still owed for a command sent without a wait (or a repeated request)
+    // come, until they have come or their bound has passed; then owes nothing.
+    void letOwedAnswersCome();
     // The two acknowledgement waits: ending at the acknowledgement, or running the whole
     // interval of T without the receiver (`endsAtAck` false).
     bool acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck);
     // WaitOn a timer of its own that ends the wait after `ms`.
     void waitAtMost(int ms, const std::function<bool()>& until);
-    // After a wait on `interval` that got no answer: lets a late answer come, bounded.
+    // After a wait on `interval` that took no answer of its command: lets a late answer
+    // come, bounded, and ended by it.
     void letLateAnswerCome(int interval);
     void noteLateAnswer();
     // One pass of "let the window system process pending messages": timers, painting, the
@@ -328,6 +347,19 @@ private:
     int receivePasses_ = 0;
     quint64 messagesTaken_ = 0;
     quint64 refusalsTaken_ = 0; // "Nack In" and "Local Mode" answers taken so far
+    quint64 answerBytesTaken_ = 0;
+    // What the device owes the link: answers to the commands it wrote (one each) that have not
+    // come yet, whether the last of them was a request (answered by a reply frame or an answer
+    // byte) or a command (by an answer byte only), and until when the link waits for them
+    // before it sends again. The answers of the link's commands are counted as they come.
+    int owed_ = 0;
+    bool owedRequest_ = false;
+    QDeadlineTimer owedUntil_;
+    quint64 answersTaken_ = 0;  // answers counted against what was owed
+    quint64 repliesTaken_ = 0;  // frames other than broadcast notices
+    quint64 answersBefore_ = 0; // answersTaken_ when the pattern in progress sent
+    bool answered_ = true;      // the last wait took an answer of its command
+    bool answerDue_ = false;    // the last wait's answer did not come, not even in its quiet period
     quint64 framesSent_ = 0;
     int exchanges_ = 0;          // Exchange holds in force
     bool answerMissing_ = false; // the last exchange's wait took nothing at all

@@ -3,15 +3,24 @@
 // when, is the gate's (LinkGate.h).
 //
 // Answers are one byte without a tag: a late answer cannot be told from the answer of the
-// next command. The link makes that as right as the protocol allows:
-// - every pattern first takes what waits in the input, so what came before its send is never
+// next command. The link makes that as right as the protocol allows, counting answers as
+// answers (an answer byte, or a request's reply frame; never noise, nor a broadcast notice):
+// - every command the link writes is owed one answer; no command goes out while an answer to
+//   the link's own last command may still come: after a command sent without a wait (Select
+//   Mode, Broadcast Mode, a video standard, Standard Select Mode's setting) or a status
+//   request repeated at its tick, the next pattern first lets that answer come, bounded by
+//   LateAnswerWait from its send and ended by the answer, so a device that answers costs
+//   nothing;
+// - every pattern then takes what waits in the input, so what came before its send is never
 //   taken as its answer;
-// - a wait that took nothing at all lets a late answer come for a bounded while before the
-//   pattern returns (LateAnswerWait), so the next command does not meet it; what comes then
-//   counts as none for its own command, and tells that the device answers too late;
-// - a refusal inside a wait is not undone by an acknowledgement later in the same wait.
-// A device that answers later than both waits together still has its answer taken as the
-// next command's: nothing on the line can tell them apart.
+// - a wait that took no answer of its command, whatever else it took (noise, a frame), lets a
+//   late answer come for a bounded while before the pattern returns (LateAnswerWait), ended
+//   by the answer, so the next command does not meet it; what comes then counts as none for
+//   its own command, and tells that the device answers too late;
+// - each answer byte is counted on its own, also when several arrive in one read, and a
+//   refusal inside a wait is not undone by an acknowledgement in the same wait.
+// A device that answers later than both its wait and the late-answer period still has its
+// answer taken as the next command's: nothing on the line can tell them apart.
 #include "DeviceLink.h"
 
 #include "Commands.h"
@@ -97,35 +106,61 @@ void DeviceLink::TakeWaitingInput() {
     // loop costs more than the whole exchange's own work: it is made only when the port has
     // something to read.
     if (line_->isOpen() && line_->BytesUnread() > 0) runEvents(QEventLoop::AllEvents);
-    const quint64 before = messagesTaken_;
+    const quint64 before = answerBytesTaken_ + repliesTaken_;
     while (ReceiverHasWork())
         ReceivePacket();
-    if (answerMissing_ && messagesTaken_ != before) noteLateAnswer();
+    if (answerDue_ && answerBytesTaken_ + repliesTaken_ != before) noteLateAnswer();
 }
 
 void DeviceLink::noteLateAnswer() {
     gate_.change().late = true;
 }
 
+void DeviceLink::noteAnswer(bool answerByte, bool reply) {
+    if (answerByte) ++answerBytesTaken_;
+    if (reply) ++repliesTaken_;
+    if (owed_ > 0 && (answerByte || (reply && owedRequest_))) {
+        --owed_;
+        ++answersTaken_;
+    }
+}
+
+void DeviceLink::letOwedAnswersCome() {
+    if (owed_ > 0 && line_->isOpen() && !owedUntil_.hasExpired()) {
+        TakeWaitingInput(); // most often it has come already
+        if (owed_ > 0 && !owedUntil_.hasExpired())
+            waitAtMost(int(owedUntil_.remainingTime()), [this] { return owed_ == 0; });
+    }
+    owed_ = 0; // what comes after the bound is indistinguishable from the next answer
+}
+
 quint64 DeviceLink::beginAnswerCount() {
+    letOwedAnswersCome();
     TakeWaitingInput();
+    answerDue_ = false;
     answerMissing_ = false;
+    answersBefore_ = answersTaken_;
     return messagesTaken_;
 }
 
 void DeviceLink::endAnswerCount(quint64 before) {
     answerMissing_ = line_->isOpen() && messagesTaken_ == before;
+    answered_ = answersTaken_ != answersBefore_;
 }
 
+// A repeated request whose first answer came leaves the repeat's answer owed: the next
+// pattern lets it come before it sends (letOwedAnswersCome).
 void DeviceLink::letLateAnswerCome(int interval) {
-    if (!answerMissing_ || !line_->isOpen()) return;
+    if (answered_ || !line_->isOpen()) return;
     const int quiet =
         std::clamp(interval, timings_.LateAnswerWait, 4 * std::max(1, timings_.LateAnswerWait));
-    const quint64 before = messagesTaken_;
-    waitAtMost(quiet, [&] { return messagesTaken_ != before; });
+    const quint64 before = answersTaken_;
+    if (owed_ > 0) waitAtMost(quiet, [this] { return owed_ == 0; });
     while (ReceiverHasWork())
         ReceivePacket();
-    if (messagesTaken_ != before) noteLateAnswer();
+    if (answersTaken_ != before) noteLateAnswer();
+    answerDue_ = owed_ > 0;
+    owed_ = 0; // given up: what comes later is indistinguishable from the next answer
 }
 
 bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
@@ -181,9 +216,10 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
         timeRes.setEnabled(false);
     } else {
         // Ends at the reply that names a standard rather than at any byte: the device
-        // acknowledges the unacknowledged standard commands sent just before a start-over, and
-        // that byte would end the wait before the reply came. Every reply frame the receiver
-        // takes disables timeRes; its tick repeats the request, which gets a wait of its own.
+        // acknowledges the standard commands sent without a wait just before a start-over; an
+        // acknowledgement later than the bound it was let come in would end the wait before
+        // the reply came. Every reply frame the receiver takes disables timeRes; its tick
+        // repeats the request, which gets a wait of its own.
         WaitOn(timeRes, standardKnown);
         timeRes.setEnabled(false);
         if (!standardKnown() && line_->isOpen()) waitAtMost(timings_.timeRes, standardKnown);
@@ -278,6 +314,7 @@ void DeviceLink::GetFirmwareVersion() {
     while (ReceiverHasWork())
         ReceivePacket();
     endAnswerCount(before);
+    letLateAnswerCome(timings_.FirmwareTimer);
 }
 
 void DeviceLink::ReportFailure(const QString& failure) {

@@ -85,12 +85,10 @@ Scan scanInput(const QByteArray& bytes, bool gapExpired) {
     while (pos < n) {
         const quint8 b = quint8(bytes[pos]);
         if (isAnswerByte(b)) {
-            // An answer byte, and what follows it up to the start of a frame (04 04 05 is
-            // one "Ack In"); a reply after it in the same read is kept: the device sends
-            // them one after the other.
-            const qsizetype next = bytes.indexOf(char(Stx), pos + 1);
+            // One answer byte: each answers a command of its own, also when several arrive
+            // in one read (04 05 is an acknowledgement and a refusal, not one "Ack In").
             sc.skip = pos;
-            sc.take = (next < 0 ? n : next) - pos;
+            sc.take = 1;
             return sc;
         }
         if (b != Stx) { // noise in front of a message
@@ -211,21 +209,27 @@ void DeviceLink::classify(const QByteArray& message) {
     case Stx: // a whole frame with a good checksum, or a lone start byte (short)
         at(message, 1);
         timeRes.setEnabled(false);
+        // A reply answers a request; a broadcast notice comes of the device's own accord.
+        noteAnswer(false, !(message.size() > 4 && quint8(message[2]) == SystemAddress &&
+                            quint8(message[4]) == BroadcastPacketCode));
         DispatchPacket(message);
         break;
     case AckByte:
         status_.setPanel(1, LinkText::AckIn);
         state().IsSendBlocked = false;
+        noteAnswer(true, false);
         break;
     case NackByte:
         status_.setPanel(1, LinkText::NackIn);
         state().IsSendBlocked = false;
         ++refusalsTaken_;
+        noteAnswer(true, false);
         break;
     case LocalModeByte:
         status_.setPanel(1, LinkText::LocalMode);
         state().IsSendBlocked = true;
         ++refusalsTaken_;
+        noteAnswer(true, false);
         break;
     default:
         break;

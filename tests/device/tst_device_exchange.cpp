@@ -6,6 +6,7 @@
 #include "support/CpuTime.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
 #include <utility>
 
@@ -215,6 +216,103 @@ private slots:
                 rig.prompts.texts[0].endsWith(") is no longer available. The program is offline."));
         QCOMPARE(rig.line->opens, opens + (meanwhile == "close and open" ? 1 : 0));
         QCOMPARE(rig.link.PortOpen(), portOpen);
+    }
+
+    // Answers are counted as answers: the answer to the link's own last command is never
+    // taken as the next command's. The device's script says, for the n-th frame written (from
+    // 1), what it sends and when ("55@1 04@120": 55 after 1 ms, 04 after 120 ms). The first
+    // exchange is an acknowledgement wait on dPause (100 ms), a command sent without a wait
+    // (Select Mode) or a status wait (timeRes 40 ms, its repeat the second frame); the next
+    // is an acknowledgement wait, judged on its own answer, sent `minGap` to `maxGap` ms
+    // after the frame before it (a refused wait runs to its tick).
+    void answersAreTheirOwnCommands_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("firstAcknowledged"); // an acknowledgement wait's
+        QTest::addColumn<bool>("nextAcknowledged");
+        QTest::addColumn<bool>("late"); // the change met an answer after its wait
+        QTest::addColumn<int>("minGap");
+        QTest::addColumn<int>("maxGap");
+        const QString reply = "02040F003405B4";
+        // A wait that took noise or a frame, but no answer byte, lets its answer come.
+        QTest::newRow("noise in the wait, its Ack after it")
+            << "wait"
+            << "1: 55@1 04@120; 2: 05@30" << false << false << true << 100 << 250;
+        QTest::newRow("a frame in the wait, its Ack after it")
+            << "wait"
+            << "1: " + reply + "@1 04@120; 2: 05@30" << false << false << true << 100 << 250;
+        QTest::newRow("Ack and Nack in one read")
+            << "wait"
+            << "1: 0405@5; 2: 04@5" << false << true << false << 100 << 160;
+        QTest::newRow("Nack and Ack in one read")
+            << "wait"
+            << "1: 0504@5; 2: 04@5" << false << true << false << 100 << 160;
+        QTest::newRow("answered in the wait: no quiet period")
+            << "wait"
+            << "1: 04@5; 2: 04@5" << true << true << false << 0 << 35;
+        // After a command sent without a wait, its answer is let come, ended by it.
+        QTest::newRow("Select Mode acknowledged after the next send would be")
+            << "no wait"
+            << "1: 04@10; 2: 05@40" << false << false << false << 10 << 35;
+        QTest::newRow("Select Mode acknowledged at once")
+            << "no wait"
+            << "1: 04@1; 2: 04@5" << false << true << false << 0 << 35;
+        QTest::newRow("Select Mode unanswered: bounded")
+            << "no wait"
+            << "2: 04@5" << false << true << false << 40 << 90;
+        // The repeat's answer too, after a status wait that took its request's.
+        QTest::newRow("status request refused after its tick, and its repeat")
+            << "status"
+            << "1: 05@45; 2: 05@20; 3: 04@5" << false << true << true << 15 << 60;
+        QTest::newRow("status reply in the wait")
+            << "status"
+            << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 35;
+    }
+    void answersAreTheirOwnCommands() {
+        QFETCH(QString, first);
+        QFETCH(QString, script);
+        QFETCH(int, minGap);
+        QFETCH(int, maxGap);
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(100);
+        QMap<int, QList<std::pair<QByteArray, int>>> answers;
+        for (const QString& part : script.split(';')) {
+            const QStringList frameAndBytes = part.split(':');
+            for (const QString& item : frameAndBytes[1].split(' ', Qt::SkipEmptyParts)) {
+                const QStringList bytesAndMs = item.split('@');
+                answers[frameAndBytes[0].trimmed().toInt()].append(
+                    {QByteArray::fromHex(bytesAndMs[0].toLatin1()), bytesAndMs[1].toInt()});
+            }
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> sentAt;
+        rig.line->onOutput = [&](const QByteArray&) {
+            sentAt << clock.elapsed();
+            for (const auto& [bytes, ms] : answers.value(int(sentAt.size())))
+                rig.line->arriveLater(bytes, ms);
+        };
+        const CommandList next = SetCharInserterCommand(false);
+        inChange(rig.link, [&] {
+            if (first == "wait")
+                QCOMPARE(
+                    rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause),
+                    [&] {
+                        QFETCH(bool, firstAcknowledged);
+                        return firstAcknowledged;
+                    }());
+            else if (first == "no wait")
+                QVERIFY(rig.link.SendPacket(SelectModeCommand()));
+            else
+                rig.link.StatusWait(VideoStatusRequest());
+            QTEST(rig.link.AcknowledgementWait(next, rig.link.dPause), "nextAcknowledged");
+            QTEST(rig.link.AnswersLate(), "late");
+        });
+        QCOMPARE(rig.line->written.last(), DeviceLink::BuildFrame(next));
+        const qint64 gap = sentAt.back() - sentAt[sentAt.size() - 2];
+        QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QString::number(gap)));
+        QVERIFY(rig.prompts.texts.isEmpty());
     }
 
     // An answer that comes only after its wait is let come, for a bounded while, before the

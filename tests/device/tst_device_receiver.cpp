@@ -26,11 +26,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("panel1");
         QTest::addColumn<bool>("blocked");
-        QTest::newRow("04") << hex("04") << "Ack In" << false;
-        QTest::newRow("05") << hex("05") << "Nack In" << false;
-        QTest::newRow("06") << hex("06") << "Local Mode" << true;
-        QTest::newRow("04 04 05: one Ack In") << hex("040405") << "Ack In" << false;
-        QTest::newRow("other byte: ignored") << hex("4142") << "" << true;
+        QTest::addColumn<int>("answers"); // answer bytes counted
+        QTest::newRow("04") << hex("04") << "Ack In" << false << 1;
+        QTest::newRow("05") << hex("05") << "Nack In" << false << 1;
+        QTest::newRow("06") << hex("06") << "Local Mode" << true << 1;
+        QTest::newRow("04 04 05: each on its own") << hex("040405") << "Nack In" << false << 3;
+        QTest::newRow("04 then noise") << hex("0441") << "Ack In" << false << 1;
+        QTest::newRow("05 06 04 in one read") << hex("050604") << "Ack In" << false << 3;
+        QTest::newRow("other byte: ignored") << hex("4142") << "" << true << 0;
     }
     void singleBytes() {
         QFETCH(QByteArray, bytes);
@@ -42,9 +45,12 @@ private slots:
         rig.link.StatBar().setPComBut(LinkState::Indicator::Red);
         rig.line->arrive(bytes, false);
         rig.link.ReceivePacket();
+        while (rig.link.ReceiverHasWork())
+            rig.link.ReceivePacket();
         QCOMPARE(rig.panel(1), panel1);
         QCOMPARE(state().IsSendBlocked, blocked);
-        QCOMPARE(rig.line->InBufferCount(), 0); // the rest of the pass is dropped
+        QTEST(int(rig.link.answerBytesTaken()), "answers");
+        QCOMPARE(rig.line->InBufferCount(), 0); // noise after an answer byte is taken too
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
         QVERIFY(rig.prompts.texts.isEmpty());
     }
@@ -155,7 +161,7 @@ private slots:
         QTest::newRow("stray 02 with a count, before a reply") << hex("0201") + reply << 5 << "";
         QTest::newRow("bad checksum, then a reply") << hex("02040F003405B5") + reply << 5 << "";
         QTest::newRow("noise before an Ack") << hex("13FF04") << 0 << "Ack In";
-        QTest::newRow("noise before 04 04 05") << hex("7F040405") << 0 << "Ack In";
+        QTest::newRow("noise before 04 04 05") << hex("7F040405") << 0 << "Nack In";
         QTest::newRow("noise before Local Mode") << hex("1106") << 0 << "Local Mode";
         QTest::newRow("noise before an Ack and a reply") << hex("11FE04") + reply << 5 << "Ack In";
     }

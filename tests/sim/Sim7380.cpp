@@ -48,6 +48,7 @@ void Sim7380::reset() {
     noise_.clear();
     raw_.clear();
     triggers_.clear();
+    also_.clear();
     split_.clear();
     splitGapMs_ = 0;
     broadcasting_ = false;
@@ -200,6 +201,8 @@ void Sim7380::answer(const QByteArray& f) {
         }
         schedule(frame(QByteArray::fromHex("0F00BB")), 0);
     }
+    if (auto also = also_.find(code); also != also_.end())
+        schedule(also->second.first, also->second.second);
     if (answersLeft_ == 0) return; // gone silent
     if (answersLeft_ > 0) --answersLeft_;
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
@@ -314,6 +317,14 @@ void Sim7380::setNoise(const QByteArray& bytes, int code) {
         noise_.erase(code);
     else
         noise_[code] = bytes;
+}
+
+void Sim7380::setAlso(int code, const QByteArray& bytes, int delayMs) {
+    std::lock_guard lock(mutex_);
+    if (bytes.isEmpty())
+        also_.erase(code);
+    else
+        also_[code] = {bytes, delayMs};
 }
 
 void Sim7380::setRawAnswer(int code, const QByteArray& bytes) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // A simulated 7380 on a pseudo-terminal: test equipment, kept small.
 //
@@ -21,9 +22,10 @@
 // names and the manual or automatic selection of the mode command (parameter 0 of
 // class 0), and reports them in its video status from then on;
 // each after the delay the test set. It can also send, on request, a broadcast notice,
-// raw bytes (garbage, a frame with a bad checksum) and bytes in pieces with gaps. In
-// broadcast mode (the Broadcast Mode command 0F 00 22 starts it, or the test) it repeats its
-// broadcast notice every so often until it receives Select Mode (0F 00 21).
+// raw bytes (garbage, a frame with a bad checksum), bytes in pieces with gaps, and bytes
+// besides the answer to a command. In broadcast mode (the Broadcast Mode command 0F 00 22
+// starts it, or the test) it repeats its broadcast notice every so often until it receives
+// Select Mode (0F 00 21).
 //
 // Thread-safe: every setter and getter may be called from the test's thread at any time.
 
@@ -72,6 +74,9 @@ public:
     // in front of every answer when `code` is -1 (a stray 02 before a reply, garbage before
     // an Ack). Empty bytes: none.
     void setNoise(const QByteArray& bytes, int code = -1);
+    // Besides its answer, these bytes `delayMs` after every frame with command code `code`
+    // arrives (noise inside the program's wait, ahead of a late answer). Empty bytes: none.
+    void setAlso(int code, const QByteArray& bytes, int delayMs);
     // Command code `code` is answered with exactly these bytes instead (a reply with a bad
     // checksum, a count that claims more than is sent). Empty bytes: the normal answer.
     void setRawAnswer(int code, const QByteArray& bytes);
@@ -147,6 +152,8 @@ private:
     int broadcastEveryMs_ = DefaultBroadcastEveryMs;
     Clock::time_point nextNotice_;
     int noticesSent_ = 0;
+    // By command code: the bytes sent besides the answer, and their delay.
+    std::map<int, std::pair<QByteArray, int>> also_;
     std::multimap<Clock::time_point, QByteArray> outbox_;
     QByteArray inbox_; // bytes received, not yet a frame
     QList<QByteArray> frames_;

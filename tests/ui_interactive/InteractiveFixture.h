@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace qm::test {
@@ -65,10 +66,13 @@ public:
     QList<bool> answers;
     // The boxes and questions of the last load, the start-up questions among them.
     QStringList boxesAtLoad;
+    // What the operator does while a box is up, before answering it (the box's text given).
+    std::function<void(const QString&)> whileBoxUp;
 
     InteractiveRig() {
         previous_ = setPromptHandler([this](const Prompt& p) {
             boxes << p.text;
+            if (whileBoxUp) whileBoxUp(p.text);
             if (p.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
             return !answers.isEmpty() && answers.takeFirst() ? PromptAnswer::Yes : PromptAnswer::No;
         });

@@ -6,10 +6,14 @@
 // offline with few boxes that say what happened. Every test runs with the strict gate.
 #include "InteractiveFixture.h"
 #include "device/SetupCommands.h"
+#include "ui/main/ParameterGridView.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 
 using namespace qm;
 using namespace qm::test;
@@ -230,6 +234,101 @@ private slots:
         QVERIFY2(whiteFlag, qPrintable(rig.boxes.join(" | ")));
         QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
     }
+    // Answers are counted as answers. Offline, the VITC output step's wait takes only a noise
+    // byte and its Ack comes after the wait: the late Ack does not acknowledge the white flag
+    // step, whose refusal is reported. Interactive, the device's broadcast notice comes at the
+    // character style step and the operator switches VITC output while its box is up: Select
+    // Mode goes out, and its Ack, 10 ms later, does not acknowledge the VITC command, which the
+    // device refuses after 40 ms.
+    void sendSetupStepsGetTheirOwnAnswers_data() {
+        QTest::addColumn<bool>("interactive");
+        QTest::newRow("noise in a step's wait, its Ack after it") << false;
+        QTest::newRow("Select Mode's Ack, then a refusal") << true;
+    }
+    void sendSetupStepsGetTheirOwnAnswers() {
+        QFETCH(bool, interactive);
+        if (interactive)
+            rig.loadInteractive();
+        else
+            rig.load(QStringLiteral("Off"), false);
+        const int vitc = w().outputs.chVITC->value() == 1 ? EnableVitcCode : DisableVitcCode;
+        int expectedVitc = vitc;
+        if (interactive) {
+            rig.sim.setTrigger(SetCharStyleCode, sim::Sim7380::Trigger::Notice);
+            rig.sim.setAnswer(SelectModeCode, Answer::Ack, 10, SystemAddress);
+            rig.whileBoxUp = [&](const QString& box) {
+                if (!box.startsWith(QStringLiteral("Broadcast Mode detected"))) return;
+                rig.whileBoxUp = nullptr;
+                for (const int code : {EnableVitcCode, DisableVitcCode})
+                    rig.sim.setAnswer(code, Answer::Nack, 40, TimecodeAddress);
+                const int value = w().outputs.chVITC->value();
+                expectedVitc = value == 1 ? DisableVitcCode : EnableVitcCode;
+                w().outputs.chVITC->setValue(1 - value); // put off while the box is up
+            };
+        } else {
+            rig.sim.setAnswer(vitc, Answer::Ack, uiTimings().link.dPauseAfterId + 20,
+                              TimecodeAddress);
+            rig.sim.setAlso(vitc, QByteArray(1, char(0x55)), 1);
+            for (const int code : {EnableWhiteFlagCode, DisableWhiteFlagCode})
+                rig.sim.setAnswer(code, Answer::Nack, 30, TimecodeAddress);
+        }
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        rig.settle(600);
+        rig.whileBoxUp = nullptr;
+        const QString vitcError = QStringLiteral("VITC Enable error %1").arg(expectedVitc);
+        QVERIFY2(rig.boxes.contains(vitcError), qPrintable(rig.boxes.join(" | ")));
+        if (!interactive) {
+            const bool whiteFlag =
+                rig.boxes.contains(QStringLiteral("White Flag Enable error 56")) ||
+                rig.boxes.contains(QStringLiteral("White Flag Enable error 57"));
+            QVERIFY2(whiteFlag, qPrintable(rig.boxes.join(" | ")));
+            return;
+        }
+        const QList<QByteArray> frames = rig.sim.frames();
+        const auto selectMode = std::find_if(frames.begin(), frames.end(), isSelectMode);
+        QVERIFY(selectMode != frames.end());
+        QCOMPARE(*(selectMode + 1), framedBytes({0x01, 0x05, expectedVitc}));
+        QVERIFY(w().mnuInter->checked()); // refused, not silent
+    }
+
+    // The device answers the status request with a refusal, after the request's tick: the
+    // poll's repeat gets one too. A parameter's arrow clicked while the poll runs goes out only
+    // once the repeat's answer has come, and is judged on its own Ack: no "Problem with
+    // parameter." for a value the device took.
+    void pollRepeatAnswerIsNotTheNextCommands() {
+        rig.loadInteractive();
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().oView_Click(3); // the Parameters page
+        QApplication::processEvents();
+        int row = -1;
+        const QList<ParameterRecord>& list = state().ParameterList;
+        for (int i = 0; i < list.size() && row < 0; ++i)
+            if (list[i].Class != 1 && list[i].Class != 25 && w().parameters.view->widgetsOf(i))
+                row = i;
+        QVERIFY(row >= 0);
+        QToolButton* up =
+            w().parameters.view->widgetsOf(row)->udVal->findChildren<QToolButton*>().value(0);
+        QVERIFY(up && up->isVisible());
+        rig.sim.setAnswer(VideoStatusCode, Answer::Nack, uiTimings().link.timeRes + 20,
+                          SystemAddress);
+        rig.sim.clearRecord();
+        state().IsPollAllowed = true;
+        QTimer::singleShot(uiTimings().link.timeRes / 2, up,
+                           [up] { QTest::mouseClick(up, Qt::LeftButton); });
+        w().InterTime_Timer();
+        rig.settle(3 * uiTimings().link.dPauseAfterId);
+        QVERIFY2(!rig.boxes.contains(QStringLiteral("Problem with parameter.")),
+                 qPrintable(rig.boxes.join(" | ")));
+        const ParameterRecord& p = state().ParameterList[row];
+        const QList<QByteArray> frames = rig.sim.frames();
+        QVERIFY(!frames.isEmpty());
+        QCOMPARE(frames.last(), framed(SetParameterCommand(p.Parameter, p.Class, p.Value)));
+        QCOMPARE(std::count(frames.begin(), frames.end(), StatusFrame), 2);
+        w().hide();
+    }
+
     void deviceLateAtStartUp() {
         rig.sim.setDefaultAnswer(Answer::Ack, uiTimings().link.dPauseAfterId * 8 / 5);
         QElapsedTimer clock;
