@@ -7,6 +7,7 @@
 #include "device/SetupCommands.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -125,6 +126,12 @@ private slots:
     void inModeKeepsTheModeAskedFor() {
         QFETCH(QString, what);
         QFETCH(int, boxes);
+        // A device that hung up is started again for the next test, whatever this one found.
+        const auto restart = qScopeGuard([&] {
+            if (what != "port vanishes") return;
+            rig.sim.stop();
+            if (!rig.sim.start()) qWarning("the simulator did not start again");
+        });
         if (what == "port cannot be opened") {
             rig.load(QStringLiteral("Off"), false);
             SaveSetting(PortsSection, QStringLiteral("Com1"), MissingPort);
@@ -148,10 +155,6 @@ private slots:
         QVERIFY(!w().InterTime->enabled());
         QCOMPARE(int(rig.boxes.size()), boxes);
         QTEST(rig.stored("InMode"), "stored");
-        if (what == "port vanishes") {
-            rig.sim.stop();
-            QVERIFY(rig.sim.start());
-        }
     }
 
     // A device under local control when Send Setup identifies it, from the button or from
