@@ -42,8 +42,9 @@ public:
     virtual bool isInteractive() const { return false; }
     // The device is lost (silent or too late in interactive mode, Send Setup ended by
     // silence, its port gone, stalled or found closed): the link has said so in one box. The
-    // host takes the program offline (poll stopped, "InMode" stored "Off"); while a file
-    // command has interactive mode suspended, when that command ends instead of resuming it.
+    // host takes the program offline, with the poll stopped; while a file command has
+    // interactive mode suspended, when that command ends instead of resuming it. "InMode" is
+    // left as it is: it keeps the mode the operator last asked for.
     virtual void deviceLost() {}
 };
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "SetupHost.h"
 
+#include <QList>
 #include <QString>
 
 // One Send Setup run: the video standard check, the configuration sequence and the closing
@@ -13,8 +14,11 @@
 // clear-to-send message has told the operator once, and every later step would only repeat
 // it. The remaining steps still restore their controls' colours.
 //
-// Every step reads the editors and the shared lists at the moment it sends: the operator may
-// edit while the run goes on, and what they leave is what the device gets.
+// Every step reads the editors at the moment it sends: the operator may edit while the run
+// goes on, and what they leave is what the device gets. The steps that walk a list (the
+// parameters, the windows) fix what they send when they start, by class and number or by
+// window number, and look each one up when they send it: a sort or a relayout meanwhile
+// skips none and sends none twice.
 //
 // A device that stops answering is reported once: a step that got no answer at all keeps its
 // message back until the next step has been answered; when that one got no answer either, the
@@ -86,6 +90,8 @@ private:
     void sendWindows();
     void sendWindowHighlights();
     void sendClosing();
+    // The numbers of the character windows, in list order, as they stand now.
+    static QList<qint16> windowNumbers();
 
     DeviceLink& link_;
     SetupHost& host_;

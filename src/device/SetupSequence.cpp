@@ -4,11 +4,14 @@
 #include "SetupCommands.h"
 #include "SetupRun.h"
 #include "SetupSenders.h"
+#include "model/ConfigMerges.h"
+#include "model/ParameterEdits.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace qm {
 
@@ -69,19 +72,25 @@ void SetupRun::SendConfiguration() {
     sendClosing();
 }
 
-// The list as it stands at each step: a value edited, or an entry added or removed, while
-// the run goes on is sent as the operator left it.
+// What goes out is fixed when the step starts: each parameter by its class and number, looked
+// up when its turn comes and sent with the value it has then. The operator may sort the grid,
+// edit or delete a parameter during any wait: none is skipped or sent twice for it, one
+// deleted meanwhile is skipped, one added meanwhile waits for the next run.
 void SetupRun::sendParameters() {
-    const QList<ParameterRecord>& parameters = state().ParameterList;
-    int rows = int(parameters.size());
-    for (int i = 0; i < parameters.size(); ++i) {
+    QList<std::pair<qint16, qint16>> pairs;
+    for (const ParameterRecord& p : state().ParameterList)
+        if (p.Class != 25 && p.Class != 1) pairs.append({p.Class, p.Parameter});
+    int rows = int(state().ParameterList.size());
+    for (const auto& [parameterClass, number] : pairs) {
+        const QList<ParameterRecord>& parameters = state().ParameterList;
+        const int i = IndexOfParameterPair(parameters, parameterClass, number);
+        if (i < 0) continue; // deleted meanwhile
         const ParameterRecord p = parameters[i];
-        if (p.Class == 25 || p.Class == 1) continue;
         highlight(SetupControl::lDesc, i, true); // yellow until every row goes white
         exchange(SetParameterCommand(p.Parameter, p.Class, p.Value), link_.dPause,
                  QStringLiteral("Problem with parameter."),
                  QStringLiteral("parameter \"%1\"").arg(p.Description));
-        rows = std::max(rows, int(parameters.size()));
+        rows = std::max(rows, int(state().ParameterList.size()));
     }
     for (int i = 0; i < rows; ++i)
         highlight(SetupControl::lDesc, i, false);
@@ -226,25 +235,31 @@ void SetupRun::sendDownConverter() {
     }
 }
 
-// Each window and its row as they stand when it is sent; the text window's message as the box
-// holds it then, cut and upper-cased in the box first.
+// The windows are fixed by their numbers when each step starts; each window and its row are
+// looked up when its turn comes and sent as they stand then, the text window's message as
+// the box holds it then, cut and upper-cased in the box first. A window removed meanwhile is
+// skipped.
 void SetupRun::sendWindows() {
-    const QList<WindowRecord>& windows = state().CharWindows;
-    int rows = int(windows.size());
-    for (int i = 0; i < windows.size(); ++i) {
+    const QList<qint16> numbers = windowNumbers();
+    int rows = int(state().CharWindows.size());
+    for (const qint16 number : numbers) {
+        int i = IndexOfWindowNumber(state().CharWindows, number);
+        if (i < 0) continue;
         highlight(SetupControl::lName, i, true); // yellow until every row goes white
-        if (windows[i].Name == QLatin1String("Text") && !stopped_) {
+        if (state().CharWindows[i].Name == QLatin1String("Text") && !stopped_) {
             host_.setWindowMessage(WindowMessageOf(editors().tWinMess));
             exchange(SetWindowTextCommand(AnsiBytesOf(editors().tWinMess)), link_.dPause,
                      QStringLiteral("Text Assignment error"),
                      QStringLiteral("text window message"));
+            i = IndexOfWindowNumber(state().CharWindows, number); // the text's wait let edits in
+            if (i < 0) continue;
         }
-        if (i >= windows.size()) break; // the list changed during the text's wait
+        const WindowRecord window = state().CharWindows[i];
         const SetupConfiguration now = editors();
-        exchange(WindowCommandOf(windows[i], now.row(i), now.ComWin[3], 0, true), link_.dPause,
+        exchange(WindowCommandOf(window, now.row(i), now.ComWin[3], 0, true), link_.dPause,
                  QStringLiteral("Window Assignment error"),
-                 QStringLiteral("window \"%1\"").arg(windows[i].Name));
-        rows = std::max(rows, int(windows.size()));
+                 QStringLiteral("window \"%1\"").arg(window.Name));
+        rows = std::max(rows, int(state().CharWindows.size()));
     }
     for (int i = 0; i < rows; ++i)
         highlight(SetupControl::lName, i, false);
@@ -253,12 +268,22 @@ void SetupRun::sendWindows() {
 // A highlight that is not acknowledged shows no message ("ACK LOST" in panel 1), but one
 // without any answer counts as a silent step, and a refused one as refused.
 void SetupRun::sendWindowHighlights() {
-    for (int k = 0; k < state().CharWindows.size() && !stopped_; ++k) {
+    for (const qint16 number : windowNumbers()) {
+        if (stopped_) break;
+        const int index = IndexOfWindowNumber(state().CharWindows, number);
+        if (index < 0) continue;
         const quint64 sent = link_.framesSent();
-        SetWindowHighlight(link_, host_, qint16(k), 0);
+        SetWindowHighlight(link_, host_, qint16(index), 0);
         if (portLost() || link_.framesSent() == sent) continue; // nothing went out
         judge(link_.LastAcknowledged(), QStringLiteral("window highlight"), QString());
     }
+}
+
+QList<qint16> SetupRun::windowNumbers() {
+    QList<qint16> numbers;
+    for (const WindowRecord& w : state().CharWindows)
+        numbers.append(w.Number);
+    return numbers;
 }
 
 void SetupRun::sendClosing() {

@@ -404,6 +404,77 @@ private slots:
         QCOMPARE(rig.prompts.texts, QStringList());
     }
 
+    // The lists the run walks changed inside one of its waits (the operator sorts the grid,
+    // deletes or adds an entry): every parameter and window the run began with goes out once,
+    // as it stands when its turn comes; one deleted meanwhile is skipped, one added is left for
+    // the next run; the run completes.
+    void listsChangedDuringTheRun_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("firstOfList"); // the frame whose wait sees the change
+        QTest::addColumn<QByteArray>("notSent");     // dropped from the whole run's frames
+        // The highlights step starts after the change: it goes by the windows' new order.
+        QTest::addColumn<bool>("highlightsReordered");
+        const QByteArray firstParameter = framed("0F00C0010000000000");
+        const QByteArray firstWindow = framed("02082101460A020D");
+        QTest::newRow("parameters sorted the other way")
+            << "reverse parameters" << firstParameter << QByteArray() << false;
+        QTest::newRow("a parameter deleted")
+            << "delete parameter" << firstParameter << framed("0F00C001092C010000") << false;
+        QTest::newRow("a parameter added")
+            << "add parameter" << firstParameter << QByteArray() << false;
+        QTest::newRow("windows in the other order")
+            << "reverse windows" << firstWindow << QByteArray() << true;
+        QTest::newRow("a window deleted")
+            << "delete window" << firstWindow << framed("0208210800020206") << false;
+    }
+    void listsChangedDuringTheRun() {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, firstOfList);
+        QFETCH(QByteArray, notSent);
+        QFETCH(bool, highlightsReordered);
+        SetupRig rig;
+        identify(rig);
+        sim().setDefaultAnswer(Answer::Ack, 20);
+        QList<QByteArray> expected = expectedFrames(Run{});
+        const int trigger = int(expected.indexOf(firstOfList)) + 1;
+        QTimer operatorEdits;
+        operatorEdits.setInterval(1);
+        bool edited = false;
+        connect(&operatorEdits, &QTimer::timeout, this, [&] {
+            if (sim().frameCount() < trigger) return;
+            operatorEdits.stop();
+            edited = true;
+            QList<ParameterRecord>& parameters = state().ParameterList;
+            QList<WindowRecord>& windows = state().CharWindows;
+            QList<WindowRowState>& rows = rig.host.editors.windowRows;
+            if (change == "reverse parameters") std::reverse(parameters.begin(), parameters.end());
+            if (change == "delete parameter") parameters.removeAt(4); // Film Rate
+            if (change == "add parameter") parameters.append({7, 3, "Added", 5, 0});
+            if (change == "reverse windows") {
+                std::reverse(windows.begin(), windows.end());
+                std::reverse(rows.begin(), rows.end());
+            }
+            if (change == "delete window") { // Camera Roll
+                windows.removeAt(1);
+                rows.removeAt(1);
+            }
+        });
+        operatorEdits.start();
+
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
+
+        QVERIFY(edited);
+        if (!notSent.isEmpty()) QVERIFY(expected.removeOne(notSent));
+        if (highlightsReordered) {
+            const qsizetype first = expected.indexOf(firstOfList, trigger);
+            expected.swapItemsAt(first, first + 1);
+        }
+        QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
+        QCOMPARE(rig.prompts.texts, QStringList());
+        QCOMPARE(rig.panel(3), QString("7380 Configuration Complete. "));
+        QVERIFY(rig.host.yellow.empty());
+    }
+
     // A device that falls silent: the step where it went silent and the next one go out, then
     // one message naming what that step sent ends the run; in interactive mode the program
     // goes offline. The closing slate and the closing status request count as steps; the

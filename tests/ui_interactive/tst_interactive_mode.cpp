@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!w().InterTime->enabled());
         QCOMPARE(w().panelText(2), QString("Offline"));
         QCOMPARE(w().linkState().panel3Picture(), LinkState::OfflinePicture);
-        QCOMPARE(rig.stored("InMode"), QString("Off"));
+        QCOMPARE(rig.stored("InMode"), QString("On")); // offline by itself: kept as asked
         rig.boxes.clear();
         rig.sim.clearRecord();
         QCOMPARE(rig.framesAfter(), QList<QByteArray>());
@@ -351,7 +351,7 @@ private slots:
 
     void standardSelectMode_data() {
         QTest::addColumn<bool>("manual");
-        QTest::addColumn<int>("deviceStatus"); // -1: no reply
+        QTest::addColumn<int>("deviceStatus"); // -1: no reply; -2: no reply, interactive
         QTest::addColumn<QList<QByteArray>>("frames");
         QTest::addColumn<QString>("panel3");
         QTest::addColumn<QStringList>("boxes");
@@ -367,11 +367,18 @@ private slots:
             << true << 0x84 << QList{StatusFrame} << "In Manual Mode" << QStringList();
         QTest::newRow("no reply") << false << -1 << QList{StatusFrame} << "Video Sense Sent"
                                   << QStringList{"Mode Set error"};
+        // A silent device in interactive mode is lost: the poll's box, offline at once.
+        QTest::newRow("no reply, interactive")
+            << false << -2 << QList{StatusFrame} << "Video Sense Sent"
+            << QStringList{CommErrorMessage};
     }
     void standardSelectMode() {
         QFETCH(bool, manual);
         QFETCH(int, deviceStatus);
-        rig.load(QStringLiteral("Off"), false); // works offline: opens the port itself
+        if (deviceStatus == -2)
+            rig.loadInteractive();
+        else
+            rig.load(QStringLiteral("Off"), false); // works offline: opens the port itself
         if (deviceStatus < 0)
             rig.sim.setAnswer(VideoStatusCode, sim::Answer::Silent);
         else
@@ -387,6 +394,7 @@ private slots:
         if (deviceStatus < 0) {
             QVERIFY(!w().mnuAuto->checked() && !w().mnuMan->checked());
             QCOMPARE(w().linkState().pComBut(), LinkState::Indicator::Red);
+            QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
         } else {
             // The marks follow the device's reply, not the choice.
             QCOMPARE(w().mnuMan->checked(), deviceStatus > 127);

@@ -55,7 +55,8 @@ class LinkOwnershipTest : public QObject {
         QVERIFY(!w().mnuInter->checked());
         QVERIFY(w().mnuOff->checked());
         QVERIFY(!w().InterTime->enabled());
-        QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("Off"));
+        // Offline by itself: "InMode" keeps the mode the operator last asked for.
+        QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("On"));
         QVERIFY(w().panelText(3) != QStringLiteral("Interactive mode enabled "));
         const QStringList boxes = rig.boxes;
         const int frames = rig.sim.frameCount();

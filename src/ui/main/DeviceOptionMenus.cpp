@@ -32,7 +32,8 @@ void FrmStart::standardSelectMode(bool manual) {
     const int status = readVideoStatus();
     if (link.ChangeLost()) return; // said once
     if (status == 0) {
-        MsgBox(QStringLiteral("Mode Set error"));
+        // A silent device in interactive mode is lost: the poll's box, offline at once.
+        link.ReportFailure(QStringLiteral("Mode Set error"));
         linkState().setPComBut(LinkState::Indicator::Red);
         linkState().hideActivityImages();
         mnuAuto->setCheckMark(false);

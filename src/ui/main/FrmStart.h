@@ -457,6 +457,7 @@ private:
     void pollStatusRequest();
     void pollTick();
     void stopPollAndGoOffline();
+    void pollGivesUp();
     void standardSelectMode(bool manual);
     void charInserter(bool on);
     // The video-status byte, waited for at most the status wait's interval.

@@ -72,8 +72,10 @@ void FrmStart::enterInteractive() {
             mnuHD7380Q->setEnabled(true);
         }
     }
-    // A device lost on the way has taken the program offline and stored that.
-    if (!link.ChangeLost()) storeInMode(QStringLiteral("On"));
+    // The mode the operator asked for, whatever came of it: a port that would not open, a
+    // refused identity or a device lost on the way leave the program offline, and the next
+    // start still asks to go interactive.
+    storeInMode(QStringLiteral("On"));
 }
 
 void FrmStart::mnuInter_Click() {
@@ -118,7 +120,7 @@ void FrmStart::pollTick() {
         // identification; polling on would repeat that box every period. A device in local
         // mode stays polled: the local-mode probe brings it back when it is released.
         if (!link.Identified() && panelText(1) != LinkText::LocalMode) {
-            stopPollAndGoOffline();
+            pollGivesUp();
             return;
         }
         pollStatusRequest();
@@ -165,16 +167,25 @@ void FrmStart::pollTick() {
     } else {
         InterTime->setEnabled(false);
         MsgBox(CommErrorMessage);
-        stopPollAndGoOffline();
+        pollGivesUp();
     }
 }
 
-// The device failed the poll or Send Setup: the poll stops, the program goes offline, and
-// "Off" is stored as the operator's choice would be.
+// The poll gives up on the device: the device is lost (offline at once), and "Off" is stored
+// as the operator's choice would be.
+void FrmStart::pollGivesUp() {
+    link.LoseDevice();
+    stopPollAndGoOffline();
+    storeInMode(QStringLiteral("Off"));
+}
+
+// The device was lost (silent, its port gone or stalled) or the poll gave up: the poll stops
+// and the program goes offline. Going offline by itself stores nothing: "InMode" keeps the
+// mode the operator last asked for.
 void FrmStart::stopPollAndGoOffline() {
     InterTime->setEnabled(false);
     mnuInter->setCheckMark(false);
-    mnuOff_Click();
+    setChecks(QStringLiteral("off"));
 }
 
 } // namespace qm

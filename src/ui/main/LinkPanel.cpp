@@ -78,8 +78,10 @@ void FrmStart::bSConfig_Click() {
         bGetID->press();
         // A device that gave no answer at all, or that is under local control, has been
         // reported by the identification: every step of the run would only fail after it.
-        if (!link.Identified() &&
-            (link.LastAnswerMissing() || panelText(1) == LinkText::LocalMode)) {
+        // A silent device is lost; one under local control is not: interactive mode stays on
+        // and the poll watches it until it is released.
+        if (!link.Identified() && panelText(1) == LinkText::LocalMode) return;
+        if (!link.Identified() && link.LastAnswerMissing()) {
             link.LoseDevice();
             return;
         }
