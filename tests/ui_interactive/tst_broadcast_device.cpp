@@ -206,7 +206,8 @@ private slots:
         rig.settle(200);
         QCOMPARE(portLostBoxes(rig.boxes), 1);
         QVERIFY(w().mnuOff->checked());
-        QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("Off"));
+        // Offline by itself: the mode the operator asked for stays stored.
+        QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("On"));
     }
 };
 
