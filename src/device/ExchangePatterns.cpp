@@ -147,8 +147,8 @@ bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer&
 bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
     const Exchange exchange(*this);
     lastAcknowledged_ = false;
-    if (!exchange.allowed() || gate_.change().lost)
-        return false; // said once; the change sends nothing more
+    // Refused by the gate (logged), or the change has said the device is lost: nothing sent.
+    if (!exchange.allowed() || gate_.change().lost) return false;
     const quint64 before = beginAnswerCount();
     const quint64 refusals = refusalsTaken_;
     const auto acknowledged = [&] {
