@@ -101,6 +101,7 @@ QByteArray DeviceLink::BuildFrame(const QList<quint8>& commandBytes) {
 
 bool DeviceLink::SendPacket(CommandList command) {
     const Exchange exchange(*this);
+    if (!exchange.allowed()) return false; // begun outside the gate: logged, nothing sent
     if (gate_.change().lost) return false; // said once; the change sends nothing more
     letOwedAnswersCome(); // the answer to the link's last command is not taken as this one's
     return writeFrame(command);

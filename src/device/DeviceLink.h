@@ -115,9 +115,11 @@ public:
     const LinkState& StatBar() const { return status_; }
     void setHost(LinkHost* host); // nullptr: no-op host
     LinkHost& host() { return *host_; }
-    // The serial control `ComP1`. A QtSerialLine unless a test gives another.
+    // The serial control `ComP1`. A QtSerialLine unless a test gives another (a test that
+    // drives its fake line keeps its own pointer to it). Only the link writes to it: others
+    // read it.
     void setSerialLine(std::unique_ptr<SerialLine> line);
-    SerialLine& ComP1() { return *line_; }
+    const SerialLine& ComP1() const { return *line_; }
     const LinkTimings& timings() const { return timings_; }
     bool PortOpen() const { return line_->isOpen(); }
 
@@ -275,9 +277,12 @@ private:
         ~Exchange();
         Exchange(const Exchange&) = delete;
         Exchange& operator=(const Exchange&) = delete;
+        // False when the gate refused it (LinkGate.h, rule 5): the pattern sends nothing.
+        bool allowed() const { return allowed_; }
 
     private:
         DeviceLink& link_;
+        const bool allowed_;
     };
 
     // The frame writer without the gate's check: the patterns' own sends and the status

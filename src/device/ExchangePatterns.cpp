@@ -40,8 +40,15 @@ namespace {
 constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::AllEvents;
 } // namespace
 
-DeviceLink::Exchange::Exchange(DeviceLink& link) : link_(link) {
-    if (link_.exchanges_++ == 0) link_.gate_.checkExchangeStart();
+// Every start is checked, one begun inside another's wait too: a refused exchange sends
+// nothing and takes no answer, so the exchange that waits keeps its own.
+DeviceLink::Exchange::Exchange(DeviceLink& link)
+    : link_(link), allowed_(link.gate_.checkExchangeStart()) {
+    ++link_.exchanges_;
+    if (!allowed_) {
+        link_.lastAcknowledged_ = false;
+        link_.answerMissing_ = false; // not the device's silence
+    }
 }
 
 DeviceLink::Exchange::~Exchange() {
@@ -68,6 +75,7 @@ void DeviceLink::LetMessagesRun(bool mayBlock) {
 // once more at the end. A pass costs no CPU while nothing happens.
 void DeviceLink::WaitOn(LinkTimer& timer, const std::function<bool()>& until, bool receive) {
     const Exchange exchange(*this);
+    if (!exchange.allowed()) return;
     timer.setEnabled(true);
     bool ended = false; // by `until` or a closed port, not by the timer
     while (timer.Enabled()) {
@@ -174,7 +182,8 @@ bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer&
 bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
     const Exchange exchange(*this);
     lastAcknowledged_ = false;
-    if (gate_.change().lost) return false; // said once; the change sends nothing more
+    // Refused by the gate (logged), or the change has said the device is lost: nothing sent.
+    if (!exchange.allowed() || gate_.change().lost) return false;
     const quint64 before = beginAnswerCount();
     const quint64 refusals = refusalsTaken_;
     const auto acknowledged = [&] {
@@ -195,7 +204,7 @@ bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool 
 
 void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
     const Exchange exchange(*this);
-    if (gate_.change().lost) return;
+    if (!exchange.allowed() || gate_.change().lost) return;
     SharedState& s = state();
     timeRes.setInterval(timings_.timeRes);
     const quint64 before = beginAnswerCount();
@@ -232,7 +241,7 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
 
 int DeviceLink::SingleRead(const CommandList& command, const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
-    if (gate_.change().lost) return 0;
+    if (!exchange.allowed() || gate_.change().lost) return 0;
     const quint64 before = beginAnswerCount();
     state().VideoStatus = 0;
     if (!writeFrame(command)) return 0;
@@ -245,7 +254,7 @@ int DeviceLink::SingleRead(const CommandList& command, const std::function<void(
 int DeviceLink::StatusRead(const CommandList& command, int limitMs,
                            const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
-    if (gate_.change().lost) return 0;
+    if (!exchange.allowed() || gate_.change().lost) return 0;
     SharedState& s = state();
     const quint64 before = beginAnswerCount();
     s.VideoStatus = 0;
@@ -266,7 +275,7 @@ bool DeviceLink::Identified() const {
 
 void DeviceLink::IdentificationWait() {
     const Exchange exchange(*this); // its failure message included
-    if (gate_.change().lost) return;
+    if (!exchange.allowed() || gate_.change().lost) return;
     const quint64 before = beginAnswerCount();
     status_.setPanel(4, QStringLiteral("Getting ID"));
     if (!writeFrame(IdentificationRequest())) return;
@@ -292,7 +301,7 @@ void DeviceLink::IdentificationWait() {
 
 void DeviceLink::GetFirmwareVersion() {
     const Exchange exchange(*this);
-    if (gate_.change().lost) return;
+    if (!exchange.allowed() || gate_.change().lost) return;
     SharedState& s = state();
     // Only this device's answer to this query counts: what waits in the input is taken first,
     // and only then is the version of an earlier query or device cleared.

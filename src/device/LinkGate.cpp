@@ -3,6 +3,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/PromptService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
 #include <QtGlobal>
 #include <utility>
 
@@ -25,15 +28,52 @@ LinkGate::LinkGate(int retryMs, QObject* parent) : QObject(parent) {
     retry_.setSingleShot(true);
     retry_.setInterval(retryMs);
     connect(&retry_, &QTimer::timeout, this, [this] { runPutOff(); });
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
+// The operator's press. It moves the focus inside its own delivery, which applies what was
+// typed in the box left: a change asked for meanwhile is put off until the delivery is over,
+// that is until the queued reset behind the press or the release that follows it, whichever
+// comes first. (A key moves the focus too, but its release loses nothing when it comes early.)
+bool LinkGate::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        noteInputDelivery();
+        break;
+    case QEvent::MouseButtonRelease:
+        inputDelivery_ = false; // the press before it has been delivered
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LinkGate::noteInputDelivery() {
+    if (inputDelivery_) return;
+    inputDelivery_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { inputDelivery_ = false; }, Qt::QueuedConnection);
+}
+
+LinkGate::Level LinkGate::level() const {
+    return {waits_, promptsOpen(), QThread::currentThread()->loopLevel()};
+}
+
+// A menu or a drop-down list runs no event loop: inside a change it adds nothing. A box or a
+// dialog runs one (a scripted box in tests may not: it is counted by itself too).
 int LinkGate::depth() const {
-    return waits_ + promptsOpen() + (modalCheck_ && modalCheck_() ? 1 : 0);
+    const Level now = level();
+    if (inChange_)
+        return (now.waits - changeStart_.waits) + (now.prompts - changeStart_.prompts) +
+               (now.loops - changeStart_.loops);
+    return now.waits + now.prompts + (modalCheck_ && modalCheck_() ? 1 : 0);
 }
 
 bool LinkGate::MayStartNow() const {
     if (inChange_) return atTop(); // the change's own code, not a handler inside its waits
-    return putOff_.isEmpty() && atTop();
+    return putOff_.isEmpty() && !inputDelivery_ && atTop();
 }
 
 void LinkGate::WhenIdle(Action action, const QString& target) {
@@ -59,16 +99,22 @@ bool LinkGate::RunIfFree(const Action& action) {
     return true;
 }
 
-void LinkGate::checkExchangeStart() const {
-    if (!inChange_)
-        violation("an exchange began outside a change");
-    else if (!atTop())
-        violation("an exchange began inside another exchange's wait or box");
+bool LinkGate::checkExchangeStart() const {
+    if (!inChange_) {
+        violation("an exchange began outside a change; nothing was sent");
+        return false;
+    }
+    if (!atTop()) {
+        violation("an exchange began inside another exchange's wait or box; nothing was sent");
+        return false;
+    }
+    return true;
 }
 
 void LinkGate::runChange(const Action& action) {
     inChange_ = true;
     change_ = {};
+    changeStart_ = level();
     const struct Ended {
         LinkGate& gate;
         ~Ended() {

@@ -14,19 +14,28 @@
 //    configuration they send, the poll's tick, the About box's query. It starts through
 //    WhenIdle (RunIfFree for the poll, which skips a tick rather than queue it).
 // 2. A change starts at once only at the top of the event loop: no change running, no link
-//    wait, message box, dialog or menu open, and nothing put off waiting before it.
-//    Otherwise it is put off.
+//    wait, message box, dialog or menu open, nothing put off waiting before it, and not inside
+//    the delivery of the operator's press (the focus change it makes included). Otherwise it
+//    is put off. A change started while a press is delivered would run its waits under the
+//    press: the release would come before the pressed control has seen its press, and the
+//    click would be lost. Put off, it runs right after, and the click lands.
 // 3. Put-off work runs only from the top of the event loop, never inside a wait, a box, a
 //    dialog or a menu, whoever opened it; in the order it came, one change per pass of the
 //    event loop. A change put off for a target (a window, a parameter: what it changes, never
 //    where it is shown) replaces one for the same target still waiting, and reads its values
 //    when it runs.
-// 4. A change's own code (not a handler that runs inside one of its waits or boxes) may send
-//    several commands and start further changes: those run inside it, at once and in its
-//    order, ahead of anything put off meanwhile.
-// 5. An exchange begun anywhere else, outside every change or from a handler inside a
-//    change's wait or box, is a fault of its caller: it is reported, and ends a test run at
-//    once (QM_STRICT_LINK_GATE). The exchange patterns check it; nothing else starts one.
+// 4. Inside a change, the depth at which code runs is counted from the change's own start:
+//    the link's waits, the boxes and the event loops (dialogs, boxes) opened since. The
+//    change's own code runs at depth 0, whatever menu or list is open meanwhile (a menu runs
+//    no event loop of its own: when a wait ends with it still up, the change goes on as it
+//    would without it). At depth 0 it may send several commands and start further changes:
+//    those run inside it, at once and in its order, ahead of anything put off meanwhile.
+//    Code deeper down is a handler inside one of its waits or boxes: its changes are put off.
+// 5. Every exchange start is checked, nested ones included: an exchange begun outside every
+//    change, or from a handler inside a change's wait or box, is a fault of its caller. It
+//    sends nothing, counts as not acknowledged and is logged once; a test run ends at once
+//    (QM_STRICT_LINK_GATE). The exchange patterns check it; only the link writes to the
+//    serial line.
 // 6. The first time a change finds the device lost (silent, too late, its port gone, stalled
 //    or closed) the change says so once and ends: its later commands send nothing and show
 //    nothing, and the program goes offline once (DeviceLink::LoseDevice).
@@ -64,13 +73,15 @@ public:
     // The link's own waits, counted for the depth at which code runs.
     void enterWait() { ++waits_; }
     void leaveWait() { --waits_; }
-    // Tells whether a dialog or a menu of the window is open (a modal widget or a popup). The
-    // link has no widgets of its own; the main window gives it this.
+    // Tells whether a dialog or a menu of the window is open (a modal widget or a popup): no
+    // change starts then (rule 2). The link has no widgets of its own; the main window gives
+    // it this.
     void setModalCheck(std::function<bool()> check) { modalCheck_ = std::move(check); }
 
-    // Every exchange pattern calls it before it sends: reports an exchange begun outside a
-    // change or from inside a change's wait or box (rule 5).
-    void checkExchangeStart() const;
+    // Every exchange pattern calls it before it sends, nested ones included. False for an
+    // exchange begun outside a change or from inside a change's wait or box (rule 5): it is
+    // logged (the run ends in tests), and the pattern sends nothing.
+    bool checkExchangeStart() const;
 
     // What the running change has met so far; nothing outside a change.
     struct ChangeState {
@@ -80,9 +91,21 @@ public:
     ChangeState& change() { return change_; }
     const ChangeState& change() const { return change_; }
 
+protected:
+    // Notes the delivery of the operator's press (rule 2).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void noteInputDelivery();
+
 private:
-    // How deep inside waits, boxes, dialogs and menus the code now running is; a change's
-    // own code runs at 0.
+    // Where code runs: the link's waits, the boxes open, the event loops running.
+    struct Level {
+        int waits = 0;
+        int prompts = 0;
+        int loops = 0;
+    };
+    Level level() const;
+    // How deep the code now running is: inside a change, counted from the change's start (its
+    // own code runs at 0); outside, inside waits, boxes, dialogs and menus.
     int depth() const;
     bool atTop() const { return depth() == 0; }
     void runChange(const Action& action);
@@ -98,6 +121,9 @@ private:
     bool inChange_ = false;
     bool scheduled_ = false;
     int waits_ = 0;
+    Level changeStart_; // where the running change began
+    // An input event is being delivered; cleared from the top of the event loop after it.
+    bool inputDelivery_ = false;
     ChangeState change_;
     std::function<bool()> modalCheck_;
     // Put-off work that found a box, a dialog or a menu open looks again after this long.

@@ -22,4 +22,14 @@ inline void typeDigitsThroughWindowSystem(QWidget* window, const QString& digits
                 handle, type, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
 }
 
+// One key, pressed and released, with `modifiers` held (Alt+O opens the Options menu).
+inline void keyThroughWindowSystem(QWidget* window, int key,
+                                   Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                                   const QString& text = {}) {
+    QWindow* handle = window->windowHandle();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            handle, type, key, modifiers, text);
+}
+
 } // namespace qm::test

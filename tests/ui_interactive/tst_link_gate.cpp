@@ -447,6 +447,152 @@ private slots:
         QTRY_VERIFY(rig.boxes.contains("Save Changes before Exit?"));
     }
 
+    // The operator opens the Options menu (Alt+O, through the window system's queue) while a
+    // change waits for a slow answer, and leaves it open. A menu runs no event loop of its
+    // own: the change goes on as it would without it, its own commands in its order and none
+    // refused by the gate, and it is over before the menu closes; nothing goes out after.
+    void aMenuOpenInsideAChangeLeavesItWhole_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("slowCode"); // answered late, at the character unit
+        QTest::newRow("new character size, interactive, characters on")
+            << "size" << int(SetCharSizeCode);
+        QTest::newRow("Send Setup, offline") << "Send Setup" << int(SetCharStyleCode);
+    }
+    void aMenuOpenInsideAChangeLeavesItWhole() {
+        QFETCH(QString, change);
+        QFETCH(int, slowCode);
+        if (change == "Send Setup") rig.load(QStringLiteral("Off"), false);
+        w().mnuCharOn->setCheckMark(true);
+        w().mnuCharOff->setCheckMark(false);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().activateWindow();
+        QTRY_VERIFY(w().isActiveWindow());
+        rig.sim.setDefaultAnswer(Answer::Ack);
+        rig.sim.setAnswer(slowCode, Answer::Ack, 150, CharAddress);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+
+        bool opened = false, closed = false;
+        QWidget* menuAtClose = nullptr;
+        QList<QByteArray> framesAtClose;
+        QString panel3AtClose;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (opened || firstIndexOf(rig.sim.frames(), {CharAddress, slowCode}) < 0) return;
+            opened = true;
+            keyThroughWindowSystem(&w(), Qt::Key_O, Qt::AltModifier);
+            QTimer::singleShot(1500, &w(), [&] {
+                menuAtClose = QApplication::activePopupWidget();
+                framesAtClose = rig.sim.frames();
+                panel3AtClose = w().panelText(3);
+                keyThroughWindowSystem(&w(), Qt::Key_Escape);
+                closed = true;
+            });
+        });
+        watch.start();
+        if (change == "size") {
+            ComboList* size = w().windows.ComWin[3];
+            size->setListIndex(size->listIndex() == 0 ? 1 : 0);
+        } else {
+            w().bSConfig->press();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
+        watch.stop();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        settleLink();
+        QVERIFY2(qobject_cast<QMenu*>(menuAtClose), "the Options menu was open");
+        QCOMPARE(menuAtClose->objectName(), QStringLiteral("mnuOptions"));
+        QCOMPARE(rig.sim.frames(), framesAtClose); // nothing after the menu closed
+        QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(" | ")));
+        if (change == "size") {
+            const int sizeAt = firstIndexOf(framesAtClose, {CharAddress, SetCharSizeCode});
+            QVERIFY(sizeAt >= 0);
+            const int onAt =
+                firstIndexOf(framesAtClose, {CharAddress, SetCharInserterCode}, sizeAt);
+            QVERIFY2(onAt > sizeAt, "Char On follows the size inside the change");
+        } else {
+            QCOMPARE(panel3AtClose, QStringLiteral("7380 Configuration Complete. "));
+        }
+    }
+
+    // In interactive mode the operator types a value without Enter and clicks at once
+    // elsewhere with one quick click (press and release queued together, as a plain click
+    // arrives): the press moves the focus, which applies the typing. The typed value goes out,
+    // and the click lands: Send Setup runs after it, or the page tab shows its page.
+    void aQuickClickAfterTypingLands_data() {
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("parameter value, Send Setup") << "parameter"
+                                                     << "Send Setup";
+        QTest::newRow("slate duration, Send Setup") << "slate duration"
+                                                    << "Send Setup";
+        QTest::newRow("parameter value, Outputs page tab") << "parameter"
+                                                           << "Outputs tab";
+    }
+    void aQuickClickAfterTypingLands() {
+        QFETCH(QString, typedInto);
+        QFETCH(QString, clicked);
+        rig.sim.setDefaultAnswer(Answer::Ack, 30);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QLineEdit* box = nullptr;
+        QString typed;
+        QByteArray typedFrame;
+        if (typedInto == "parameter") {
+            w().oView_Click(3); // the Parameters page
+            QApplication::processEvents();
+            int row = -1;
+            for (int i = sentParameterRow(); i >= 0 && i < state().ParameterList.size(); ++i)
+                if (state().ParameterList[i].Value != 77 && w().parameters.view->widgetsOf(i)) {
+                    row = i;
+                    break;
+                }
+            QVERIFY(row >= 0);
+            box = w().parameters.view->widgetsOf(row)->tVal;
+            typed = QStringLiteral("77");
+            const ParameterRecord& p = state().ParameterList[row];
+            typedFrame = framed(SetParameterCommand(p.Parameter, p.Class, 77));
+        } else {
+            w().oView_Click(2); // the Windows page
+            QApplication::processEvents();
+            box = w().outputs.tLineNumber[4];
+            const int duration = w().windows.UDDur->value() == 5 ? 6 : 5;
+            typed = QString::number(duration);
+            typedFrame = framed(SetSlateDurationCommand(duration));
+        }
+        QVERIFY(box && box->isVisible());
+        w().activateWindow();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        typeDigitsThroughWindowSystem(&w(), typed);
+        QTRY_COMPARE(box->text(), typed);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+
+        QWidget* target = clicked == "Send Setup" ? static_cast<QWidget*>(w().bSConfig)
+                                                  : static_cast<QWidget*>((*w().oView)[1]);
+        clickThroughWindowSystem(target);
+        if (clicked == "Send Setup") {
+            // Send Setup begins with the identification.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                firstIndexOf(rig.sim.frames(), {SystemAddress, IdentificationCode}) >= 0, 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(w().outputs.fOutputs->isVisible(), 3000);
+        }
+        settleLink();
+        const QList<QByteArray> frames = rig.sim.frames();
+        QVERIFY(!frames.isEmpty());
+        QCOMPARE(frames.first(), typedFrame); // the typing first
+        if (clicked == "Send Setup") {
+            QVERIFY2(frames.mid(1).contains(typedFrame), "Send Setup sent the value again");
+            QCOMPARE(w().link.StatBar().panel(3), QStringLiteral("7380 Configuration Complete. "));
+        }
+        QCOMPARE(rig.boxes, QStringList());
+    }
+
     void cleanupTestCase() { rig.sim.stop(); }
 };
 
