@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 
 using namespace qm;
 using namespace qm::test;
@@ -100,6 +101,11 @@ private slots:
     // at once.
     void strictGateEndsTheRun() {
         if (isStrictChild()) {
+            // The test log is buffered and lost when the run ends at once: the child says the
+            // violation on the unbuffered error output.
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+            });
             LinkRig rig;
             rig.open();
             rig.line->onOutput = [&rig](const QByteArray&) {
