@@ -931,17 +931,22 @@ private slots:
     }
 
     // A window is addressed on the device by a one-byte number, so a configuration holds at
-    // most 256 windows. The longest list opens quickly even when the reference data names none
-    // of its windows, each row with its own defaults and in the Tab order after the row above;
-    // a longer list is refused as a damaged file and changes nothing.
+    // most 256 windows, counting those the reference data adds to the file's own. The longest
+    // list opens quickly even when the reference data names none of the file's windows, each
+    // row with its own defaults and in the Tab order after the row above, and is saved as a
+    // file that opens again; a longer list, in the file or once the table's windows join it,
+    // is refused as a damaged file and changes nothing.
     void longWindowLists_data() {
-        QTest::addColumn<int>("count");
-        QTest::newRow("the most a configuration holds") << 256;
-        QTest::newRow("one more") << 257;
+        QTest::addColumn<int>("count"); // the file's windows, none of them in the table
+        QTest::addColumn<bool>("afterTable"); // count is the room left by the table's windows
+        QTest::newRow("the most a configuration holds") << 256 << true;
+        QTest::newRow("one more with the table's windows") << 257 << true;
+        QTest::newRow("one more in the file") << 257 << false;
     }
     void longWindowLists() {
         QFETCH(int, count);
-        const bool accepted = count <= 256;
+        QFETCH(bool, afterTable);
+        if (afterTable) count -= int(ReadCharacterWindowRows().size());
         ConfigFileContents c = GatherConfigFile(*w);
         c.Windows.clear();
         for (int i = 0; i < count; ++i)
@@ -949,6 +954,7 @@ private slots:
                               quint8(i % 3 == 0), 0, 3, 4});
         writeContents(filePath("windows.qmk"), c);
         const QStringList before = look();
+        const bool accepted = count + ReadCharacterWindowRows().size() <= 256;
 
         // Opened twice: the second time the rows of the first are replaced.
         for (int time = 0; time < 2; ++time) {
@@ -968,6 +974,17 @@ private slots:
             }
             QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs) + " ms"));
         }
+        const QList<WindowRecord> opened = state().CharWindows;
+        QCOMPARE(opened.size(), 256);
+        {
+            ScriptedFileDialogs dialogs;
+            dialogs.answers << filePath("windows saved.qmk");
+            w->mnuSave_Click();
+            ScriptedPrompts prompts; // the saved list is whole: nothing is added or refused
+            open(filePath("windows saved.qmk"), prompts);
+            QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - windows saved"));
+            QCOMPARE(state().CharWindows.size(), opened.size());
+        }
         // The next control in the chain that Tab stops at.
         const auto nextTabStop = [](QWidget* from) {
             QWidget* next = from->nextInFocusChain();
@@ -976,7 +993,6 @@ private slots:
             return next;
         };
         const SharedState& s = state();
-        QVERIFY(s.CharWindows.size() > count);
         QCOMPARE(w->windows.windowRows.count(), s.CharWindows.size());
         for (int i = 0; i < s.CharWindows.size(); ++i) {
             const WindowRecord& r = s.CharWindows[i];

@@ -157,13 +157,10 @@ void applySettings(FrmStart& f, const ConfigFileContents& c) {
     lookUpUnlessEmpty(w.ComWin[4], c.SdiProgramOut, QStringLiteral("SDI Program Out"));
 }
 
-// The file's windows with the reference data's device data (`table`), the windows it lacks
-// appended, in order of number.
-void applyWindows(FrmStart& f, const ConfigFileContents& c, const QList<WindowRecord>& table) {
-    QList<WindowRecord> windows;
-    for (const WindowEntry& entry : c.Windows)
-        windows << windowRecordFrom(entry);
-    if (MergeCharacterWindows(windows, table)) MsgBox(WindowsAddedMessage);
+// The file's windows as merged with the reference data (the device data, the windows it
+// lacks appended), in order of number.
+void applyWindows(FrmStart& f, QList<WindowRecord> windows, bool windowsAdded) {
+    if (windowsAdded) MsgBox(WindowsAddedMessage);
     SortCharacterWindows(windows);
     state().CharWindows = windows;
     ReloadWindowRows(f);
@@ -210,7 +207,9 @@ void applyParameters(FrmStart& f, const ConfigFileContents& c) {
 // What applying a file needs beyond the file, found before any editor changes.
 struct ReadPlan {
     QString operatingMode;
-    QList<WindowRecord> windowTable;
+    // The file's windows merged with the window table, and whether the merge appended any.
+    QList<WindowRecord> windows;
+    bool windowsAdded = false;
 };
 
 bool isBoxValue(quint8 stored) {
@@ -229,7 +228,8 @@ QString errorReport(const RunTimeError& e) {
 
 // Every check that could refuse the file, made before anything is applied, so that a refused
 // file leaves the window exactly as it was: an operating mode of that name, the stored values
-// each editor can take, and the window table the merge needs. The slate duration's range is
+// each editor can take, and the window table the merge needs, with the merged window list no
+// longer than a configuration holds. The slate duration's range is
 // the one the database defaults give it, which it has at all times. Line numbers and window
 // positions are not checked: a change of video standard or character size keeps them while
 // their limits move, so what the program saved may lie outside the limits of the moment, and
@@ -246,7 +246,15 @@ std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
          {c.VitcEnabled, c.EncodeDupLines, c.SyncLineNumbers, c.WhiteFlagEnabled, c.SlatePreview})
         if (!isBoxValue(box)) return std::nullopt;
     if (!within(f.windows.UDDur, c.SlateDuration)) return std::nullopt;
-    return ReadPlan{mode->Name, ReadCharacterWindowRows()};
+    ReadPlan plan{mode->Name, {}, false};
+    for (const WindowEntry& entry : c.Windows)
+        plan.windows << windowRecordFrom(entry);
+    plan.windowsAdded = MergeCharacterWindows(plan.windows, ReadCharacterWindowRows());
+    // The table's windows the file lacks join its own: together they must still fit the window
+    // list a configuration holds, or the configuration opened would be saved as a file that
+    // cannot be opened again.
+    if (plan.windows.size() > qsizetype(configfile::MaxWindowCount)) return std::nullopt;
+    return plan;
 }
 
 FileReadResult refuse(const QString& message) {
@@ -268,7 +276,7 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
         state().OperatingModeName = plan->operatingMode;
         LoadDefaults(f);
         applySettings(f, c);
-        applyWindows(f, c, plan->windowTable);
+        applyWindows(f, std::move(plan->windows), plan->windowsAdded);
     } catch (const RunTimeError&) {
         // Only the reference data itself can fail here, after the checks: the window is left
         // consistent, with the database defaults.
