@@ -296,6 +296,10 @@ private:
     // of the event loop or in a change's own code, otherwise put off, so it never opens over
     // another box, a dialog or a menu.
     void tellOperator(const QString& text);
+    // A box the receiver shows for what the device sent (an unknown command, a wrong packet id
+    // or address, an invalid identity): never over another box, a dialog or a menu.
+    void receiverBox(const QString& text);
+    void unknownCommand(const QByteArray& frame);
     // What the receiver puts off (Select Mode) runs only while the port it came from stays
     // open and the device is not lost: not when the port closed or the device was lost since
     // `epoch` (linkEpoch_ then). It never opens the port itself.

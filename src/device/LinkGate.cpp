@@ -71,6 +71,10 @@ int LinkGate::depth() const {
     return now.waits + now.prompts + (modalCheck_ && modalCheck_() ? 1 : 0);
 }
 
+bool LinkGate::overlayOpen() const {
+    return promptsOpen() > 0 || (modalCheck_ && modalCheck_());
+}
+
 bool LinkGate::MayStartNow() const {
     if (inChange_) return atTop(); // the change's own code, not a handler inside its waits
     return putOff_.isEmpty() && !inputDelivery_ && atTop();

@@ -45,7 +45,9 @@
 //    before it runs; it never opens a port. A box the link shows of its own accord (a port
 //    that vanished or stalled, seen by its own event) opens at once only where a change could
 //    start; elsewhere it is put off, so it never opens over another box, dialog or menu. Going
-//    offline does not wait for it.
+//    offline does not wait for it. The box of a frame the device should not send (an unknown
+//    command, a wrong packet id or address, an invalid identity) opens at once unless a box, a
+//    dialog or a menu is open; then it is put off, once for a text however often it comes.
 
 namespace qm {
 
@@ -77,6 +79,8 @@ public:
     // change starts then (rule 2). The link has no widgets of its own; the main window gives
     // it this.
     void setModalCheck(std::function<bool()> check) { modalCheck_ = std::move(check); }
+    // A box, a dialog or a menu is open, whoever opened it: a box shown now would open over it.
+    bool overlayOpen() const;
 
     // Every exchange pattern calls it before it sends, nested ones included. False for an
     // exchange begun outside a change or from inside a change's wait or box (rule 5): it is

@@ -262,7 +262,7 @@ void DeviceLink::DispatchPacket(const QByteArray& frame) {
         if (id == wanted)
             (this->*handler)(frame);
         else
-            MsgBox(QStringLiteral("Packet ID Error") + num(id));
+            receiverBox(QStringLiteral("Packet ID Error") + num(id));
     };
     switch (address) {
     case SystemAddress:
@@ -278,17 +278,26 @@ void DeviceLink::DispatchPacket(const QByteArray& frame) {
         route(CharId, &DeviceLink::HandleCharReply);
         break;
     default:
-        MsgBox(QStringLiteral("Address Incorrect ") + num(address));
+        receiverBox(QStringLiteral("Address Incorrect ") + num(address));
         break;
     }
 }
 
-namespace {
-void unknownCommand(const QByteArray& frame) {
-    MsgBox(QStringLiteral("Unknown Command ") + num(at(frame, 2)) + num(at(frame, 3)) +
-           num(at(frame, 4)));
+void DeviceLink::unknownCommand(const QByteArray& frame) {
+    receiverBox(QStringLiteral("Unknown Command ") + num(at(frame, 2)) + num(at(frame, 3)) +
+                num(at(frame, 4)));
 }
-} // namespace
+
+// The receiver runs inside any wait, box, dialog or menu: its box opens at once only when none
+// of them is open, else it waits for the top of the event loop, once for a text however often
+// the device repeats what asked for it.
+void DeviceLink::receiverBox(const QString& text) {
+    if (!gate_.overlayOpen()) {
+        MsgBox(text);
+        return;
+    }
+    gate_.Later([text] { MsgBox(text); }, QStringLiteral("box: ") + text);
+}
 
 QString DeviceLink::FirmwareText(const QByteArray& data) {
     QString text;
@@ -350,8 +359,9 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
             model = QStringLiteral("HD7380Q");
             break;
         default:
-            MsgBox(QStringLiteral("Invalid Identification Recieved, verify com port and retry. ") +
-                   num(identity) + num(at(frame, 6)));
+            receiverBox(
+                QStringLiteral("Invalid Identification Recieved, verify com port and retry. ") +
+                num(identity) + num(at(frame, 6)));
             return;
         }
         status_.setPanel(4, model);

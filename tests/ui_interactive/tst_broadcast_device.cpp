@@ -1,8 +1,9 @@
 // A device in broadcast mode, and the boxes the link shows of its own accord, in the real main
 // window against the simulated 7380. A device that repeats its broadcast notice until it gets
 // Select Mode is switched once, with one box, even while the operator reads that box; what the
-// receiver asked for is dropped once the port is gone; a vanished port's box never opens over
-// another box or a dialog. Every test runs with the strict gate.
+// receiver asked for is dropped once the port is gone; a vanished port's box, and the box of a
+// frame the device should not send, never open over another box, a dialog or a menu. Every test
+// runs with the strict gate.
 #include "InteractiveFixture.h"
 #include "files/print/PrintService.h"
 #include "ui/main/MessageBoxPrompt.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -208,6 +210,63 @@ private slots:
         QVERIFY(w().mnuOff->checked());
         // Offline by itself: the mode the operator asked for stays stored.
         QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("On"));
+    }
+
+    // The device sends a frame it should not (an unknown command, three times) while a box of
+    // the program's, a dialog or a menu is open in interactive mode: nothing opens over it; one
+    // box follows once it has closed, and the program stays interactive.
+    void receiverBoxWaitsForAnOpenBox_data() {
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("File > Print's box") << "box";
+        QTest::newRow("a dialog") << "dialog";
+        QTest::newRow("a menu") << "menu";
+    }
+    void receiverBoxWaitsForAnOpenBox() {
+        QFETCH(QString, inside);
+        const QString unknown = QStringLiteral("Unknown Command  15 0 119");
+        rig.loadInteractive();
+        int deepest = 0;
+        QStringList boxesWhileOpen;
+        const auto framesWhileOpen = [&] {
+            for (int i = 0; i < 3; ++i)
+                rig.sim.sendRaw(QByteArray::fromHex("02030F0077") + char(0x77), 20 * i);
+            QTest::qWait(300);
+            boxesWhileOpen = rig.boxes;
+        };
+        const PromptHandler boxes = setPromptHandler([&](const Prompt& p) {
+            rig.boxes << p.text;
+            deepest = std::max(deepest, promptsOpen());
+            if (p.text == NoPrinterMessage) framesWhileOpen();
+            return PromptAnswer::Ok;
+        });
+        const auto restore = qScopeGuard([&] { setPromptHandler(boxes); });
+        if (inside == "box") {
+            const PrinterFactory printers =
+                setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+            w().mnuPrint->trigger();
+            setPrinterFactory(printers);
+        } else if (inside == "dialog") {
+            QDialog dialog(&w());
+            QTimer::singleShot(0, &dialog, [&] {
+                framesWhileOpen();
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            QMenu menu(&w());
+            menu.addAction(QStringLiteral("Entry"));
+            menu.popup(w().mapToGlobal(QPoint(20, 20)));
+            QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+            framesWhileOpen();
+            menu.close();
+        }
+        QCOMPARE(boxesWhileOpen, inside == "box" ? QStringList{NoPrinterMessage} : QStringList{});
+        QTRY_VERIFY_WITH_TIMEOUT(rig.boxes.contains(unknown), 2000);
+        rig.settle(200);
+        QCOMPARE(rig.boxes.count(unknown), 1);
+        QCOMPARE(deepest, 1);
+        QVERIFY(w().mnuInter->checked());
+        QVERIFY(w().link.PortOpen());
     }
 };
 
