@@ -290,6 +290,9 @@ void DeviceLink::IdentificationWait() {
     status_.hideActivityImages();
     // A reply that came after the wait does not identify the device: it is reported as late.
     status_.setPanel(4, QStringLiteral("Get Id Failed. "));
+    // In interactive mode a device that gave no answer in time is lost like any silent
+    // exchange's: offline at once, before the box, so nothing is sent while it is read.
+    if (answerMissing_ && host_->isInteractive()) LoseDevice();
     if (AnswersLate())
         MsgBox(LinkText::IdentificationLate);
     else if (status_.panel(1) == LinkText::LocalMode)

@@ -177,6 +177,32 @@ private slots:
         QCOMPARE(rig.boxes, QStringList());
     }
 
+    // The poll that gives up takes the program offline before its box: nothing is sent, and
+    // the editors send nothing, while the operator reads it.
+    void pollGoesOfflineBeforeItsBox_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("silent identification") << "silent";
+        QTest::newRow("unknown handshake text") << "ACK LOST";
+    }
+    void pollGoesOfflineBeforeItsBox() {
+        QFETCH(QString, failure);
+        rig.loadInteractive();
+        if (failure == "silent")
+            rig.sim.goSilentAfter(0);
+        else
+            w().setPanelText(1, failure);
+        QStringList interactiveAtBox;
+        rig.whileBoxUp = [&](const QString& text) {
+            if (w().mnuInter->checked()) interactiveAtBox << text;
+        };
+        w().InterTime_Timer();
+        rig.whileBoxUp = nullptr;
+        QCOMPARE(rig.boxes.size(), 1);
+        QCOMPARE(interactiveAtBox, QStringList());
+        QVERIFY(!w().mnuInter->checked() && !w().InterTime->enabled());
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("Off"));
+    }
+
     // One tick with "Sent" and the next with the exchange answered: no failure.
     void sentAtOneTickOnly() {
         rig.loadInteractive();

@@ -165,9 +165,9 @@ void FrmStart::pollTick() {
     } else if (interactive && handshake == LinkText::Sent && !sentBefore) {
         return; // an acknowledgement is still outstanding
     } else {
-        InterTime->setEnabled(false);
-        MsgBox(CommErrorMessage);
+        // Offline first: nothing is sent while the box is read.
         pollGivesUp();
+        MsgBox(CommErrorMessage);
     }
 }
 
