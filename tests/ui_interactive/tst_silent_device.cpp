@@ -130,8 +130,10 @@ private slots:
         QTest::addColumn<int>("delay"); // -1: silent
         QTest::addColumn<QString>("box");
         QTest::newRow("silent") << -1 << CommErrorMessage;
+        // Half a wait after the wait: in the middle of the period that lets a late answer come
+        // (one wait long here), not at its end, where a loaded machine decides the race.
         QTest::newRow("answering later than the waits")
-            << 2 * uiTimings().link.dPauseAfterId << LinkText::CommErrorLate;
+            << 3 * uiTimings().link.dPauseAfterId / 2 << LinkText::CommErrorLate;
     }
     void editorChangeWithoutAnswers() {
         QFETCH(int, delay);
