@@ -101,8 +101,7 @@ QByteArray DeviceLink::BuildFrame(const QList<quint8>& commandBytes) {
 
 bool DeviceLink::SendPacket(CommandList command) {
     const Exchange exchange(*this);
-    if (!exchange.allowed()) return false; // begun outside the gate: logged, nothing sent
-    if (gate_.change().lost) return false; // said once; the change sends nothing more
+    if (!exchange.sends()) return false;
     letOwedAnswersCome(); // the answer to the link's last command is not taken as this one's
     return writeFrame(command);
 }
@@ -184,20 +183,20 @@ void DeviceLink::showPortClosed(const QString& panel2) {
 }
 
 // The port stalled or vanished: the device is lost for the change that met it, the program
-// goes offline once, and the operator gets one box.
+// goes offline once, and the operator gets one box. The port's own event can come inside any
+// wait, box, dialog or menu: the program goes offline at once, and the box waits for the top
+// of the event loop.
 void DeviceLink::portGone(const QString& message) {
     const bool first = LoseDevice();
     ClosePort(9);
-    if (first) tellOperator(message);
+    if (first) showOwnBox(message, gate_.MayStartNow());
 }
 
-// The port's own event can come inside any wait, box, dialog or menu: the program goes offline
-// at once, and the box waits for the top of the event loop.
-void DeviceLink::tellOperator(const QString& text) {
-    if (gate_.MayStartNow())
+void DeviceLink::showOwnBox(const QString& text, bool atOnce) {
+    if (atOnce)
         MsgBox(text);
     else
-        gate_.Later([text] { MsgBox(text); });
+        gate_.Later([text] { MsgBox(text); }, QStringLiteral("box: ") + text);
 }
 
 // Not a time-out: the port itself is gone. The operator learns which one, and that the program

@@ -279,6 +279,9 @@ private:
         Exchange& operator=(const Exchange&) = delete;
         // False when the gate refused it (LinkGate.h, rule 5): the pattern sends nothing.
         bool allowed() const { return allowed_; }
+        // False when refused (logged), or when the change has lost the device already (said
+        // once): the pattern sends nothing.
+        bool sends() const;
 
     private:
         DeviceLink& link_;
@@ -292,10 +295,10 @@ private:
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showPortClosed(const QString& panel2);
-    // A box the link shows of its own accord (not a change's own report): at once at the top
-    // of the event loop or in a change's own code, otherwise put off, so it never opens over
-    // another box, a dialog or a menu.
-    void tellOperator(const QString& text);
+    // A box the link shows of its own accord (not a change's own report): at once when
+    // `atOnce`, otherwise put off to the top of the event loop, so it never opens over another
+    // box, a dialog or a menu; once for a text, however often it is asked for meanwhile.
+    void showOwnBox(const QString& text, bool atOnce);
     // A box the receiver shows for what the device sent (an unknown command, a wrong packet id
     // or address, an invalid identity): never over another box, a dialog or a menu.
     void receiverBox(const QString& text);

@@ -51,6 +51,10 @@ DeviceLink::Exchange::Exchange(DeviceLink& link)
     }
 }
 
+bool DeviceLink::Exchange::sends() const {
+    return allowed_ && !link_.gate_.change().lost;
+}
+
 DeviceLink::Exchange::~Exchange() {
     --link_.exchanges_;
 }
@@ -182,8 +186,7 @@ bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer&
 bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
     const Exchange exchange(*this);
     lastAcknowledged_ = false;
-    // Refused by the gate (logged), or the change has said the device is lost: nothing sent.
-    if (!exchange.allowed() || gate_.change().lost) return false;
+    if (!exchange.sends()) return false;
     const quint64 before = beginAnswerCount();
     const quint64 refusals = refusalsTaken_;
     const auto acknowledged = [&] {
@@ -204,7 +207,7 @@ bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool 
 
 void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
     const Exchange exchange(*this);
-    if (!exchange.allowed() || gate_.change().lost) return;
+    if (!exchange.sends()) return;
     SharedState& s = state();
     timeRes.setInterval(timings_.timeRes);
     const quint64 before = beginAnswerCount();
@@ -241,7 +244,7 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
 
 int DeviceLink::SingleRead(const CommandList& command, const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
-    if (!exchange.allowed() || gate_.change().lost) return 0;
+    if (!exchange.sends()) return 0;
     const quint64 before = beginAnswerCount();
     state().VideoStatus = 0;
     if (!writeFrame(command)) return 0;
@@ -254,7 +257,7 @@ int DeviceLink::SingleRead(const CommandList& command, const std::function<void(
 int DeviceLink::StatusRead(const CommandList& command, int limitMs,
                            const std::function<void()>& afterSend) {
     const Exchange exchange(*this);
-    if (!exchange.allowed() || gate_.change().lost) return 0;
+    if (!exchange.sends()) return 0;
     SharedState& s = state();
     const quint64 before = beginAnswerCount();
     s.VideoStatus = 0;
@@ -275,7 +278,7 @@ bool DeviceLink::Identified() const {
 
 void DeviceLink::IdentificationWait() {
     const Exchange exchange(*this); // its failure message included
-    if (!exchange.allowed() || gate_.change().lost) return;
+    if (!exchange.sends()) return;
     const quint64 before = beginAnswerCount();
     status_.setPanel(4, QStringLiteral("Getting ID"));
     if (!writeFrame(IdentificationRequest())) return;
@@ -304,7 +307,7 @@ void DeviceLink::IdentificationWait() {
 
 void DeviceLink::GetFirmwareVersion() {
     const Exchange exchange(*this);
-    if (!exchange.allowed() || gate_.change().lost) return;
+    if (!exchange.sends()) return;
     SharedState& s = state();
     // Only this device's answer to this query counts: what waits in the input is taken first,
     // and only then is the version of an earlier query or device cleared.

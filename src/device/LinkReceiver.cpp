@@ -292,11 +292,7 @@ void DeviceLink::unknownCommand(const QByteArray& frame) {
 // of them is open, else it waits for the top of the event loop, once for a text however often
 // the device repeats what asked for it.
 void DeviceLink::receiverBox(const QString& text) {
-    if (!gate_.overlayOpen()) {
-        MsgBox(text);
-        return;
-    }
-    gate_.Later([text] { MsgBox(text); }, QStringLiteral("box: ") + text);
+    showOwnBox(text, !gate_.overlayOpen());
 }
 
 QString DeviceLink::FirmwareText(const QByteArray& data) {

@@ -17,8 +17,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <optional>
 #include <qpa/qwindowsysteminterface.h>
+#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -64,6 +66,48 @@ class BroadcastDeviceTest : public QObject {
     InteractiveRig rig;
     FrmStart& w() { return *rig.w; }
 
+    // Boxes counted by whileOpen until the test ends: the most that stood open at once, and
+    // the handler they replaced.
+    int deepestBoxes_ = 0;
+    std::optional<PromptHandler> previousBoxes_;
+
+    // Runs `meanwhile` while File > Print's "No printer" box, a dialog or a menu (`inside`) is
+    // open. Until the test ends every box is counted in `rig.boxes` and answered OK, and
+    // `deepestBoxes_` is how many stood open at most.
+    void whileOpen(const QString& inside, const std::function<void()>& meanwhile) {
+        deepestBoxes_ = 0;
+        const PromptHandler counting = [this, meanwhile](const Prompt& p) {
+            rig.boxes << p.text;
+            deepestBoxes_ = std::max(deepestBoxes_, promptsOpen());
+            if (p.text == NoPrinterMessage) meanwhile();
+            return PromptAnswer::Ok;
+        };
+        if (previousBoxes_)
+            setPromptHandler(counting);
+        else
+            previousBoxes_ = setPromptHandler(counting);
+        if (inside == "box") {
+            const PrinterFactory printers =
+                setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
+            w().mnuPrint->trigger();
+            setPrinterFactory(printers);
+        } else if (inside == "dialog") {
+            QDialog dialog(&w());
+            QTimer::singleShot(0, &dialog, [&] {
+                meanwhile();
+                dialog.reject();
+            });
+            dialog.exec();
+        } else {
+            QMenu menu(&w());
+            menu.addAction(QStringLiteral("Entry"));
+            menu.popup(w().mapToGlobal(QPoint(20, 20)));
+            QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+            meanwhile();
+            menu.close();
+        }
+    }
+
 private slots:
     void initTestCase() {
         useShortTimings();
@@ -78,7 +122,10 @@ private slots:
         rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
     }
 
-    void cleanup() { rig.settle(100); }
+    void cleanup() {
+        if (previousBoxes_) setPromptHandler(*std::exchange(previousBoxes_, std::nullopt));
+        rig.settle(100);
+    }
 
     // The device repeats its notice every 100 ms; the operator reads each box of the program's
     // own for a while, then clicks its OK. One box; Select Mode goes out before it, once, and
@@ -172,39 +219,19 @@ private slots:
     void portLostBoxWaitsForAnOpenBox() {
         QFETCH(QString, inside);
         rig.loadInteractive();
-        int deepest = 0;
         QStringList boxesWhileOpen;
         bool portOpenWhileOpen = true;
-        const auto vanishWhileOpen = [&] {
+        whileOpen(inside, [&] {
             rig.sim.hangUp();
             QTest::qWait(300);
             boxesWhileOpen = rig.boxes;
             portOpenWhileOpen = w().link.PortOpen();
-        };
-        const PromptHandler boxes = setPromptHandler([&](const Prompt& p) {
-            rig.boxes << p.text;
-            deepest = std::max(deepest, promptsOpen());
-            if (p.text == NoPrinterMessage) vanishWhileOpen();
-            return PromptAnswer::Ok;
         });
-        const auto restore = qScopeGuard([&] { setPromptHandler(boxes); });
-        if (inside == "box") {
-            const PrinterFactory printers =
-                setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
-            w().mnuPrint->trigger();
-            setPrinterFactory(printers);
-        } else {
-            QDialog dialog(&w());
-            QTimer::singleShot(0, &dialog, [&] {
-                vanishWhileOpen();
-                dialog.reject();
-            });
-            dialog.exec();
-        }
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(boxesWhileOpen, inside == "box" ? QStringList{NoPrinterMessage} : QStringList{});
         QVERIFY(!portOpenWhileOpen);
         QTRY_VERIFY_WITH_TIMEOUT(portLostBoxes(rig.boxes) > 0, 2000);
-        QCOMPARE(deepest, 1);
+        QCOMPARE(deepestBoxes_, 1);
         rig.settle(200);
         QCOMPARE(portLostBoxes(rig.boxes), 1);
         QVERIFY(w().mnuOff->checked());
@@ -225,46 +252,19 @@ private slots:
         QFETCH(QString, inside);
         const QString unknown = QStringLiteral("Unknown Command  15 0 119");
         rig.loadInteractive();
-        int deepest = 0;
         QStringList boxesWhileOpen;
-        const auto framesWhileOpen = [&] {
+        whileOpen(inside, [&] {
             for (int i = 0; i < 3; ++i)
                 rig.sim.sendRaw(QByteArray::fromHex("02030F0077") + char(0x77), 20 * i);
             QTest::qWait(300);
             boxesWhileOpen = rig.boxes;
-        };
-        const PromptHandler boxes = setPromptHandler([&](const Prompt& p) {
-            rig.boxes << p.text;
-            deepest = std::max(deepest, promptsOpen());
-            if (p.text == NoPrinterMessage) framesWhileOpen();
-            return PromptAnswer::Ok;
         });
-        const auto restore = qScopeGuard([&] { setPromptHandler(boxes); });
-        if (inside == "box") {
-            const PrinterFactory printers =
-                setPrinterFactory([]() -> std::unique_ptr<QPrinter> { return nullptr; });
-            w().mnuPrint->trigger();
-            setPrinterFactory(printers);
-        } else if (inside == "dialog") {
-            QDialog dialog(&w());
-            QTimer::singleShot(0, &dialog, [&] {
-                framesWhileOpen();
-                dialog.reject();
-            });
-            dialog.exec();
-        } else {
-            QMenu menu(&w());
-            menu.addAction(QStringLiteral("Entry"));
-            menu.popup(w().mapToGlobal(QPoint(20, 20)));
-            QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
-            framesWhileOpen();
-            menu.close();
-        }
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(boxesWhileOpen, inside == "box" ? QStringList{NoPrinterMessage} : QStringList{});
         QTRY_VERIFY_WITH_TIMEOUT(rig.boxes.contains(unknown), 2000);
         rig.settle(200);
         QCOMPARE(rig.boxes.count(unknown), 1);
-        QCOMPARE(deepest, 1);
+        QCOMPARE(deepestBoxes_, 1);
         QVERIFY(w().mnuInter->checked());
         QVERIFY(w().link.PortOpen());
     }

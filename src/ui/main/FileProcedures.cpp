@@ -38,16 +38,6 @@ QString rememberedFolder() {
     return GetSetting(WindowSection, QStringLiteral("Load"), state().AppFolder);
 }
 
-// The file at `path` is now the current configuration's file.
-void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord) {
-    SharedState& s = state();
-    f.CD1.FileName = path;
-    f.ownsConfigFile = true;
-    s.ConfigFileName = path;
-    SetFileTitle(f);
-    f.setPanelText(4, QStringLiteral("File ") + s.ConfigFileName + statusWord);
-}
-
 // The Save dialog until a name that is not a shipped file's is chosen; none when cancelled.
 std::optional<QString> chooseSavePath() {
     QString folder = rememberedFolder();
@@ -65,6 +55,15 @@ std::optional<QString> chooseSavePath() {
 }
 
 } // namespace
+
+void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord) {
+    SharedState& s = state();
+    f.CD1.FileName = path;
+    f.ownsConfigFile = true;
+    s.ConfigFileName = path;
+    SetFileTitle(f);
+    f.setPanelText(4, QStringLiteral("File ") + s.ConfigFileName + statusWord);
+}
 
 void ChangeToLoadFolder(QString& openFolder) {
     const QDir folder(openFolder);

@@ -29,6 +29,10 @@ enum class FileReadResult {
 // (an empty one too) is reported and changes nothing, the settings included.
 FileReadResult ReadConfigFile(FrmStart& f, QString& path);
 
+// The file at `path` is now the current configuration's file, opened from or saved to in this
+// run: its path, name and title, and panel 4 "File <path><statusWord>" (" Loaded ", " Saved ").
+void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord);
+
 // The window's configuration as a file stores it.
 ConfigFileContents GatherConfigFile(FrmStart& f);
 

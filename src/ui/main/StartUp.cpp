@@ -87,14 +87,7 @@ void FrmStart::Form_Load() {
             if (FileExists(defaultFile)) {
                 QString path = defaultFile;
                 defaultLoaded = ReadConfigFile(*this, path) == FileReadResult::Loaded;
-                if (defaultLoaded) {
-                    CD1.FileName = path;
-                    ownsConfigFile = true;
-                    s.ConfigFileName = path;
-                    SetFileTitle(*this);
-                    setPanelText(4, QStringLiteral("File ") + s.ConfigFileName +
-                                        QStringLiteral(" Loaded "));
-                }
+                if (defaultLoaded) takeAsCurrentFile(*this, path, QStringLiteral(" Loaded "));
             } else {
                 defaultLoaded = false;
                 if (AskYesNo(QStringLiteral("Default file ") + defaultFile +
