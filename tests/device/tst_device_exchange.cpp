@@ -260,10 +260,12 @@ private slots:
         QTest::newRow("Select Mode unanswered: bounded")
             << "no wait"
             << "2: 04@5" << false << true << false << 40 << 90;
-        // The repeat's answer too, after a status wait that took its request's.
+        // The repeat's answer too, after a status wait that took its request's. The request's
+        // answer comes in the middle of the period after the tick, not at its edges, where a
+        // loaded machine decides the race.
         QTest::newRow("status request refused after its tick, and its repeat")
             << "status"
-            << "1: 05@45; 2: 05@20; 3: 04@5" << false << true << true << 15 << 60;
+            << "1: 05@60; 2: 05@25; 3: 04@5" << false << true << true << 15 << 60;
         QTest::newRow("status reply in the wait")
             << "status"
             << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 35;
