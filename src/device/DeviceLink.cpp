@@ -68,6 +68,7 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     }
     line_ = std::move(line);
     linkOpen_ = false;
+    deviceIdentity_ = 0;
     partialCount_ = -1;
     gapExpired_ = false;
     owed_ = 0;
@@ -171,6 +172,7 @@ bool DeviceLink::writeFrame(const CommandList& command) {
 // the activity images hidden, the offline picture and the given text in panel 2.
 void DeviceLink::showPortClosed(const QString& panel2) {
     ++linkEpoch_;
+    deviceIdentity_ = 0; // whatever answers on the port when it opens again is identified anew
     linkOpen_ = false;
     owed_ = 0; // nothing more can come
     partialCount_ = -1;

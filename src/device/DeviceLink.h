@@ -143,6 +143,24 @@ public:
     LinkTimer timeRes;       // status wait; its tick repeats the status request once
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
+    // ---- the device identified ---------------------------------------------------------
+    // The identity byte of the last identification reply that named a known model (0: none).
+    // Only that reply sets it; it is cleared when an identification is asked for, when its
+    // reply comes too late, when the device is lost and when the port closes. Panel 4 shows
+    // the model, but what the link and the editors send goes by this value, never by the
+    // panel: the operator's commands (Save, Save As, Open) write their own texts there.
+    quint8 DeviceIdentity() const { return deviceIdentity_; }
+    // The model of the identified device ("HD7380", "DAVE7380", "HD7380Q"); empty: none.
+    QString DeviceModel() const { return ModelOf(deviceIdentity_); }
+    // A device is identified: one the program can run interactive mode with.
+    bool Identified() const { return deviceIdentity_ != 0; }
+    // The identified device is an HD7380Q: it takes the SDI program output and the down
+    // converter control.
+    bool IdentifiedHD7380Q() const { return deviceIdentity_ == HD7380QIdentity; }
+    // The model an identification reply's identity byte names; empty for one not known.
+    static QString ModelOf(quint8 identity);
+    static constexpr quint8 HD7380QIdentity = 0x20;
+
     // ---- frame writer -----------------------------------------------------------------
     // Frames and writes `command`, exactly as handed, with no wait for its own answer (the "no
     // wait" pattern), once the answer to the link's last command has come or cannot be told
@@ -207,8 +225,6 @@ public:
                    const std::function<void()>& afterSend = {});
     // Identification wait: the body of bGetID_Click after the port test.
     void IdentificationWait();
-    // Panel 4 names an identified device: it ends in "7380" or "7380Q".
-    bool Identified() const;
     // The About box's firmware query (`GetFirmwareVersion`): waiting input taken, then
     // FirmwareVersion cleared, then up to FirmwareAttempts attempts of the firmware wait;
     // FirmwareVersion holds the result (empty: unknown).
@@ -383,6 +399,8 @@ private:
     quint64 linkEpoch_ = 0;
     // A switch from broadcast mode waits or shows its box: further notices add nothing.
     bool broadcastSwitchPending_ = false;
+    // See DeviceIdentity().
+    quint8 deviceIdentity_ = 0;
 };
 
 } // namespace qm

@@ -271,15 +271,11 @@ int DeviceLink::StatusRead(const CommandList& command, int limitMs,
     return status;
 }
 
-bool DeviceLink::Identified() const {
-    const QString p4 = status_.panel(4);
-    return p4.endsWith(QLatin1String("7380")) || p4.endsWith(QLatin1String("7380Q"));
-}
-
 void DeviceLink::IdentificationWait() {
     const Exchange exchange(*this); // its failure message included
     if (!exchange.sends()) return;
     const quint64 before = beginAnswerCount();
+    deviceIdentity_ = 0; // only this request's reply identifies the device
     status_.setPanel(4, QStringLiteral("Getting ID"));
     if (!writeFrame(IdentificationRequest())) return;
     WaitOn(dPause, [this] { return Identified(); });
@@ -292,6 +288,7 @@ void DeviceLink::IdentificationWait() {
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
     // A reply that came after the wait does not identify the device: it is reported as late.
+    deviceIdentity_ = 0;
     status_.setPanel(4, QStringLiteral("Get Id Failed. "));
     // In interactive mode a device that gave no answer in time is lost like any silent
     // exchange's: offline at once, before the box, so nothing is sent while it is read.
@@ -347,6 +344,7 @@ bool DeviceLink::LoseDevice() {
     if (change.lost) return false;
     change.lost = gate_.inChange();
     ++linkEpoch_; // what the receiver put off meanwhile is dropped
+    deviceIdentity_ = 0;
     host_->deviceLost();
     return true;
 }

@@ -310,6 +310,20 @@ QString DeviceLink::FirmwareText(const QByteArray& data) {
     return text;
 }
 
+QString DeviceLink::ModelOf(quint8 identity) {
+    switch (identity) {
+    case 0x02:
+    case 0x08:
+        return QStringLiteral("HD7380");
+    case 0x0A:
+        return QStringLiteral("DAVE7380");
+    case HD7380QIdentity:
+        return QStringLiteral("HD7380Q");
+    default:
+        return {};
+    }
+}
+
 void DeviceLink::HandleSystemReply(const QByteArray& frame) {
     const quint8 code = at(frame, 4);
     if (inList(code, {{0x02, 0x02},
@@ -342,27 +356,17 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
     }
     case IdentificationCode: {
         const quint8 identity = at(frame, 5);
-        QString model;
-        switch (identity) {
-        case 0x02:
-        case 0x08:
-            model = QStringLiteral("HD7380");
-            break;
-        case 0x0A:
-            model = QStringLiteral("DAVE7380");
-            break;
-        case 0x20:
-            model = QStringLiteral("HD7380Q");
-            break;
-        default:
+        const QString model = ModelOf(identity);
+        if (model.isEmpty()) {
             receiverBox(
                 QStringLiteral("Invalid Identification Recieved, verify com port and retry. ") +
                 num(identity) + num(at(frame, 6)));
             return;
         }
+        deviceIdentity_ = identity;
         status_.setPanel(4, model);
         s.IsSendBlocked = false;
-        if (identity == 0x20)
+        if (identity == HD7380QIdentity)
             host_->mnuHD7380Q_Click();
         else
             host_->mnuHD7380_Click();

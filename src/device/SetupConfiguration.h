@@ -8,7 +8,7 @@
 // editors, gathered into one plain value at the moment of sending. Field names are the
 // controls' names. Check box values are 0, 1 or 2 (greyed); only 1 counts as set.
 // The character windows and parameters themselves are qm::state()'s CharWindows and
-// ParameterList; the device identity is status panel 4 of the link.
+// ParameterList; the device's identity is the link's own (DeviceLink::DeviceIdentity).
 
 namespace qm {
 

@@ -43,9 +43,6 @@ constexpr int WhiteFlagBox = 0;
 bool set(int boxValue) {
     return SetupConfiguration::isSet(boxValue);
 }
-bool isHD7380Q(const QString& identity) {
-    return identity.endsWith(QLatin1String("7380Q"));
-}
 } // namespace
 
 void SetupRun::SendConfiguration() {
@@ -205,9 +202,10 @@ void SetupRun::sendSlateMode() {
     highlight(SetupControl::ComWin, 1, false);
 }
 
+// The HD7380Q's own settings go to the device the run identified, whatever the status bar
+// shows meanwhile.
 void SetupRun::sendDownConverter() {
-    const bool q = isHD7380Q(link_.StatBar().panel(4));
-    if (q) {
+    if (link_.IdentifiedHD7380Q()) {
         highlight(SetupControl::ComWin, 4, true);
         exchange(SetSdiProgramOutCommand(SdiOutputCodeOf(editors().ComWin[4])), link_.TimerNew,
                  QStringLiteral("SDI Program Out Assignment error"),
@@ -221,7 +219,7 @@ void SetupRun::sendDownConverter() {
              QStringLiteral("down converter aspect ratio"));
     highlight(SetupControl::ComWin, 0, false);
 
-    if (isHD7380Q(link_.StatBar().panel(4))) {
+    if (link_.IdentifiedHD7380Q()) {
         for (int i = 0; i < 3; ++i)
             highlight(SetupControl::ComDownConv, i, true);
         const SetupConfiguration now = editors();

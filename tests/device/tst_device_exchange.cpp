@@ -498,6 +498,39 @@ private slots:
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Green);
     }
 
+    // The identified device is the link's own value: set by the identification reply alone,
+    // kept whatever panel 4 shows later, cleared by an identification left unanswered, by the
+    // device's loss and by every closing of the port.
+    void identityIsTheLinksOwn_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("panel 4 written") << "panel 4" << true;
+        QTest::newRow("identification unanswered") << "unanswered" << false;
+        QTest::newRow("device lost") << "lost" << false;
+        QTest::newRow("Close button") << "Close" << false;
+        QTest::newRow("port closed going offline") << "ClosePort" << false;
+    }
+    void identityIsTheLinksOwn() {
+        QFETCH(QString, then);
+        QFETCH(bool, kept);
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, frameOf("0F003520"), 5);
+        inChange(rig.link, [&] { rig.link.bGetID_Click(); });
+        QVERIFY(rig.link.IdentifiedHD7380Q());
+        if (then == "panel 4") rig.link.StatBar().setPanel(4, "File mine Saved ");
+        if (then == "unanswered") {
+            rig.line->onOutput = {};
+            inChange(rig.link, [&] { rig.link.bGetID_Click(); });
+        }
+        if (then == "lost") inChange(rig.link, [&] { rig.link.LoseDevice(); });
+        if (then == "Close") rig.link.bClose_Click();
+        if (then == "ClosePort") rig.link.ClosePort(1);
+        QCOMPARE(rig.link.Identified(), kept);
+        QCOMPARE(rig.link.IdentifiedHD7380Q(), kept);
+        QCOMPARE(rig.link.DeviceModel(), kept ? QStringLiteral("HD7380Q") : QString());
+    }
+
     void identificationWithNoDevice() {
         LinkRig rig;
         rig.open();

@@ -28,6 +28,13 @@ const QStringList HiddenClassDescriptions = {"Serial Unit Address", "Serial Baud
                                              "Factory DAC Gain Trim", "Factory DAC Offset Trim",
                                              "Factory Test Mode"};
 const QString Added = QStringLiteral("The new parameter has been added to this configuration.");
+
+// The identification reply naming `model`, as the device sends it.
+QByteArray identificationReply(const QString& model) {
+    const quint8 identity = model == QLatin1String("HD7380Q") ? 0x20 : 0x02;
+    return DeviceLink::BuildFrame(
+        QList<quint8>{SystemAddress, SystemId, IdentificationCode, identity});
+}
 } // namespace
 
 class PrintWindowTest : public QObject {
@@ -61,7 +68,9 @@ private slots:
 
     void sheetCopiesTheWindow() {
         w->oVITC->setValue(2, true);
-        w->setPanelText(4, QStringLiteral("HD7380Q"));
+        w->link.DispatchPacket(identificationReply(QStringLiteral("HD7380Q")));
+        // The sheet names the device the link identified, whatever panel 4 shows by now.
+        w->setPanelText(4, QStringLiteral("File mine Saved "));
         w->mnuCom3_Click();
         const SheetSource s = gatherSheetSource(*w);
         QCOMPARE(s.title, w->windowTitle());
@@ -143,7 +152,7 @@ private slots:
             }
             QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         }
-        w->setPanelText(4, identity);
+        w->link.DispatchPacket(identificationReply(identity));
         PdfPages pdf;
         ScriptedPrompts prompts; // a printed sheet shows no box
         w->mnuPrint->trigger();

@@ -1,17 +1,21 @@
 // The operator meanwhile and afterwards: a sort of the parameter grid, clicked through the
-// window system's own queue while Send Setup runs, costs no parameter and sends none twice;
-// "InMode" keeps the mode the operator last asked for, whatever took the program offline; a
-// device under local control at Send Setup's identification ends the run but not interactive
-// mode.
+// window system's own queue while Send Setup runs, costs no parameter and sends none twice; a
+// Save meanwhile costs an HD7380Q none of its own settings; "InMode" keeps the mode the
+// operator last asked for, whatever took the program offline; a device under local control at
+// Send Setup's identification ends the run but not interactive mode.
 #include "InteractiveFixture.h"
 #include "device/SetupCommands.h"
+#include "platform/FileDialogService.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <qpa/qwindowsysteminterface.h>
+#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -37,6 +41,29 @@ bool isParameterFrame(const QByteArray& frame) {
     return frame.size() > 4 && quint8(frame[2]) == SystemAddress &&
            quint8(frame[4]) == SetParameterCode;
 }
+
+// How many of `frames` carry command `code` of the character unit.
+int charCommands(const QList<QByteArray>& frames, int code) {
+    return int(std::count_if(frames.begin(), frames.end(), [code](const QByteArray& f) {
+        return f.size() > 4 && quint8(f[2]) == CharAddress && quint8(f[4]) == code;
+    }));
+}
+
+// Runs `action` once, from inside whatever wait is running, as soon as `ready` holds.
+class WhenReady : public QTimer {
+public:
+    WhenReady(std::function<bool()> ready, std::function<void()> action) {
+        setInterval(5);
+        connect(this, &QTimer::timeout, this, [this, ready, action] {
+            if (!ready()) return;
+            stop();
+            done = true;
+            action();
+        });
+        start();
+    }
+    bool done = false;
+};
 
 } // namespace
 
@@ -108,6 +135,58 @@ private slots:
         QCOMPARE(panel3, QStringLiteral("7380 Configuration Complete. "));
         QCOMPARE(w().mnuInter->checked(), interactive);
         w().hide();
+    }
+
+    // Offline Send Setup to an HD7380Q, the file saved while the run waits for the character
+    // style's answer: Save writes its own text into panel 4, yet the run still sends the
+    // HD7380Q's SDI program output and down-converter control, and completes.
+    void saveDuringSendSetupToAnHD7380Q_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("File > Save") << "Save";
+        QTest::newRow("File > Save As") << "Save As";
+    }
+    void saveDuringSendSetupToAnHD7380Q() {
+        QFETCH(QString, command);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("mine.qmk");
+        const FileDialogHandler previous = setFileDialogHandler(
+            [path](const FileDialogRequest&) -> std::optional<QString> { return path; });
+        const auto restore = qScopeGuard([&] { setFileDialogHandler(previous); });
+        // The answer comes well inside its wait, also on a loaded machine.
+        const int keptTimerNew = std::exchange(uiTimings().link.TimerNew, 1000);
+        const auto restoreTimerNew =
+            qScopeGuard([keptTimerNew] { uiTimings().link.TimerNew = keptTimerNew; });
+        rig.sim.setIdentity(QByteArray::fromHex("20"));
+        rig.load(QStringLiteral("Off"), false);
+        if (command == "Save") { // the file this configuration was saved to before
+            w().CD1.FileName = path;
+            w().ownsConfigFile = true;
+        }
+        rig.sim.setAnswer(SetCharStyleCode, Answer::Ack, 150, CharAddress);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+        bool savedInsideTheWait = false;
+        WhenReady save([this] { return charCommands(rig.sim.frames(), SetCharStyleCode) > 0; },
+                       [&] {
+                           savedInsideTheWait = w().link.ExchangeInProgress();
+                           if (command == "Save")
+                               w().mnuSav_Click();
+                           else
+                               w().mnuSave_Click();
+                       });
+        w().bSConfig->press();
+        const QString panel3 = w().panelText(3);
+        rig.settle(100);
+
+        QVERIFY(save.done && savedInsideTheWait);
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(w().panelText(4), QStringLiteral("File mine Saved "));
+        const QList<QByteArray> frames = rig.sim.frames();
+        QCOMPARE(charCommands(frames, SetSdiProgramOutCode), 1);
+        QCOMPARE(charCommands(frames, SetDownConverterControlCode), 1);
+        QCOMPARE(rig.boxes, QStringList());
+        QCOMPARE(panel3, QStringLiteral("7380 Configuration Complete. "));
     }
 
     // "InMode" records the mode the operator last asked for: entering interactive mode writes

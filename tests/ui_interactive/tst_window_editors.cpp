@@ -413,6 +413,35 @@ private slots:
         QVERIFY(rig.boxes.isEmpty());
     }
 
+    // File > Save writes its own text into panel 4; the HD7380Q's own editors still send at
+    // once, as the device identified is an HD7380Q whatever the panel shows.
+    void hd7380qEditorsAfterASave_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<Frames>("frames");
+        QTest::newRow("SDI program output")
+            << "SDI program output" << Frames{framedBytes({0x02, 0x08, 0x2E, 2})};
+        QTest::newRow("down-converter control")
+            << "down-converter control" << Frames{framedBytes({0x02, 0x08, 0x2D, 1, 10, 1})};
+    }
+    void hd7380qEditorsAfterASave() {
+        QFETCH(QString, editor);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        loadInteractiveAs("20");
+        w().CD1.FileName = folder.filePath("saved.qmk"); // saved to before: Save asks nothing
+        w().ownsConfigFile = true;
+        w().mnuSav_Click();
+        QCOMPARE(w().panelText(4), QStringLiteral("File saved Saved "));
+        QVERIFY(w().mnuInter->checked());
+        rig.sim.clearRecord();
+        if (editor == "SDI program output")
+            w().windows.ComWin[4]->setListIndex(1);
+        else
+            w().downConverter.ComDownConv[2]->setListIndex(0);
+        QTEST(sent(), "frames");
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
     // A standard without process modes sends process mode 0; a change of the standard sends
     // the new standard's first process mode.
     void downConverterProcessModes() {

@@ -6,8 +6,9 @@
 
 // What the printed sheet copies from the main window, gathered as the window shows it at
 // that moment: the selected text of each list, the state of each check box, the text of
-// each number box, which window rows are shown, the identity in status panel 4 and the
-// parameter grid's texts. A plain value, so the sheet is filled and tested without widgets.
+// each number box, which window rows are shown, the model of the device the link identified
+// and the parameter grid's texts. A plain value, so the sheet is filled and tested without
+// widgets.
 
 namespace qm {
 
@@ -33,7 +34,7 @@ struct SheetSource {
     // `ComWin` 0 to 4: aspect ratio, slate mode, style, size, SDI program output.
     std::array<QString, 5> windowLists;
     QString windowMessage;                // `tWinMess`
-    QString identity;                     // status panel 4
+    QString identity;                     // the identified device's model; empty: none
     std::array<QString, 3> downConverter; // `ComDownConv` 0 to 2
 
     // One row per character window (`CharWindows`), element n of the row arrays.

@@ -84,9 +84,8 @@ FileReadResult OpenFile(FrmStart& f) {
         if (!chosen) return FileReadResult::NotRead;
         QString path = *chosen;
         // A file not loaded leaves the current file as it was, and the title naming it. A
-        // refused one also gives panel 4 back: it names the device, and the editors of the
-        // HD7380Q send only while it does (no Send Setup follows a refused file to name it
-        // again).
+        // refused one also gives panel 4 its text back: it named the device (no Send Setup
+        // follows a refused file to name it again).
         const QString title = f.windowTitle();
         const FileReadResult read = ReadConfigFile(f, path);
         if (read != FileReadResult::Loaded) {

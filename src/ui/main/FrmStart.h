@@ -443,7 +443,7 @@ private:
     void connectWindowRowBoxes(int index);
     // Interactive and sends not blocked: when most editors send.
     bool mayEditorsSend() const;
-    // The identity in status panel 4 ends in "7380Q".
+    // The link identified an HD7380Q (what panel 4 shows plays no part).
     bool isHD7380Q() const;
     void applyHorizontalLimit(int index);
     // `SendWindow` for an edited row, in interactive mode, when the link is free.

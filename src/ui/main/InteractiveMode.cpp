@@ -12,13 +12,6 @@ namespace qm {
 
 namespace {
 
-// The identities the identification reply writes into panel 4 for a device that can run
-// interactive mode.
-bool isAcceptedIdentity(const QString& identity) {
-    return identity == QLatin1String("HD7380") || identity == QLatin1String("DAVE7380") ||
-           identity == QLatin1String("HD7380Q");
-}
-
 void storeInMode(const QString& value) {
     SaveSetting(WindowSection, QStringLiteral("InMode"), value);
 }
@@ -55,7 +48,7 @@ void FrmStart::enterInteractive() {
             bGetID->press();
             link.ReceivePacket();
         }
-        if (portOpen && isAcceptedIdentity(panelText(4))) {
+        if (portOpen && link.Identified()) {
             InterTime->setEnabled(true);
             mnuInter->setCheckMark(true);
             mnuOff->setCheckMark(false);

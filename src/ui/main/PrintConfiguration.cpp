@@ -42,7 +42,7 @@ SheetSource gatherSheetSource(FrmStart& f) {
     for (int n = 1; n <= 4; ++n)
         s.portChecked[n - 1] = f.mnuCom(n)->checked();
     s.windowMessage = f.windows.tWinMess->text();
-    s.identity = f.panelText(4);
+    s.identity = f.link.DeviceModel();
 
     const int windowRows = std::min<int>(state().CharWindows.size(), f.windows.windowRows.count());
     for (int n = 0; n < windowRows; ++n) {

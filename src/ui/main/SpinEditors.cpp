@@ -49,7 +49,7 @@ bool FrmStart::mayEditorsSend() const {
 }
 
 bool FrmStart::isHD7380Q() const {
-    return link.StatBar().panel(4).endsWith(QLatin1String("7380Q"));
+    return link.IdentifiedHD7380Q();
 }
 
 // Row i shows record i. Descriptions are not unique, so a row's value goes into that record
