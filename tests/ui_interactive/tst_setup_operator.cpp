@@ -1,8 +1,9 @@
 // The operator meanwhile and afterwards: a sort of the parameter grid, clicked through the
 // window system's own queue while Send Setup runs, costs no parameter and sends none twice; a
 // Save meanwhile costs an HD7380Q none of its own settings; "InMode" keeps the mode the
-// operator last asked for, whatever took the program offline; a device under local control at
-// Send Setup's identification ends the run but not interactive mode.
+// operator last asked for, whatever took the program offline, also an OffLine chosen while
+// entering interactive mode runs; a device under local control at Send Setup's identification
+// ends the run but not interactive mode.
 #include "InteractiveFixture.h"
 #include "device/SetupCommands.h"
 #include "platform/FileDialogService.h"
@@ -189,9 +190,9 @@ private slots:
         QCOMPARE(panel3, QStringLiteral("7380 Configuration Complete. "));
     }
 
-    // "InMode" records the mode the operator last asked for: entering interactive mode writes
-    // "On" whatever comes of it; going offline by itself writes nothing; Mode > OffLine and
-    // the poll when it gives up write "Off".
+    // "InMode" records the mode the operator last asked for: asking for interactive mode
+    // writes "On" whatever comes of it; going offline by itself writes nothing; Mode > OffLine
+    // (also while entering interactive mode runs) and the poll when it gives up write "Off".
     void inModeKeepsTheModeAskedFor_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("boxes");
@@ -201,6 +202,10 @@ private slots:
         QTest::newRow("interactive, then the port vanishes") << "port vanishes" << 1 << "On";
         QTest::newRow("interactive, then Mode > OffLine") << "Mode > OffLine" << 0 << "Off";
         QTest::newRow("interactive, then the poll gives up") << "poll gives up" << 1 << "Off";
+        QTest::newRow("Mode > OffLine while entering identifies the device")
+            << "OffLine while identifying" << 0 << "Off";
+        QTest::newRow("Mode > OffLine while entering sends the setup")
+            << "OffLine while sending" << 0 << "Off";
     }
     void inModeKeepsTheModeAskedFor() {
         QFETCH(QString, what);
@@ -216,6 +221,22 @@ private slots:
             SaveSetting(PortsSection, QStringLiteral("Com1"), MissingPort);
             rig.boxes.clear();
             w().mnuInter_Click();
+        } else if (what.startsWith("OffLine while")) {
+            rig.load(QStringLiteral("Off"), false);
+            rig.sim.clearRecord();
+            rig.boxes.clear();
+            // Chosen inside the wait for the first identification's reply, or deep in the setup.
+            const bool identifying = what.endsWith("identifying");
+            if (identifying)
+                rig.sim.setAnswer(IdentificationCode, Answer::Reply, 150, SystemAddress);
+            else
+                rig.sim.setDefaultAnswer(Answer::Ack, 30);
+            const int framesIn = identifying ? 1 : 10;
+            WhenReady offLine([this, framesIn] { return rig.sim.frameCount() >= framesIn; },
+                              [this] { w().mnuOff_Click(); });
+            w().mnuInter_Click(); // entering runs at once: the link is free
+            QVERIFY(offLine.done);
+            if (identifying) QCOMPARE(rig.sim.frames(), QList<QByteArray>{IdFrame});
         } else {
             rig.loadInteractive();
             QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));

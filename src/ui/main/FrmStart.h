@@ -474,6 +474,9 @@ private:
     bool closing_ = false;
     bool interactiveSuspended_ = false;     // a file command runs with interactive mode off
     bool deviceLostWhileSuspended_ = false; // ... and lost the device
+    // Mode > OffLine was chosen since interactive mode was last asked for: entering, whether
+    // still waiting to run or running, ends offline.
+    bool offlineAsked_ = false;
     DisplayRefresh* display_ = nullptr;
 };
 

@@ -20,6 +20,12 @@ void storeInMode(const QString& value) {
 
 void FrmStart::setChecks(const QString& mode) {
     if (mode == QLatin1String("inter")) {
+        // The mode the operator asks for is stored now, whatever comes of it: a port that
+        // would not open, a refused identity or a device lost on the way leave the program
+        // offline, and the next start still asks to go interactive. An OffLine chosen while
+        // entering waits or runs comes later and wins.
+        storeInMode(QStringLiteral("On"));
+        offlineAsked_ = false;
         // Entering talks to the device: after the exchange in progress, if any.
         link.WhenIdle([this] { enterInteractive(); });
     } else if (mode == QLatin1String("off")) {
@@ -35,6 +41,7 @@ void FrmStart::setChecks(const QString& mode) {
 }
 
 void FrmStart::enterInteractive() {
+    if (offlineAsked_) return; // OffLine was chosen before entering could run
     if (!mnuInter->checked()) {
         mnuHD7380->setEnabled(false);
         mnuHD7380Q->setEnabled(false);
@@ -48,7 +55,8 @@ void FrmStart::enterInteractive() {
             bGetID->press();
             link.ReceivePacket();
         }
-        if (portOpen && link.Identified()) {
+        // OffLine chosen during the identification is not lost: the program stays offline.
+        if (portOpen && link.Identified() && !offlineAsked_) {
             InterTime->setEnabled(true);
             mnuInter->setCheckMark(true);
             mnuOff->setCheckMark(false);
@@ -56,7 +64,8 @@ void FrmStart::enterInteractive() {
             // Send Setup may have found the device silent and gone offline.
             if (mnuInter->checked()) linkState().setImage1Visible(0, true);
         } else {
-            // The identification exchange has already said why, in its own words.
+            // The identification exchange has already said why, in its own words (or the
+            // operator chose OffLine meanwhile).
             InterTime->setEnabled(false);
             mnuInter->setCheckMark(false);
             mnuOff->setCheckMark(true);
@@ -65,10 +74,6 @@ void FrmStart::enterInteractive() {
             mnuHD7380Q->setEnabled(true);
         }
     }
-    // The mode the operator asked for, whatever came of it: a port that would not open, a
-    // refused identity or a device lost on the way leave the program offline, and the next
-    // start still asks to go interactive.
-    storeInMode(QStringLiteral("On"));
 }
 
 void FrmStart::mnuInter_Click() {
@@ -76,6 +81,9 @@ void FrmStart::mnuInter_Click() {
 }
 
 void FrmStart::mnuOff_Click() {
+    // Also while entering interactive mode runs (its identification or its Send Setup): it
+    // ends offline.
+    offlineAsked_ = true;
     setChecks(QStringLiteral("off"));
     storeInMode(QStringLiteral("Off"));
 }
