@@ -211,9 +211,12 @@ bool SetupRun::noteSilence(bool silent, const QString& name, const QString& fail
     return true;
 }
 
+// A run that lost the device has said so once: the message a step kept back before the loss
+// is dropped, not shown after it.
 void SetupRun::showHeldFailure() {
     silentStepHeld_ = false;
-    if (!heldFailure_.isEmpty()) MsgBox(std::exchange(heldFailure_, QString()));
+    const QString held = std::exchange(heldFailure_, QString());
+    if (!held.isEmpty() && !link_.ChangeLost()) MsgBox(held);
 }
 
 void SetupRun::sendOnly(const CommandList& command) {

@@ -10,6 +10,7 @@
 #include "ui/main/FileProcedures.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 using namespace qm;
 using namespace qm::test;
@@ -158,6 +159,37 @@ private slots:
         rig.sim.setDefaultAnswer(Answer::Ack, 2 * uiTimings().link.dPauseAfterId);
         w().bSConfig->press();
         QVERIFY2(rig.boxes.size() == 1, qPrintable(rig.boxes.join(" | ")));
+        verifyOfflineAndQuiet();
+    }
+
+    // The number of VITC lines gets no answer, and the device vanishes at the next step: the
+    // loss is the run's one box. The step's own message, kept back until the next step was
+    // answered, does not follow it.
+    void silentStepThenVanishedPort_data() {
+        QTest::addColumn<bool>("interactive");
+        QTest::newRow("offline") << false;
+        QTest::newRow("interactive") << true;
+    }
+    void silentStepThenVanishedPort() {
+        QFETCH(bool, interactive);
+        const auto restart = qScopeGuard([this] { // for the tests after this one
+            rig.sim.stop();
+            if (!rig.sim.start()) qWarning("the simulator did not start again");
+        });
+        if (interactive)
+            rig.loadInteractive();
+        else
+            rig.load(QStringLiteral("Off"), false);
+        rig.boxes.clear();
+        rig.sim.setAnswer(SetVitcModeCode, Answer::Silent);
+        rig.sim.setTrigger(SetInputAssignmentCode, sim::Sim7380::Trigger::HangUp);
+        w().bSConfig->press();
+        rig.settle(300);
+        QVERIFY2(rig.boxes.size() == 1 && rig.boxes.first().endsWith(QStringLiteral(
+                                              "is no longer available. The program is offline.")),
+                 qPrintable(rig.boxes.join(" | ")));
+        QVERIFY(!w().link.PortOpen());
+        QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
         verifyOfflineAndQuiet();
     }
 
