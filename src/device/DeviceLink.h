@@ -295,10 +295,12 @@ private:
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showPortClosed(const QString& panel2);
-    // A box the link shows of its own accord (not a change's own report): at once when
-    // `atOnce`, otherwise put off to the top of the event loop, so it never opens over another
-    // box, a dialog or a menu; once for a text, however often it is asked for meanwhile.
-    void showOwnBox(const QString& text, bool atOnce);
+    // A box the link shows of its own accord (not a change's own report: a port gone or
+    // stalled, the receiver's boxes, the broadcast notice's box): at once when no box, dialog
+    // or menu is open, otherwise put off to the top of the event loop (LinkGate.h, rule 7);
+    // once for a text, however often it is asked for meanwhile. `afterwards` runs once the box
+    // has been shown and closed.
+    void showOwnBox(const QString& text, const std::function<void()>& afterwards = {});
     // A box the receiver shows for what the device sent (an unknown command, a wrong packet id
     // or address, an invalid identity): never over another box, a dialog or a menu.
     void receiverBox(const QString& text);

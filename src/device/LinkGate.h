@@ -39,15 +39,17 @@
 // 6. The first time a change finds the device lost (silent, too late, its port gone, stalled
 //    or closed) the change says so once and ends: its later commands send nothing and show
 //    nothing, and the program goes offline once (DeviceLink::LoseDevice).
-// 7. The receiver sends nothing and shows no box itself: what a reply asks for (Select Mode
-//    and the broadcast notice's box, Select Mode against a flood) is put off, once however
-//    often the device repeats it, and is dropped when the port closed or the device was lost
-//    before it runs; it never opens a port. A box the link shows of its own accord (a port
-//    that vanished or stalled, seen by its own event) opens at once only where a change could
-//    start; elsewhere it is put off, so it never opens over another box, dialog or menu. Going
-//    offline does not wait for it. The box of a frame the device should not send (an unknown
-//    command, a wrong packet id or address, an invalid identity) opens at once unless a box, a
-//    dialog or a menu is open; then it is put off, once for a text however often it comes.
+// 7. The receiver sends nothing: what a reply asks for (Select Mode and the broadcast notice's
+//    box, Select Mode against a flood) is put off, once however often the device repeats it,
+//    and is dropped when the port closed or the device was lost before it runs; it never opens
+//    a port. Every box the link shows of its own accord (a port that vanished, the
+//    clear-to-send timeout, the box of a frame the device should not send: an unknown command,
+//    a wrong packet id or address, an invalid identity; the broadcast notice's box) follows one
+//    rule, decided in one place (DeviceLink::showOwnBox): it opens at once when no box, dialog
+//    or menu is open, whoever opened it, inside a change's wait and in a change's own code
+//    alike; otherwise it is put off to the top of the event loop, once for a text however often
+//    it is asked for. Going offline never waits for it. A change's own report (a refused
+//    command, a silent device) is a step of that change and opens where the change stands.
 
 namespace qm {
 
