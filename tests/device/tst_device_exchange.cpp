@@ -364,6 +364,45 @@ private slots:
         QVERIFY(clock.elapsed() >= 80);
     }
 
+    // An answer is judged by what the link counted, not by panel 1, which only shows it: a
+    // text written there during the wait by someone else (the window's own messages) neither
+    // acknowledges a refused command nor undoes an acknowledgement.
+    void acknowledgementRestsOnTheAnswersCounted_data() {
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("panel1Meanwhile"); // written by someone else in the wait
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("refused, panel 1 reads Ack In meanwhile")
+            << false << hex("05") << LinkText::AckIn << false;
+        QTest::newRow("timed, acknowledged, panel 1 rewritten after it")
+            << true << hex("04") << QString("File x Saved ") << true;
+    }
+    void acknowledgementRestsOnTheAnswersCounted() {
+        QFETCH(bool, timed);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, panel1Meanwhile);
+        QFETCH(bool, acknowledged);
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(120);
+        const bool refused = answer == hex("05");
+        rig.line->onOutput = [&](const QByteArray&) {
+            // A refusal comes after the text; an acknowledgement before it.
+            rig.line->arriveLater(answer, refused ? 40 : 5);
+            QTimer::singleShot(refused ? 10 : 40, rig.line,
+                               [&] { rig.link.StatBar().setPanel(1, panel1Meanwhile); });
+        };
+        const CommandList command = SetCharInserterCommand(true);
+        QCOMPARE(inChange(rig.link,
+                          [&] {
+                              return timed ? rig.link.TimedAcknowledgementWait(command,
+                                                                               rig.link.dPause)
+                                           : rig.link.AcknowledgementWait(command, rig.link.dPause);
+                          }),
+                 acknowledged);
+        QCOMPARE(rig.link.LastAcknowledged(), acknowledged);
+    }
+
     // A wait costs no CPU.
     void anUnansweredWaitCostsNoCpu() {
         LinkRig rig;
