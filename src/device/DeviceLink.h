@@ -189,7 +189,7 @@ public:
     // its own failure step (ReportFailure).
     bool AcknowledgementWait(const CommandList& command, LinkTimer& T);
     // SendParameter's timed variant: the command written, then messages run until T ticks,
-    // without the receiver; true when panel 1 reads "Ack In" and nothing was refused.
+    // without the receiver; true when an acknowledgement came and nothing was refused.
     bool TimedAcknowledgementWait(const CommandList& command, LinkTimer& T);
     // Status wait: `timeRes` 100 ms, the request written, wait for a byte or the tick (which
     // repeats the request once), receive once more. `DeviceVideoStandard` is emptied after the
