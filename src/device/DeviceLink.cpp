@@ -10,6 +10,7 @@
 #include "platform/PromptService.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <utility>
 
 namespace qm {
@@ -185,20 +186,28 @@ void DeviceLink::showPortClosed(const QString& panel2) {
 }
 
 // The port stalled or vanished: the device is lost for the change that met it, the program
-// goes offline once, and the operator gets one box. The port's own event can come inside any
-// wait, box, dialog or menu: the program goes offline at once, and the box waits for the top
-// of the event loop.
+// goes offline once, and the operator gets one box. Whoever notices it (the port's own event,
+// or a change's own code finding the port closed), the program goes offline at once; the box
+// follows the rule of every box of the link's own.
 void DeviceLink::portGone(const QString& message) {
     const bool first = LoseDevice();
     ClosePort(9);
-    if (first) showOwnBox(message, gate_.MayStartNow());
+    if (first) showOwnBox(message);
 }
 
-void DeviceLink::showOwnBox(const QString& text, bool atOnce) {
-    if (atOnce)
+// Decided here alone, wherever the box comes from: a menu open during a change's wait is as
+// much in the way as one open outside every change, and a box opened over it would close it.
+void DeviceLink::showOwnBox(const QString& text, const std::function<void()>& afterwards) {
+    const auto show = [text, afterwards] {
+        const auto done = qScopeGuard([&afterwards] {
+            if (afterwards) afterwards();
+        });
         MsgBox(text);
+    };
+    if (gate_.overlayOpen())
+        gate_.Later(show, QStringLiteral("box: ") + text);
     else
-        gate_.Later([text] { MsgBox(text); }, QStringLiteral("box: ") + text);
+        show();
 }
 
 // Not a time-out: the port itself is gone. The operator learns which one, and that the program

@@ -207,7 +207,7 @@ public:
     // its own failure step (ReportFailure).
     bool AcknowledgementWait(const CommandList& command, LinkTimer& T);
     // SendParameter's timed variant: the command written, then messages run until T ticks,
-    // without the receiver; true when panel 1 reads "Ack In" and nothing was refused.
+    // without the receiver; true when an acknowledgement came and nothing was refused.
     bool TimedAcknowledgementWait(const CommandList& command, LinkTimer& T);
     // Status wait: `timeRes` 100 ms, the request written, wait for a byte or the tick (which
     // repeats the request once), receive once more. `DeviceVideoStandard` is emptied after the
@@ -286,7 +286,17 @@ public:
     quint64 framesSent() const { return framesSent_; }
 
 private:
-    // Held by every exchange pattern from its send until its answer is judged.
+    // Held by every exchange pattern from its start until its answer is judged. It checks the
+    // start with the gate (LinkGate.h, rule 5) and owns the pattern's count of the device's
+    // answers, so that a pattern written with it counts right by construction:
+    //   Exchange exchange(*this);
+    //   if (!exchange.begin()) return;      // owed answers let come, waiting input taken
+    //   ... write, wait ...
+    //   exchange.end();                     // what the wait took
+    //   exchange.letLateAnswerCome(interval); // the quiet period, when no answer came
+    // An exchange that sends nothing (refused by the gate, or of a change that has lost the
+    // device) counts nothing: it never touches the count of the exchange in whose wait it was
+    // begun.
     class Exchange {
     public:
         explicit Exchange(DeviceLink& link);
@@ -298,10 +308,34 @@ private:
         // False when refused (logged), or when the change has lost the device already (said
         // once): the pattern sends nothing.
         bool sends() const;
+        // Starts the count, before the send: the answer still owed to the link's last command
+        // is let come (bounded), what waits in the input is taken, and what the device answers
+        // from here on is this exchange's. False, and nothing counted, when it sends nothing.
+        bool begin();
+        // The wait is over: LastAnswerMissing() tells whether it took nothing at all, and the
+        // exchange knows whether it took an answer of its command. Once. A count left without
+        // it (a send that failed: the port is closed) judges nothing.
+        void end();
+        // Since begin(): an acknowledgement came, and no refusal (Nack, Local Mode).
+        bool acknowledged() const;
+        // Ends the count if still open; then, when the wait took no answer of its command, lets
+        // a late answer come for a while bounded by `interval` (at least LateAnswerWait, at
+        // most four times it), ended by the answer. What comes then counts as none for this
+        // command and marks the change as meeting a device that answers too late; an answer
+        // still owed after it makes the next exchange's first input a late answer.
+        void letLateAnswerCome(int interval);
 
     private:
         DeviceLink& link_;
         const bool allowed_;
+        bool counting_ = false; // between begin() and end()
+        bool ended_ = false;
+        // The link's counts when the count began.
+        quint64 messagesAtBegin_ = 0;
+        quint64 answersAtBegin_ = 0;
+        quint64 answerBytesAtBegin_ = 0;
+        quint64 refusalsAtBegin_ = 0;
+        bool answered_ = false; // the wait took an answer of its command
     };
 
     // The frame writer without the gate's check: the patterns' own sends and the status
@@ -311,10 +345,12 @@ private:
     void recover();
     void feedMonitor(const QByteArray& message, qint64 stillWaiting);
     void showPortClosed(const QString& panel2);
-    // A box the link shows of its own accord (not a change's own report): at once when
-    // `atOnce`, otherwise put off to the top of the event loop, so it never opens over another
-    // box, a dialog or a menu; once for a text, however often it is asked for meanwhile.
-    void showOwnBox(const QString& text, bool atOnce);
+    // A box the link shows of its own accord (not a change's own report: a port gone or
+    // stalled, the receiver's boxes, the broadcast notice's box): at once when no box, dialog
+    // or menu is open, otherwise put off to the top of the event loop (LinkGate.h, rule 7);
+    // once for a text, however often it is asked for meanwhile. `afterwards` runs once the box
+    // has been shown and closed.
+    void showOwnBox(const QString& text, const std::function<void()>& afterwards = {});
     // A box the receiver shows for what the device sent (an unknown command, a wrong packet id
     // or address, an invalid identity): never over another box, a dialog or a menu.
     void receiverBox(const QString& text);
@@ -331,8 +367,6 @@ private:
     // Takes what waits in the input before an exchange sends; what it takes after an
     // exchange that got no answer is that exchange's late answer.
     void TakeWaitingInput();
-    quint64 beginAnswerCount();
-    void endAnswerCount(quint64 before);
     // The receiver took a message: an answer byte, or a frame (`reply`: not a broadcast
     // notice). Counts it against what the device owes the link.
     void noteAnswer(bool answerByte, bool reply);
@@ -344,9 +378,6 @@ private:
     bool acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck);
     // WaitOn a timer of its own that ends the wait after `ms`.
     void waitAtMost(int ms, const std::function<bool()>& until);
-    // After a wait on `interval` that took no answer of its command: lets a late answer
-    // come, bounded, and ended by it.
-    void letLateAnswerCome(int interval);
     void noteLateAnswer();
     // One pass of "let the window system process pending messages": timers, painting, the
     // serial data, the operator's input. Blocks until something happens unless the receiver
@@ -383,11 +414,9 @@ private:
     int owed_ = 0;
     bool owedRequest_ = false;
     QDeadlineTimer owedUntil_;
-    quint64 answersTaken_ = 0;  // answers counted against what was owed
-    quint64 repliesTaken_ = 0;  // frames other than broadcast notices
-    quint64 answersBefore_ = 0; // answersTaken_ when the pattern in progress sent
-    bool answered_ = true;      // the last wait took an answer of its command
-    bool answerDue_ = false;    // the last wait's answer did not come, not even in its quiet period
+    quint64 answersTaken_ = 0; // answers counted against what was owed
+    quint64 repliesTaken_ = 0; // frames other than broadcast notices
+    bool answerDue_ = false;   // the last wait's answer did not come, not even in its quiet period
     quint64 framesSent_ = 0;
     int exchanges_ = 0;          // Exchange holds in force
     bool answerMissing_ = false; // the last exchange's wait took nothing at all

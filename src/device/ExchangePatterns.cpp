@@ -41,14 +41,16 @@ constexpr QEventLoop::ProcessEventsFlags WaitEvents = QEventLoop::AllEvents;
 } // namespace
 
 // Every start is checked, one begun inside another's wait too: a refused exchange sends
-// nothing and takes no answer, so the exchange that waits keeps its own.
+// nothing and takes no answer, so the exchange that waits keeps its own. Begun outside every
+// other exchange, it tells its caller "not acknowledged, not the device's silence"; inside one
+// it leaves that one's results alone.
 DeviceLink::Exchange::Exchange(DeviceLink& link)
     : link_(link), allowed_(link.gate_.checkExchangeStart()) {
-    ++link_.exchanges_;
-    if (!allowed_) {
+    if (!allowed_ && link_.exchanges_ == 0) {
         link_.lastAcknowledged_ = false;
-        link_.answerMissing_ = false; // not the device's silence
+        link_.answerMissing_ = false;
     }
+    ++link_.exchanges_;
 }
 
 bool DeviceLink::Exchange::sends() const {
@@ -57,6 +59,55 @@ bool DeviceLink::Exchange::sends() const {
 
 DeviceLink::Exchange::~Exchange() {
     --link_.exchanges_;
+}
+
+// The order matters: the answer owed to the last command first, then the input waiting, and
+// only then the marks this exchange's answers are counted from.
+bool DeviceLink::Exchange::begin() {
+    if (counting_ || ended_ || !sends()) return false;
+    DeviceLink& l = link_;
+    l.letOwedAnswersCome();
+    l.TakeWaitingInput();
+    l.answerDue_ = false;
+    l.answerMissing_ = false;
+    messagesAtBegin_ = l.messagesTaken_;
+    answersAtBegin_ = l.answersTaken_;
+    answerBytesAtBegin_ = l.answerBytesTaken_;
+    refusalsAtBegin_ = l.refusalsTaken_;
+    counting_ = true;
+    return true;
+}
+
+void DeviceLink::Exchange::end() {
+    if (!counting_) return;
+    counting_ = false;
+    ended_ = true;
+    DeviceLink& l = link_;
+    l.answerMissing_ = l.line_->isOpen() && l.messagesTaken_ == messagesAtBegin_;
+    answered_ = l.answersTaken_ != answersAtBegin_;
+}
+
+// Every answer byte since the count began that is not a refusal is an acknowledgement.
+bool DeviceLink::Exchange::acknowledged() const {
+    return (counting_ || ended_) && link_.refusalsTaken_ == refusalsAtBegin_ &&
+           link_.answerBytesTaken_ != answerBytesAtBegin_;
+}
+
+// A repeated request whose first answer came leaves the repeat's answer owed: the next
+// pattern lets it come before it sends (letOwedAnswersCome).
+void DeviceLink::Exchange::letLateAnswerCome(int interval) {
+    end();
+    DeviceLink& l = link_;
+    if (!ended_ || answered_ || !l.line_->isOpen()) return;
+    const int quiet =
+        std::clamp(interval, l.timings_.LateAnswerWait, 4 * std::max(1, l.timings_.LateAnswerWait));
+    const quint64 before = l.answersTaken_;
+    if (l.owed_ > 0) l.waitAtMost(quiet, [&l] { return l.owed_ == 0; });
+    while (l.ReceiverHasWork())
+        l.ReceivePacket();
+    if (l.answersTaken_ != before) l.noteLateAnswer();
+    l.answerDue_ = l.owed_ > 0;
+    l.owed_ = 0; // given up: what comes later is indistinguishable from the next answer
 }
 
 void DeviceLink::runEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -146,35 +197,6 @@ void DeviceLink::letOwedAnswersCome() {
     owed_ = 0; // what comes after the bound is indistinguishable from the next answer
 }
 
-quint64 DeviceLink::beginAnswerCount() {
-    letOwedAnswersCome();
-    TakeWaitingInput();
-    answerDue_ = false;
-    answerMissing_ = false;
-    answersBefore_ = answersTaken_;
-    return messagesTaken_;
-}
-
-void DeviceLink::endAnswerCount(quint64 before) {
-    answerMissing_ = line_->isOpen() && messagesTaken_ == before;
-    answered_ = answersTaken_ != answersBefore_;
-}
-
-// A repeated request whose first answer came leaves the repeat's answer owed: the next
-// pattern lets it come before it sends (letOwedAnswersCome).
-void DeviceLink::letLateAnswerCome(int interval) {
-    if (answered_ || !line_->isOpen()) return;
-    const int quiet =
-        std::clamp(interval, timings_.LateAnswerWait, 4 * std::max(1, timings_.LateAnswerWait));
-    const quint64 before = answersTaken_;
-    if (owed_ > 0) waitAtMost(quiet, [this] { return owed_ == 0; });
-    while (ReceiverHasWork())
-        ReceivePacket();
-    if (answersTaken_ != before) noteLateAnswer();
-    answerDue_ = owed_ > 0;
-    owed_ = 0; // given up: what comes later is indistinguishable from the next answer
-}
-
 bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
     return acknowledgement(command, T, true);
 }
@@ -183,34 +205,29 @@ bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer&
     return acknowledgement(command, T, false);
 }
 
+// Acknowledged by the answers counted, not by panel 1's text, which only shows them.
 bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
-    const Exchange exchange(*this);
-    lastAcknowledged_ = false;
-    if (!exchange.sends()) return false;
-    const quint64 before = beginAnswerCount();
-    const quint64 refusals = refusalsTaken_;
-    const auto acknowledged = [&] {
-        return refusalsTaken_ == refusals && status_.panel(1) == LinkText::AckIn;
-    };
+    Exchange exchange(*this);
+    if (exchange.allowed()) lastAcknowledged_ = false;
+    if (!exchange.begin()) return false;
     status_.setPanel(1, LinkText::Sent);
     if (!writeFrame(command)) return false;
     if (endsAtAck)
-        WaitOn(T, acknowledged);
+        WaitOn(T, [&exchange] { return exchange.acknowledged(); });
     else
         WaitOn(T, {}, false); // the whole interval; the serial event takes the answer
     T.setEnabled(false);
-    endAnswerCount(before);
-    lastAcknowledged_ = acknowledged();
-    letLateAnswerCome(T.Interval());
+    exchange.end();
+    lastAcknowledged_ = exchange.acknowledged();
+    exchange.letLateAnswerCome(T.Interval());
     return lastAcknowledged_;
 }
 
 void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
-    const Exchange exchange(*this);
-    if (!exchange.sends()) return;
+    Exchange exchange(*this);
+    if (!exchange.begin()) return;
     SharedState& s = state();
     timeRes.setInterval(timings_.timeRes);
-    const quint64 before = beginAnswerCount();
     // Emptied only now: a late reply taken above cannot fill it for this request.
     s.DeviceVideoStandard.clear();
     statusRepeat_ = command;
@@ -236,55 +253,52 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
         timeRes.setEnabled(false);
         if (!standardKnown() && line_->isOpen()) waitAtMost(timings_.timeRes, standardKnown);
     }
-    endAnswerCount(before);
+    exchange.end();
     const QString standard = s.DeviceVideoStandard;
-    letLateAnswerCome(timings_.timeRes);
+    exchange.letLateAnswerCome(timings_.timeRes);
     s.DeviceVideoStandard = standard; // a late reply counts as none for this request
 }
 
 int DeviceLink::SingleRead(const CommandList& command, const std::function<void()>& afterSend) {
-    const Exchange exchange(*this);
-    if (!exchange.sends()) return 0;
-    const quint64 before = beginAnswerCount();
+    Exchange exchange(*this);
+    if (!exchange.begin()) return 0;
     state().VideoStatus = 0;
     if (!writeFrame(command)) return 0;
     if (afterSend) afterSend();
     ReceivePacket();
-    endAnswerCount(before);
+    exchange.end();
     return state().VideoStatus;
 }
 
 int DeviceLink::StatusRead(const CommandList& command, int limitMs,
                            const std::function<void()>& afterSend) {
-    const Exchange exchange(*this);
-    if (!exchange.sends()) return 0;
+    Exchange exchange(*this);
+    if (!exchange.begin()) return 0;
     SharedState& s = state();
-    const quint64 before = beginAnswerCount();
     s.VideoStatus = 0;
     if (!writeFrame(command)) return 0;
     if (afterSend) afterSend();
     waitAtMost(limitMs, [&s] { return s.VideoStatus != 0; });
-    endAnswerCount(before);
+    exchange.end();
     const int status = s.VideoStatus;
-    letLateAnswerCome(limitMs);
+    exchange.letLateAnswerCome(limitMs);
     s.VideoStatus = status;
     return status;
 }
 
 void DeviceLink::IdentificationWait() {
-    const Exchange exchange(*this); // its failure message included
-    if (!exchange.sends()) return;
-    const quint64 before = beginAnswerCount();
+    Exchange exchange(*this); // its failure message included
+    if (!exchange.begin()) return;
     deviceIdentity_ = 0; // only this request's reply identifies the device
     status_.setPanel(4, QStringLiteral("Getting ID"));
     if (!writeFrame(IdentificationRequest())) return;
     WaitOn(dPause, [this] { return Identified(); });
     dPause.setEnabled(false);
-    endAnswerCount(before);
+    exchange.end();
     const int interval = dPause.Interval();
     dPause.setInterval(timings_.dPauseAfterId);
     if (Identified() || !line_->isOpen()) return;
-    letLateAnswerCome(interval);
+    exchange.letLateAnswerCome(interval);
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
     // A reply that came after the wait does not identify the device: it is reported as late.
@@ -303,12 +317,11 @@ void DeviceLink::IdentificationWait() {
 }
 
 void DeviceLink::GetFirmwareVersion() {
-    const Exchange exchange(*this);
-    if (!exchange.sends()) return;
-    SharedState& s = state();
+    Exchange exchange(*this);
     // Only this device's answer to this query counts: what waits in the input is taken first,
     // and only then is the version of an earlier query or device cleared.
-    const quint64 before = beginAnswerCount();
+    if (!exchange.begin()) return;
+    SharedState& s = state();
     s.FirmwareVersion.clear();
     for (int attempt = 0; attempt < std::max(1, timings_.FirmwareAttempts); ++attempt) {
         FirmwareTimer.setEnabled(false);
@@ -325,8 +338,8 @@ void DeviceLink::GetFirmwareVersion() {
     // answer of the next exchange.
     while (ReceiverHasWork())
         ReceivePacket();
-    endAnswerCount(before);
-    letLateAnswerCome(timings_.FirmwareTimer);
+    exchange.end();
+    exchange.letLateAnswerCome(timings_.FirmwareTimer);
 }
 
 void DeviceLink::ReportFailure(const QString& failure) {

@@ -9,9 +9,57 @@
 // The gate of the device link: who may talk to the device, and when. Everything the link
 // does with the device happens inside a change; this file is the whole of the rules.
 //
-// 1. A change is one piece of work that talks to the device: an operator's edit with the
-//    commands it sends, a menu command, a link button, Send Setup, New or Open with the
-//    configuration they send, the poll's tick, the About box's query. It starts through
+// The link decides on values of its own, never on a widget's text: whether a command was
+// acknowledged (the answers it counted), which device it talks to (the identity the
+// identification reply set), whether the port is open, whether the running change has lost
+// the device. The status panels, menus and lists only show them: what an operator command
+// writes there changes nothing the link sends.
+//
+// Operator commands that are not changes run whenever the operator gives them, inside a
+// change's wait included (the wait keeps the window usable; a dialog or a box such a command
+// opens runs inside the wait, and the change's own code goes on only once the command has
+// ended). Each touches only what is listed here, and the link decides on none of it; a command
+// that needs more is made a change (rule 1).
+// - File > Save, Save As: typing still pending applied (its sends put off); the file written
+//   from the lists and the editors; interactive mode suspended around the save and resumed
+//   (the poll's timer, the Mode menu's check marks, panel 3's text and picture, the activity
+//   images); panel 4 ("File <name> Saved "); the saved flag, the current file's name, the
+//   window title. A device lost meanwhile leaves the program offline when the command ends.
+// - File > Print: the same suspension; the window copied to the printer; a box when nothing
+//   was printed.
+// - Mode > OffLine: the Mode menu's check marks, the Hardware Type menu enabled, the poll's
+//   timer, the slate preview cleared (its send put off, and dropped offline), the offline look
+//   of panels 2 and 3 and of the indicator; "InMode" stored "Off". The port stays open and the
+//   running change goes on to its end; what the editors put off sends nothing once offline;
+//   entering interactive mode, when OffLine comes during it, ends offline.
+// - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
+//   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
+// - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels
+//   offline, only while no wait of the link runs and Send Setup is not running.
+// - Options > Add New Parameter, Remove Parameter: their dialogs; entries added to or removed
+//   from the parameter list, the grid laid out again, the saved flag. Send Setup sends the
+//   entries as they stood at its start (one removed since is skipped, one added is left for
+//   the next run); a parameter's send finds its entry by class and number when it runs.
+// - Options > Hardware Type: nothing while interactive; offline its check marks, the hardware
+//   type kept in the settings, the HD7380Q frames shown or hidden. What goes out for an
+//   HD7380Q goes by the identified device, not by this menu.
+// - The parameter grid's Class and Description sorts: the list's order and the rows; a value
+//   written to a row's spin control puts its send off, found by class and number when it runs.
+// - Value (Hex/Dec): the display base, the value texts, the list's values taken from the rows
+//   as shown; no send.
+// - The page tabs, the scroll bars, the tool band: layout only.
+// - The video standard list: the standard chosen, the process modes and limits that follow it
+//   (their value changes put their sends off), the saved flag; it sends nothing itself.
+// - An editor's value (a check box, list, spin control or text box): stored in the lists; in
+//   interactive mode its send is a change, put off.
+// - File > Exit, closing the window: put off like a change while the link is busy, so it runs
+//   only where a change could start.
+// Help > Contents is disabled. Everything else the operator starts is a change (rule 1).
+//
+// 1. A change is one piece of work that talks to the device: an editor's send, New and Open
+//    (with the save they offer and the configuration they send), Mode > Interactive, Options >
+//    Com1 to Com4, Standard Select Mode and Char Inserter, Help > About (the firmware query),
+//    a link button, Send Setup, the poll's tick, the hover highlight. It starts through
 //    WhenIdle (RunIfFree for the poll, which skips a tick rather than queue it).
 // 2. A change starts at once only at the top of the event loop: no change running, no link
 //    wait, message box, dialog or menu open, nothing put off waiting before it, and not inside
@@ -39,15 +87,17 @@
 // 6. The first time a change finds the device lost (silent, too late, its port gone, stalled
 //    or closed) the change says so once and ends: its later commands send nothing and show
 //    nothing, and the program goes offline once (DeviceLink::LoseDevice).
-// 7. The receiver sends nothing and shows no box itself: what a reply asks for (Select Mode
-//    and the broadcast notice's box, Select Mode against a flood) is put off, once however
-//    often the device repeats it, and is dropped when the port closed or the device was lost
-//    before it runs; it never opens a port. A box the link shows of its own accord (a port
-//    that vanished or stalled, seen by its own event) opens at once only where a change could
-//    start; elsewhere it is put off, so it never opens over another box, dialog or menu. Going
-//    offline does not wait for it. The box of a frame the device should not send (an unknown
-//    command, a wrong packet id or address, an invalid identity) opens at once unless a box, a
-//    dialog or a menu is open; then it is put off, once for a text however often it comes.
+// 7. The receiver sends nothing: what a reply asks for (Select Mode and the broadcast notice's
+//    box, Select Mode against a flood) is put off, once however often the device repeats it,
+//    and is dropped when the port closed or the device was lost before it runs; it never opens
+//    a port. Every box the link shows of its own accord (a port that vanished, the
+//    clear-to-send timeout, the box of a frame the device should not send: an unknown command,
+//    a wrong packet id or address, an invalid identity; the broadcast notice's box) follows one
+//    rule, decided in one place (DeviceLink::showOwnBox): it opens at once when no box, dialog
+//    or menu is open, whoever opened it, inside a change's wait and in a change's own code
+//    alike; otherwise it is put off to the top of the event loop, once for a text however often
+//    it is asked for. Going offline never waits for it. A change's own report (a refused
+//    command, a silent device) is a step of that change and opens where the change stands.
 
 namespace qm {
 

@@ -288,11 +288,10 @@ void DeviceLink::unknownCommand(const QByteArray& frame) {
                 num(at(frame, 4)));
 }
 
-// The receiver runs inside any wait, box, dialog or menu: its box opens at once only when none
-// of them is open, else it waits for the top of the event loop, once for a text however often
-// the device repeats what asked for it.
+// The receiver runs inside any wait, box, dialog or menu: its box is one of the link's own,
+// once for a text however often the device repeats what asked for it.
 void DeviceLink::receiverBox(const QString& text) {
-    showOwnBox(text, !gate_.overlayOpen());
+    showOwnBox(text);
 }
 
 QString DeviceLink::FirmwareText(const QByteArray& data) {
@@ -395,11 +394,16 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
     }
 }
 
+// The switch counts as pending until its box has been shown: a box put off behind an open menu
+// still stands for it, and a notice meanwhile adds no second switch.
 void DeviceLink::switchFromBroadcast(quint64 epoch) {
-    const auto done = qScopeGuard([this] { broadcastSwitchPending_ = false; });
+    auto done = qScopeGuard([this] { broadcastSwitchPending_ = false; });
     if (!stillLinked(epoch)) return;
     bSend_Click(); // Select Mode, then panel 3 "Mode Switched to Select"
-    if (!ChangeLost()) MsgBox(QStringLiteral("Broadcast Mode detected, switched to Select Mode"));
+    if (ChangeLost()) return;
+    done.dismiss();
+    showOwnBox(QStringLiteral("Broadcast Mode detected, switched to Select Mode"),
+               [this] { broadcastSwitchPending_ = false; });
 }
 
 void DeviceLink::HandleAddr0Reply(const QByteArray& frame) {

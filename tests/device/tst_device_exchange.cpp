@@ -364,6 +364,45 @@ private slots:
         QVERIFY(clock.elapsed() >= 80);
     }
 
+    // An answer is judged by what the link counted, not by panel 1, which only shows it: a
+    // text written there during the wait by someone else (the window's own messages) neither
+    // acknowledges a refused command nor undoes an acknowledgement.
+    void acknowledgementRestsOnTheAnswersCounted_data() {
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("panel1Meanwhile"); // written by someone else in the wait
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("refused, panel 1 reads Ack In meanwhile")
+            << false << hex("05") << LinkText::AckIn << false;
+        QTest::newRow("timed, acknowledged, panel 1 rewritten after it")
+            << true << hex("04") << QString("File x Saved ") << true;
+    }
+    void acknowledgementRestsOnTheAnswersCounted() {
+        QFETCH(bool, timed);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, panel1Meanwhile);
+        QFETCH(bool, acknowledged);
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(120);
+        const bool refused = answer == hex("05");
+        rig.line->onOutput = [&](const QByteArray&) {
+            // A refusal comes after the text; an acknowledgement before it.
+            rig.line->arriveLater(answer, refused ? 40 : 5);
+            QTimer::singleShot(refused ? 10 : 40, rig.line,
+                               [&] { rig.link.StatBar().setPanel(1, panel1Meanwhile); });
+        };
+        const CommandList command = SetCharInserterCommand(true);
+        QCOMPARE(inChange(rig.link,
+                          [&] {
+                              return timed ? rig.link.TimedAcknowledgementWait(command,
+                                                                               rig.link.dPause)
+                                           : rig.link.AcknowledgementWait(command, rig.link.dPause);
+                          }),
+                 acknowledged);
+        QCOMPARE(rig.link.LastAcknowledged(), acknowledged);
+    }
+
     // A wait costs no CPU.
     void anUnansweredWaitCostsNoCpu() {
         LinkRig rig;
@@ -887,6 +926,84 @@ private slots:
         QVERIFY(rig.host.mnuOff);
         QTest::qWait(30);
         QCOMPARE(rig.prompts.texts.size(), 1);
+    }
+
+    // The operator opens a menu as a command goes out and closes it 300 ms later; meanwhile
+    // something asks for a box of the link's own: the port vanishes under the change's wait
+    // (its own code finds it closed, its event comes later), the port stalls in the change's
+    // drain, a broadcast notice's switch goes out, or the device sends an unknown command into
+    // the wait. A menu runs no event loop, so the change goes on under it; the box still opens
+    // only once the menu has closed, and once, and a lost device is offline at once.
+    void ownBoxWaitsForAMenuOpenedDuringAChange_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("port closed under the wait")
+            << "vanish" << QString("Com1 (%1) is no longer available. The program is offline.")
+            << true;
+        QTest::newRow("port stalled") << "stall" << QString("CTS Timeout Transfer aborted") << true;
+        QTest::newRow("broadcast notice's switch")
+            << "notice" << QString("Broadcast Mode detected, switched to Select Mode") << false;
+        QTest::newRow("unknown command inside the wait")
+            << "unknown" << QString("Unknown Command  15 0 119") << false;
+    }
+    void ownBoxWaitsForAMenuOpenedDuringAChange() {
+        QFETCH(QString, cause);
+        QFETCH(QString, box);
+        QFETCH(bool, lost);
+        if (box.contains(QLatin1String("%1"))) box = box.arg(ComPortName(1));
+        const QByteArray notice = frameOf("0F00BB");
+        LinkRig rig;
+        rig.open();
+        rig.host.mnuInter = true;
+        rig.host.mnuOff = false;
+        bool menuOpen = false, menuOpened = false;
+        rig.link.setModalCheck([&menuOpen] { return menuOpen; });
+        QTimer menuCloses;
+        menuCloses.setSingleShot(true);
+        QStringList boxesWithMenuOpen;
+        bool offlineWithMenuOpen = false;
+        connect(&menuCloses, &QTimer::timeout, &rig.link, [&] {
+            boxesWithMenuOpen = rig.prompts.texts;
+            offlineWithMenuOpen =
+                rig.host.devicesLost == 1 && !rig.link.PortOpen() && rig.host.mnuOff;
+            menuOpen = false;
+        });
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (std::exchange(menuOpened, true)) return; // at the first command only
+            menuOpen = true;
+            menuCloses.start(300);
+            if (cause == "vanish")
+                QTimer::singleShot(20, rig.line, [&] {
+                    rig.line->open_ = false;
+                    QTimer::singleShot(50, rig.line,
+                                       [&] { emit rig.line->OnComm(comEventPortLost); });
+                });
+            if (cause == "stall") rig.line->stalled = 1;
+            if (cause == "notice") // still on their way when Select Mode went out
+                for (int ms : {10, 40})
+                    rig.line->arriveLater(notice, ms);
+            if (cause == "unknown") {
+                rig.line->arriveLater(hex("02030F0077") + char(0x77), 10);
+                rig.line->arriveLater(hex("04"), 30);
+            }
+        };
+        if (cause == "notice")
+            rig.line->arrive(notice);
+        else
+            inChange(rig.link, [&] {
+                rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened && !menuOpen, 2000);
+        QTRY_VERIFY(!rig.prompts.texts.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(boxesWithMenuOpen, QStringList());
+        QCOMPARE(rig.prompts.texts, QStringList{box});
+        QCOMPARE(offlineWithMenuOpen, lost);
+        QCOMPARE(rig.host.devicesLost, lost ? 1 : 0);
+        if (cause == "notice")
+            QCOMPARE(rig.line->written, QList<QByteArray>{hex("02030F0021CD")}); // one switch
+        QCOMPARE(rig.link.putOffCount(), 0);
     }
 
     void dPauseTickDisablesIt() {

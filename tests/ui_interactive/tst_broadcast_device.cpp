@@ -6,6 +6,7 @@
 // runs with the strict gate.
 #include "InteractiveFixture.h"
 #include "files/print/PrintService.h"
+#include "support/WindowSystemKeys.h"
 #include "ui/main/MessageBoxPrompt.h"
 #include "ui/main/PrintConfiguration.h"
 
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <qpa/qwindowsysteminterface.h>
@@ -237,6 +239,76 @@ private slots:
         QVERIFY(w().mnuOff->checked());
         // Offline by itself: the mode the operator asked for stays stored.
         QCOMPARE(rig.stored(QStringLiteral("InMode")), QStringLiteral("On"));
+    }
+
+    // The operator opens the Options menu (Alt+O, through the window system's queue) while
+    // Send Setup waits for the character style's late answer, and the device vanishes while
+    // the menu is up. A menu runs no event loop: Send Setup's own code goes on under it and
+    // finds the port closed. The program goes offline at once; the port's box opens only once
+    // the operator has closed the menu, and once.
+    void portLostInsideAChangeWaitsForAnOpenMenu_data() {
+        QTest::addColumn<bool>("interactive");
+        QTest::newRow("Send Setup, offline") << false;
+        QTest::newRow("Send Setup, interactive") << true;
+    }
+    void portLostInsideAChangeWaitsForAnOpenMenu() {
+        QFETCH(bool, interactive);
+        if (interactive)
+            rig.loadInteractive();
+        else
+            rig.load(QStringLiteral("Off"), false);
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        w().activateWindow();
+        QTRY_VERIFY(w().isActiveWindow());
+        rig.sim.setDefaultAnswer(sim::Answer::Ack);
+        rig.sim.setAnswer(SetCharStyleCode, sim::Answer::Ack, 200, CharAddress);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+
+        enum class Step { Sending, MenuAsked, PortLost, MenuClosed };
+        Step step = Step::Sending;
+        QStringList boxesWithMenuOpen;
+        bool offlineWithMenuOpen = false;
+        QWidget* menuAtClose = nullptr;
+        QTimer operatorAndDevice;
+        operatorAndDevice.setInterval(5);
+        connect(&operatorAndDevice, &QTimer::timeout, this, [&] {
+            const auto isCharStyle = [](const QByteArray& f) {
+                return f.size() > 4 && quint8(f[2]) == CharAddress &&
+                       quint8(f[4]) == SetCharStyleCode;
+            };
+            const QList<QByteArray> frames = rig.sim.frames();
+            if (step == Step::Sending && std::any_of(frames.begin(), frames.end(), isCharStyle)) {
+                step = Step::MenuAsked;
+                keyThroughWindowSystem(&w(), Qt::Key_O, Qt::AltModifier);
+            } else if (step == Step::MenuAsked && QApplication::activePopupWidget()) {
+                step = Step::PortLost;
+                rig.sim.hangUp();
+                QTimer::singleShot(400, &w(), [&] {
+                    boxesWithMenuOpen = rig.boxes;
+                    offlineWithMenuOpen =
+                        !w().link.PortOpen() && w().mnuOff->checked() && !w().mnuInter->checked();
+                    menuAtClose = QApplication::activePopupWidget();
+                    keyThroughWindowSystem(&w(), Qt::Key_Escape);
+                    step = Step::MenuClosed;
+                });
+            }
+        });
+        operatorAndDevice.start();
+        w().bSConfig->press();
+        QTRY_VERIFY_WITH_TIMEOUT(step == Step::MenuClosed, 10000);
+        operatorAndDevice.stop();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY2(qobject_cast<QMenu*>(menuAtClose), "the Options menu stayed open");
+        QCOMPARE(menuAtClose->objectName(), QStringLiteral("mnuOptions"));
+        QVERIFY2(boxesWithMenuOpen.isEmpty(), qPrintable(boxesWithMenuOpen.join(" | ")));
+        QVERIFY(offlineWithMenuOpen);
+        QTRY_VERIFY_WITH_TIMEOUT(portLostBoxes(rig.boxes) > 0, 2000);
+        rig.settle(200);
+        QCOMPARE(rig.boxes.size(), 1);
+        QVERIFY2(isPortLostBox(rig.boxes[0]), qPrintable(rig.boxes[0]));
+        w().hide();
     }
 
     // The device sends a frame it should not (an unknown command, three times) while a box of
