@@ -10,6 +10,7 @@
 #include "model/SharedState.h"
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/JetFixture.h"
 #include "support/PdfPages.h"
 #include "support/WindowSystemKeys.h"
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -452,33 +454,59 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - System Default Video"));
     }
 
-    // A save that cannot be written is reported with the field and the character the file
-    // cannot hold, and changes neither the saved state, nor the title, nor the file the next
-    // Save writes to.
+    // A save that cannot be written is reported with its reason: the field and the character
+    // the file cannot hold, or the system's reason for a write that failed (a file-size limit
+    // fails the write as a full disk does). It changes neither the saved state, nor the title,
+    // nor panel 4, nor the file the next Save writes to; the file there stays byte for byte
+    // and Save As leaves no file under the new name.
+    void failedSaveChangesNothing_data() {
+        QTest::addColumn<bool>("sizeLimit"); // else a character the file cannot hold
+        QTest::newRow("a character the file cannot hold") << false;
+        QTest::newRow("a write past a file-size limit") << true;
+    }
     void failedSaveChangesNothing() {
+        QFETCH(bool, sizeLimit);
         ScriptedFileDialogs dialogs;
         dialogs.answers << filePath("kept.qmk");
         w->mnuSave_Click();
         const QByteArray kept = bytesOf(filePath("kept.qmk"));
-        // A description the file's code page cannot hold.
-        state().ParameterList[0].Description = QString::fromUtf8("Ж");
+        const QString panel4 = w->panelText(4);
+        if (!sizeLimit) // a description the file's code page cannot hold
+            state().ParameterList[0].Description = QString::fromUtf8("Ж");
         w->windows.UDDur->setValue(9);
         ScriptedPrompts prompts;
-        const QString why =
-            SaveFailed + QString::fromUtf8("\n\nParameter 0 (\"\u0416\") description: the "
-                                           "character \"\u0416\" (U+0416) cannot be stored in "
-                                           "a configuration file");
-        prompts.expect(why);
-        prompts.expect(why);
+        const auto why = [sizeLimit](const QString& path) {
+            return sizeLimit ? SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
+                                   qt_error_string(EFBIG)
+                             : SaveFailed + QString::fromUtf8(
+                                                "\n\nParameter 0 (\"\u0416\") description: the "
+                                                "character \"\u0416\" (U+0416) cannot be stored "
+                                                "in a configuration file");
+        };
+        prompts.expect(why(filePath("other.qmk")));
+        prompts.expect(why(filePath("kept.qmk")));
         dialogs.answers << filePath("other.qmk");
-        w->mnuSave_Click();
-        w->mnuSav_Click();
+        {
+            // Half the file fits: the system takes a part of it, then refuses the rest.
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit) QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            w->mnuSave_Click();
+            w->mnuSav_Click();
+        }
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(!state().IsSaved);
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - kept"));
+        QCOMPARE(w->panelText(4), panel4);
         QCOMPARE(w->CD1.FileName, filePath("kept.qmk"));
         QCOMPARE(bytesOf(filePath("kept.qmk")), kept);
-        QVERIFY(!QFile::exists(filePath("other.qmk")));
+        QCOMPARE(
+            QDir(files.path()).entryList({"kept.qmk*", "other.qmk*"}, QDir::Files | QDir::Hidden),
+            QStringList{"kept.qmk"});
+
+        // Unsaved, so New asks first.
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        w->mnuNew_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
     // New and Open with unsaved changes: a save asked for that does not happen stops the
@@ -937,7 +965,7 @@ private slots:
     // file that opens again; a longer list, in the file or once the table's windows join it,
     // is refused as a damaged file and changes nothing.
     void longWindowLists_data() {
-        QTest::addColumn<int>("count"); // the file's windows, none of them in the table
+        QTest::addColumn<int>("count");       // the file's windows, none of them in the table
         QTest::addColumn<bool>("afterTable"); // count is the room left by the table's windows
         QTest::newRow("the most a configuration holds") << 256 << true;
         QTest::newRow("one more with the table's windows") << 257 << true;
