@@ -6,6 +6,7 @@
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
 #include "files/ConfigFileWriter.h"
+#include "model/ConfigMerges.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
 #include "platform/FileDialogService.h"
@@ -1031,6 +1032,62 @@ private slots:
             if (i > 0) QCOMPARE(nextTabStop(w->windows.windowRows[i - 1].udHor), row.chSlate);
             QCOMPARE(nextTabStop(row.chSlate), row.chOnOff);
         }
+    }
+
+    // A configuration holds at most 4096 parameters, counting the system parameters the open
+    // appends to the file's own. The longest list opens, its rows in step, and is saved as a
+    // file that opens again the same; a longer list, in the file or once the system parameters
+    // join it, is refused as a damaged file and changes nothing (33000 entries overflowed the
+    // grid's 16-bit row numbers halfway through the merge).
+    void longParameterLists_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("the most, the system parameters among them") << "most";
+        QTest::newRow("one more with the system parameters added") << "one more";
+        QTest::newRow("33000 in the file") << "33000";
+    }
+    void longParameterLists() {
+        QFETCH(QString, kind);
+        QList<ParameterRecord> system;
+        AppendMissingSystemParameters(system, ReadSystemParameters());
+        ConfigFileContents c = GatherConfigFile(*w);
+        const int count = kind == "33000"      ? 33000
+                          : kind == "one more" ? 4096 - int(system.size()) + 1
+                                               : 4096;
+        if (kind != "most") c.Parameters.clear();
+        // Pairs of classes the device does not use, so none is a system or retired one; past
+        // 8640 entries they repeat.
+        for (int i = 0; c.Parameters.size() < count; ++i)
+            c.Parameters.append({qint16(40 + i / 40 % 216), qint16(i % 40),
+                                 QStringLiteral("Extra %1").arg(i), qint16(i), 0});
+        writeContents(filePath("parameters.qmk"), c);
+        const QStringList before = look();
+        const bool accepted = kind == "most";
+
+        ScriptedPrompts prompts;
+        if (!accepted) prompts.expect(MayBeCorrupt);
+        QElapsedTimer timer;
+        timer.start();
+        open(filePath("parameters.qmk"), prompts);
+        qInfo("%lld ms", timer.elapsed());
+        if (!accepted) {
+            QCOMPARE(look(), before);
+            return;
+        }
+        const SharedState& s = state();
+        QCOMPARE(s.ParameterList.size(), 4096);
+        QCOMPARE(w->parameters.grid.count(), s.ParameterList.size());
+        for (const int i : {0, 2047, 4095})
+            QCOMPARE(w->parameters.lDesc(i).caption(), s.ParameterList[i].Description);
+        const QList<ParameterRecord> opened = s.ParameterList;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("parameters saved.qmk");
+        w->mnuSave_Click();
+        QCOMPARE(bytesOf(filePath("parameters saved.qmk")).size(),
+                 bytesOf(filePath("parameters.qmk")).size());
+        open(filePath("parameters saved.qmk"), prompts); // nothing added, removed or refused
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(state().ParameterList, opened);
+        QCOMPARE(w->panelText(4), QStringLiteral("File parameters saved Loaded "));
     }
 
     // The reference tables the merges read: a missing window table, or a database gone since
