@@ -1065,10 +1065,7 @@ private slots:
 
         ScriptedPrompts prompts;
         if (!accepted) prompts.expect(MayBeCorrupt);
-        QElapsedTimer timer;
-        timer.start();
         open(filePath("parameters.qmk"), prompts);
-        qInfo("%lld ms", timer.elapsed());
         if (!accepted) {
             QCOMPARE(look(), before);
             return;
