@@ -29,6 +29,14 @@ inline constexpr qint64 ParameterEntryMinSize = 1 + 1 + FileStringMinSize + 4;
 // many; a longer window list is no configuration the device could take.
 inline constexpr quint32 MaxWindowCount = 256;
 
+// The device numbers its parameters by class and number, 0 to 39 each (the range the Add New
+// Parameter dialog takes): 1600 of them. A file may hold more entries than that (an entry
+// twice, a class or number the device does not use), so the bound leaves ample room; a longer
+// list is no configuration for the device. It also keeps the parameter grid, whose rows are
+// numbered with 16-bit integers, far from its end once an open appends the system parameters
+// a file lacks: a file of 33000 entries overflowed it halfway through that merge.
+inline constexpr quint32 MaxParameterCount = 4096;
+
 inline const QString HeaderCorruptMessage =
     QStringLiteral("Data Process Error, file header corrupt or unreadable");
 inline const QString MayBeCorruptMessage =

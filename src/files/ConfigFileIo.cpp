@@ -5,6 +5,24 @@
 
 namespace qm {
 
+namespace {
+
+// Every byte into the file, each write checked. The file is unbuffered, so each write reaches
+// the system and a full disk or a file-size limit shows at once, not at the close, which
+// ignores a failed flush (the cut file would then replace the old one). A write that stops
+// short is tried again for the rest: the one that fails carries the system's reason.
+bool writeAll(QIODevice& file, const QByteArray& bytes) {
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) return false;
+        written += n;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFileContents& contents,
                                             const FileBytesWriter& write) {
     const EncodedConfigFile encoded = encodeConfigFile(contents);
@@ -12,10 +30,13 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
 
     QSaveFile file(path);
     const auto written = [&] {
-        return write ? write(file, encoded.bytes) : file.write(encoded.bytes);
+        return write ? write(file, encoded.bytes) == encoded.bytes.size()
+                     : writeAll(file, encoded.bytes);
     };
-    // A write that stops short leaves the new file uncommitted: the old one stays as it was.
-    if (!file.open(QIODevice::WriteOnly) || written() != encoded.bytes.size() || !file.commit())
+    // A write that fails or stops short leaves the new file uncommitted (and removed): the old
+    // one stays as it was, and a new name gets no file at all.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !written() || !file.flush() ||
+        !file.commit())
         return WriteRefusal{configfile::SaveFailedMessage,
                             QStringLiteral("%1: %2").arg(path, file.errorString())};
     return std::nullopt;

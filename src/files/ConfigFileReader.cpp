@@ -168,6 +168,9 @@ private:
         const quint32 count = in_.be32();
         if (!in_.expect(count, ParameterEntryMinSize))
             return refuse(ParameterListErrorMessage, ReadOutcome::RefusedInParameterList);
+        // A list the file does hold, but longer than any configuration: refused as damaged,
+        // as a window list too long is.
+        if (count > MaxParameterCount) return refuse(MayBeCorruptMessage);
         c().Parameters.reserve(count);
         for (quint32 i = 0; i < count && in_.ok(); ++i) {
             ParameterRecord p;

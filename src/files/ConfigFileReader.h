@@ -23,8 +23,9 @@ struct ParsedConfigFile {
 };
 
 // Checks and reads a whole file, every field, before anything is applied. Every count and
-// length is checked against the bytes left before it is used. Bytes after the last
-// parameter are ignored.
+// length is checked against the bytes left before it is used, and the window and parameter
+// counts against the most a configuration holds (MaxWindowCount, MaxParameterCount). Bytes
+// after the last parameter are ignored.
 ParsedConfigFile parseConfigFile(QByteArrayView file);
 
 } // namespace qm

@@ -41,9 +41,14 @@ qsizetype skipBlanks(const QString& t, qsizetype i) {
 } // namespace
 
 double Val(const QString& text) {
+    return LeadingNumber(text).value_or(0.0);
+}
+
+std::optional<double> LeadingNumber(const QString& text) {
     const qsizetype start = skipBlanks(text, 0);
     const qsizetype length = numberLength(text, start);
-    return length == 0 ? 0.0 : text.mid(start, length).toDouble();
+    if (length == 0) return std::nullopt;
+    return text.mid(start, length).toDouble();
 }
 
 bool IsNumeric(const QString& text) {

@@ -1,8 +1,12 @@
 #include "SettingsStore.h"
 
+#include "NumberText.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace qm {
 
@@ -40,6 +44,24 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     if (value.metaType().id() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1String(", "));
     return value.toString();
+}
+
+std::optional<double> GetNumberSetting(const QString& section, const QString& key,
+                                       StoredNumber form) {
+    const QString text = GetSetting(section, key, QString());
+    const std::optional<double> number =
+        form == StoredNumber::WholeText && !IsNumeric(text) ? std::nullopt : LeadingNumber(text);
+    if (!number || !std::isfinite(*number) || *number < double(std::numeric_limits<int>::min()) ||
+        *number > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> GetWholeNumberSetting(const QString& section, const QString& key) {
+    const std::optional<double> number = GetNumberSetting(section, key);
+    if (!number) return std::nullopt;
+    // Within the range of an int, its nearest whole number is too.
+    return static_cast<int>(RoundHalfEven(*number));
 }
 
 bool SaveSetting(const QString& section, const QString& key, const QString& value) {

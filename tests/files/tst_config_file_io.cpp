@@ -2,11 +2,13 @@
 
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace qm;
 using namespace qmtest;
@@ -83,6 +85,47 @@ private slots:
         QCOMPARE(contentsOf(path("e.qmk")), old);
         QCOMPARE(QDir(dir.path()).entryList({"e.qmk*"}, QDir::Files | QDir::Hidden),
                  QStringList{"e.qmk"});
+    }
+
+    // The system refuses the bytes past a file-size limit as it refuses them on a full disk.
+    // The save says so with the system's reason; the old file stays byte for byte, and a new
+    // name gets no file. Small files pass through Qt's write buffer, whose flush at the close
+    // would fail unseen; large ones bypass it.
+    void saveBeyondAFileSizeLimitLeavesTheOldFile_data() {
+        QTest::addColumn<int>("messageLength");
+        QTest::addColumn<bool>("oldFileThere");
+        QTest::newRow("small file over an old one") << 0 << true;
+        QTest::newRow("small file to a new name") << 0 << false;
+        QTest::newRow("file larger than the write buffer over an old one") << 60000 << true;
+        QTest::newRow("file larger than the write buffer to a new name") << 60000 << false;
+    }
+    void saveBeyondAFileSizeLimitLeavesTheOldFile() {
+        QFETCH(int, messageLength);
+        QFETCH(bool, oldFileThere);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("limited.qmk");
+        const QByteArray old = "old contents";
+        if (oldFileThere) put(target, old);
+        ConfigFileContents contents = sampleContents();
+        contents.WindowMessage = QString(messageLength, 'm');
+        const qsizetype size = encodeConfigFile(contents).bytes.size();
+        std::optional<WriteRefusal> refusal;
+        {
+            const qm::test::FileSizeLimit limit{rlim_t(size / 2)};
+            QVERIFY(limit.ok());
+            refusal = WriteConfigFile(target, contents);
+        }
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, "Error during save, save aborted!");
+        QCOMPARE(refusal->detail, target + ": " + qt_error_string(EFBIG));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 oldFileThere ? QStringList{"limited.qmk"} : QStringList());
+        if (oldFileThere) QCOMPARE(contentsOf(target), old);
+
+        // Within the limit the same save goes through.
+        const qm::test::FileSizeLimit limit{rlim_t(size)};
+        QCOMPARE(WriteConfigFile(target, contents), std::nullopt);
+        QCOMPARE(contentsOf(target), encodeConfigFile(contents).bytes);
     }
 
     void failedWriteIsReported() {

@@ -211,6 +211,31 @@ private slots:
         }
     }
 
+    // A configuration holds at most 4096 parameters: the longest list is read whole, a longer
+    // one, though the file holds every entry, is refused as damaged and nothing of it is kept.
+    void parameterListLength_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the most a configuration holds") << 4096 << true;
+        QTest::newRow("one more") << 4097 << false;
+        QTest::newRow("33000") << 33000 << false;
+    }
+    void parameterListLength() {
+        QFETCH(int, count);
+        QFETCH(bool, accepted);
+        ConfigFileContents c = sampleContents();
+        c.Parameters.clear();
+        for (int i = 0; i < count; ++i)
+            c.Parameters.append(
+                {qint16(i / 40 % 256), qint16(i % 40), QString("P%1").arg(i), qint16(i), 0});
+        const EncodedConfigFile encoded = encodeConfigFile(c);
+        QVERIFY(encoded.ok());
+        const ParsedConfigFile parsed = parseConfigFile(encoded.bytes);
+        QCOMPARE(parsed.outcome, accepted ? ReadOutcome::Accepted : ReadOutcome::Refused);
+        QCOMPARE(parsed.message, accepted ? QString() : MayBeCorrupt);
+        QCOMPARE(parsed.contents.Parameters, accepted ? c.Parameters : QList<ParameterRecord>());
+    }
+
     void valueTakesTheLastTwoBytesAsSigned_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("value");

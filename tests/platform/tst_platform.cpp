@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 using namespace qm;
@@ -46,6 +48,48 @@ private slots:
         QCOMPARE(RoundHalfEven(2.6), 3);
         QCOMPARE(SingleText(7200), QString("7200"));
         QCOMPARE(SingleText(7234.5), QString("7234.5"));
+    }
+
+    // Stored texts become numbers in one place: a number that is not finite or lies beyond
+    // the range of an int is no number, as a text without one is, and the caller takes its
+    // default.
+    void numberSettings_data() {
+        QTest::addColumn<QString>("stored"); // null: the key is not stored
+        QTest::addColumn<double>("leading"); // NaN: nothing
+        QTest::addColumn<double>("wholeText");
+        QTest::addColumn<int>("rounded"); // -1: nothing
+        const double none = qQNaN();
+        QTest::newRow("not stored") << QString() << none << none << -1;
+        QTest::newRow("empty") << "" << none << none << -1;
+        QTest::newRow("letters") << "abc" << none << none << -1;
+        QTest::newRow("number and text") << "12abc" << 12.0 << none << 12;
+        QTest::newRow("fraction") << " 2.5 " << 2.5 << 2.5 << 2;
+        QTest::newRow("largest int") << "2147483647" << 2147483647.0 << 2147483647.0 << 2147483647;
+        QTest::newRow("a fraction past the largest int") << "2147483647.4" << none << none << -1;
+        QTest::newRow("one past the largest int") << "2147483648" << none << none << -1;
+        QTest::newRow("smallest int")
+            << "-2147483648" << -2147483648.0 << -2147483648.0 << std::numeric_limits<int>::min();
+        QTest::newRow("one below the smallest int") << "-2147483649" << none << none << -1;
+        QTest::newRow("1e300") << "1e300" << none << none << -1;
+        QTest::newRow("-1e19") << "-1e19" << none << none << -1;
+        QTest::newRow("beyond a double") << "1e400" << none << none << -1;
+        QTest::newRow("beyond a double, negative") << "-1e400x" << none << none << -1;
+    }
+    void numberSettings() {
+        QFETCH(QString, stored);
+        QFETCH(double, leading);
+        QFETCH(double, wholeText);
+        QFETCH(int, rounded);
+        const QString key = stored.isNull() ? QStringLiteral("Unstored") : QStringLiteral("Number");
+        if (!stored.isNull()) QVERIFY(SaveSetting(WindowSection, key, stored));
+        const auto expected = [](double value) {
+            return qIsNaN(value) ? std::optional<double>() : std::optional<double>(value);
+        };
+        QCOMPARE(GetNumberSetting(WindowSection, key), expected(leading));
+        QCOMPARE(GetNumberSetting(WindowSection, key, StoredNumber::WholeText),
+                 expected(wholeText));
+        QCOMPARE(GetWholeNumberSetting(WindowSection, key),
+                 rounded == -1 ? std::optional<int>() : std::optional<int>(rounded));
     }
 
     void storeFileAndKeysInAnyCase() {

@@ -6,10 +6,12 @@
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
 #include "files/ConfigFileWriter.h"
+#include "model/ConfigMerges.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/JetFixture.h"
 #include "support/PdfPages.h"
 #include "support/WindowSystemKeys.h"
@@ -29,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -452,33 +455,59 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - System Default Video"));
     }
 
-    // A save that cannot be written is reported with the field and the character the file
-    // cannot hold, and changes neither the saved state, nor the title, nor the file the next
-    // Save writes to.
+    // A save that cannot be written is reported with its reason: the field and the character
+    // the file cannot hold, or the system's reason for a write that failed (a file-size limit
+    // fails the write as a full disk does). It changes neither the saved state, nor the title,
+    // nor panel 4, nor the file the next Save writes to; the file there stays byte for byte
+    // and Save As leaves no file under the new name.
+    void failedSaveChangesNothing_data() {
+        QTest::addColumn<bool>("sizeLimit"); // else a character the file cannot hold
+        QTest::newRow("a character the file cannot hold") << false;
+        QTest::newRow("a write past a file-size limit") << true;
+    }
     void failedSaveChangesNothing() {
+        QFETCH(bool, sizeLimit);
         ScriptedFileDialogs dialogs;
         dialogs.answers << filePath("kept.qmk");
         w->mnuSave_Click();
         const QByteArray kept = bytesOf(filePath("kept.qmk"));
-        // A description the file's code page cannot hold.
-        state().ParameterList[0].Description = QString::fromUtf8("Ж");
+        const QString panel4 = w->panelText(4);
+        if (!sizeLimit) // a description the file's code page cannot hold
+            state().ParameterList[0].Description = QString::fromUtf8("Ж");
         w->windows.UDDur->setValue(9);
         ScriptedPrompts prompts;
-        const QString why =
-            SaveFailed + QString::fromUtf8("\n\nParameter 0 (\"\u0416\") description: the "
-                                           "character \"\u0416\" (U+0416) cannot be stored in "
-                                           "a configuration file");
-        prompts.expect(why);
-        prompts.expect(why);
+        const auto why = [sizeLimit](const QString& path) {
+            return sizeLimit ? SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
+                                   qt_error_string(EFBIG)
+                             : SaveFailed + QString::fromUtf8(
+                                                "\n\nParameter 0 (\"\u0416\") description: the "
+                                                "character \"\u0416\" (U+0416) cannot be stored "
+                                                "in a configuration file");
+        };
+        prompts.expect(why(filePath("other.qmk")));
+        prompts.expect(why(filePath("kept.qmk")));
         dialogs.answers << filePath("other.qmk");
-        w->mnuSave_Click();
-        w->mnuSav_Click();
+        {
+            // Half the file fits: the system takes a part of it, then refuses the rest.
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit) QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            w->mnuSave_Click();
+            w->mnuSav_Click();
+        }
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(!state().IsSaved);
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - kept"));
+        QCOMPARE(w->panelText(4), panel4);
         QCOMPARE(w->CD1.FileName, filePath("kept.qmk"));
         QCOMPARE(bytesOf(filePath("kept.qmk")), kept);
-        QVERIFY(!QFile::exists(filePath("other.qmk")));
+        QCOMPARE(
+            QDir(files.path()).entryList({"kept.qmk*", "other.qmk*"}, QDir::Files | QDir::Hidden),
+            QStringList{"kept.qmk"});
+
+        // Unsaved, so New asks first.
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        w->mnuNew_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
     // New and Open with unsaved changes: a save asked for that does not happen stops the
@@ -937,7 +966,7 @@ private slots:
     // file that opens again; a longer list, in the file or once the table's windows join it,
     // is refused as a damaged file and changes nothing.
     void longWindowLists_data() {
-        QTest::addColumn<int>("count"); // the file's windows, none of them in the table
+        QTest::addColumn<int>("count");       // the file's windows, none of them in the table
         QTest::addColumn<bool>("afterTable"); // count is the room left by the table's windows
         QTest::newRow("the most a configuration holds") << 256 << true;
         QTest::newRow("one more with the table's windows") << 257 << true;
@@ -1003,6 +1032,59 @@ private slots:
             if (i > 0) QCOMPARE(nextTabStop(w->windows.windowRows[i - 1].udHor), row.chSlate);
             QCOMPARE(nextTabStop(row.chSlate), row.chOnOff);
         }
+    }
+
+    // A configuration holds at most 4096 parameters, counting the system parameters the open
+    // appends to the file's own. The longest list opens, its rows in step, and is saved as a
+    // file that opens again the same; a longer list, in the file or once the system parameters
+    // join it, is refused as a damaged file and changes nothing (33000 entries overflowed the
+    // grid's 16-bit row numbers halfway through the merge).
+    void longParameterLists_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("the most, the system parameters among them") << "most";
+        QTest::newRow("one more with the system parameters added") << "one more";
+        QTest::newRow("33000 in the file") << "33000";
+    }
+    void longParameterLists() {
+        QFETCH(QString, kind);
+        QList<ParameterRecord> system;
+        AppendMissingSystemParameters(system, ReadSystemParameters());
+        ConfigFileContents c = GatherConfigFile(*w);
+        const int count = kind == "33000"      ? 33000
+                          : kind == "one more" ? 4096 - int(system.size()) + 1
+                                               : 4096;
+        if (kind != "most") c.Parameters.clear();
+        // Pairs of classes the device does not use, so none is a system or retired one; past
+        // 8640 entries they repeat.
+        for (int i = 0; c.Parameters.size() < count; ++i)
+            c.Parameters.append({qint16(40 + i / 40 % 216), qint16(i % 40),
+                                 QStringLiteral("Extra %1").arg(i), qint16(i), 0});
+        writeContents(filePath("parameters.qmk"), c);
+        const QStringList before = look();
+        const bool accepted = kind == "most";
+
+        ScriptedPrompts prompts;
+        if (!accepted) prompts.expect(MayBeCorrupt);
+        open(filePath("parameters.qmk"), prompts);
+        if (!accepted) {
+            QCOMPARE(look(), before);
+            return;
+        }
+        const SharedState& s = state();
+        QCOMPARE(s.ParameterList.size(), 4096);
+        QCOMPARE(w->parameters.grid.count(), s.ParameterList.size());
+        for (const int i : {0, 2047, 4095})
+            QCOMPARE(w->parameters.lDesc(i).caption(), s.ParameterList[i].Description);
+        const QList<ParameterRecord> opened = s.ParameterList;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("parameters saved.qmk");
+        w->mnuSave_Click();
+        QCOMPARE(bytesOf(filePath("parameters saved.qmk")).size(),
+                 bytesOf(filePath("parameters.qmk")).size());
+        open(filePath("parameters saved.qmk"), prompts); // nothing added, removed or refused
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(state().ParameterList, opened);
+        QCOMPARE(w->panelText(4), QStringLiteral("File parameters saved Loaded "));
     }
 
     // The reference tables the merges read: a missing window table, or a database gone since

@@ -501,6 +501,60 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
+    // A stored number that is not finite or lies beyond the range of an int (a hand-edited
+    // file) takes its default as if it were not stored: the page, the clear period, the
+    // display of the byte monitor and the window's place and size come out as at a first run.
+    void numbersBeyondAnIntGiveTheDefaults_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("Page 1e300") << QByteArray("Page=1e300");
+        QTest::newRow("Page -1e300") << QByteArray("Page=-1e300");
+        QTest::newRow("Page beyond a double") << QByteArray("Page=1e400");
+        QTest::newRow("Page one past an int") << QByteArray("Page=2147483648");
+        QTest::newRow("Timer 1e300") << QByteArray("Timer=1e300");
+        QTest::newRow("Timer -1e19") << QByteArray("Timer=-1e19");
+        // Cut to an int without the check, this became 2: the 20-second period.
+        QTest::newRow("Timer 2^32 + 2") << QByteArray("Timer=4294967298");
+        QTest::newRow("ComD beyond a double") << QByteArray("ComD=1e400");
+        QTest::newRow("Height 1e300") << QByteArray("Height=1e300");
+        QTest::newRow("Width -1e300") << QByteArray("Width=-1e300");
+        QTest::newRow("Top 1e300, Left -1e400") << QByteArray("Top=1e300\nLeft=-1e400");
+    }
+    void numbersBeyondAnIntGiveTheDefaults() {
+        QFETCH(QByteArray, stored);
+        const auto look = [](const FrmStart& w) {
+            QStringList l;
+            for (int i = 0; i <= 5; ++i)
+                l << QStringLiteral("page %1 %2").arg(i).arg(isShown(w.pageFrame(i)));
+            for (const MenuEntry* period : {w.mnu10, w.mnu20, w.mnu30, w.mnu60, w.mnuNever})
+                l << QStringLiteral("period %1").arg(period->checked());
+            l << QStringLiteral("clear %1 %2")
+                     .arg(w.tClearStat->enabled())
+                     .arg(w.tClearStat->interval());
+            l << QStringLiteral("monitor %1").arg(w.mnuCommD->checked());
+            const QRect frame = w.frameGeometry();
+            l << QStringLiteral("frame %1 %2 %3 %4")
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height());
+            return l;
+        };
+        QStringList defaults;
+        {
+            ScriptedPrompts prompts;
+            defaults = look(*loadWithDefaults(prompts));
+            QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        }
+        resetState();
+        setApplicationFolder(appDir.path());
+        writeSettingsFile("[Window]\n" + stored + "\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report())); // no error box
+        QVERIFY(state().IsPollAllowed);                         // the load ran to its end
+        QCOMPARE(look(*w), defaults);
+    }
+
     // Stored sizes that would collapse the window to its menu and status bar, or that reach
     // far beyond the desktop, fall back to the defaults; a size beyond the screen (a window
     // spread over two monitors) is kept up to three times the desktop; the close stores the

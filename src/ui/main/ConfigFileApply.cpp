@@ -220,6 +220,20 @@ bool within(const UpDown* spin, qint64 value) {
     return value >= spin->lowest() && value <= spin->highest();
 }
 
+// The system parameters the file lacks join its list at the merge: together they must still fit
+// the list a configuration holds, or the configuration opened would be saved as a file that
+// cannot be opened again. Retired entries, which the open drops first, are still counted here,
+// on the side of the bound. A system table that cannot be read adds nothing; the merge reports
+// it.
+bool fitsWithTheSystemParameters(const QList<ParameterRecord>& parameters) {
+    QList<ParameterRecord> merged = parameters;
+    try {
+        AppendMissingSystemParameters(merged, ReadSystemParameters());
+    } catch (const RunTimeError&) {
+    }
+    return merged.size() <= qsizetype(configfile::MaxParameterCount);
+}
+
 // A failure to read the reference data, as the reader reports it: the error's number, four
 // blanks and its description.
 QString errorReport(const RunTimeError& e) {
@@ -228,8 +242,8 @@ QString errorReport(const RunTimeError& e) {
 
 // Every check that could refuse the file, made before anything is applied, so that a refused
 // file leaves the window exactly as it was: an operating mode of that name, the stored values
-// each editor can take, and the window table the merge needs, with the merged window list no
-// longer than a configuration holds. The slate duration's range is
+// each editor can take, and the window table the merge needs, with the merged window and
+// parameter lists no longer than a configuration holds. The slate duration's range is
 // the one the database defaults give it, which it has at all times. Line numbers and window
 // positions are not checked: a change of video standard or character size keeps them while
 // their limits move, so what the program saved may lie outside the limits of the moment, and
@@ -254,6 +268,7 @@ std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
     // list a configuration holds, or the configuration opened would be saved as a file that
     // cannot be opened again.
     if (plan.windows.size() > qsizetype(configfile::MaxWindowCount)) return std::nullopt;
+    if (!fitsWithTheSystemParameters(c.Parameters)) return std::nullopt;
     return plan;
 }
 

@@ -1,8 +1,9 @@
 // The window-related settings: restored once during the load, written once at the close.
-// A stored "ComD" that is not a number, or a "Page" with no page, falls back to its default:
-// a damaged or hand-edited settings file must not stop the start-up halfway. A stored "Height"
-// or "Width" that is no usable size, or far beyond the desktop, falls back likewise, and so
-// does a stored "Top" and "Left" that puts the whole window off every screen.
+// A stored number that is no number, not finite or beyond the range of an int falls back to
+// its default, and so does a "Page" with no page: a damaged or hand-edited settings file must
+// not stop the start-up halfway. A stored "Height" or "Width" that is no usable size, or far
+// beyond the desktop, falls back likewise, and so does a stored "Top" and "Left" that puts
+// the whole window off every screen.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -19,8 +20,8 @@ namespace qm {
 
 namespace {
 
-QString setting(const char* key, const QString& defaultValue) {
-    return GetSetting(WindowSection, QString::fromLatin1(key), defaultValue);
+std::optional<double> numberSetting(const char* key, StoredNumber form = StoredNumber::Leading) {
+    return GetNumberSetting(WindowSection, QString::fromLatin1(key), form);
 }
 
 QSize screenTwips() {
@@ -46,12 +47,10 @@ QSize desktopTwips() {
 // desktop's extent (Height=30000000 opened a window two million pixels tall, stored back at
 // the close). A size larger than the screen within that bound is kept.
 double windowSize(const char* key, double defaultValue, int desktopExtent) {
-    const QString text = setting(key, SingleText(defaultValue));
-    const double value = Val(text);
-    if (!IsNumeric(text) || px(value) <= 0 ||
-        value > double(MaxDesktopsPerWindowSize) * desktopExtent)
+    const std::optional<double> value = numberSetting(key, StoredNumber::WholeText);
+    if (!value || px(*value) <= 0 || *value > double(MaxDesktopsPerWindowSize) * desktopExtent)
         return Val(SingleText(defaultValue));
-    return value;
+    return *value;
 }
 
 // Whether a window at that place and of that size (in twips, a place below 0 raised to 0)
@@ -89,8 +88,8 @@ void FrmStart::SetFromReg() {
 
     const double defaultTop = (screen.height() - windowHeightTwips()) / 2;
     const double defaultLeft = (screen.width() - windowWidthTwips()) / 2;
-    double top = Val(setting("Top", SingleText(defaultTop)));
-    double left = Val(setting("Left", SingleText(defaultLeft)));
+    double top = numberSetting("Top").value_or(Val(SingleText(defaultTop)));
+    double left = numberSetting("Left").value_or(Val(SingleText(defaultLeft)));
     if (!onSomeScreen(top, left, windowHeightTwips(), windowWidthTwips())) {
         top = Val(SingleText(defaultTop));
         left = Val(SingleText(defaultLeft));
@@ -98,16 +97,14 @@ void FrmStart::SetFromReg() {
     setWindowTopTwips(top < 0 ? 0 : top);
     setWindowLeftTwips(left < 0 ? 0 : left);
 
-    QString comD = setting("ComD", QStringLiteral("0"));
-    if (!IsNumeric(comD)) comD = QStringLiteral("0");
-    mnuCommD->setCheckMark(Val(comD) == 0);
+    mnuCommD->setCheckMark(numberSetting("ComD", StoredNumber::WholeText).value_or(0) == 0);
     setCommD();
 
-    qint64 page = RoundHalfEven(Val(setting("Page", QStringLiteral("0"))));
+    int page = GetWholeNumberSetting(WindowSection, QStringLiteral("Page")).value_or(0);
     if (page < 0 || page > 5) page = 0;
-    oView->setValue(static_cast<int>(page), true);
+    oView->setValue(page, true);
 
-    SetTimer(static_cast<int>(RoundHalfEven(Val(setting("Timer", QStringLiteral("1"))))));
+    SetTimer(GetWholeNumberSetting(WindowSection, QStringLiteral("Timer")).value_or(1));
 }
 
 // The values go to the store together: the file is written once, not once per key.
