@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+// mdbtools.h includes glib inside its extern "C" block, where glib's C++ templates cannot be
+// declared: glib comes first.
+#include <glib.h>
 #include <mdbtools.h>
 
 // Checks on pointers and offsets in the reference database that libmdb follows without
