@@ -47,7 +47,8 @@ bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage) {
     const MdbFormatConstants* fmt = mdb->fmt;
     const int pageSize = int(fmt->pg_size);
     const unsigned char* page = mdb->alt_pg_buf;
-    // The page reader answers a full page for every page that starts inside the file.
+    // libmdb's page reader fills a whole page for any page that starts inside the file or at
+    // its end (zeros past the end) and fails for the pages beyond.
     if (mdb_read_alt_pg(mdb, definitionPage) != pageSize || page[0] != MDB_PAGE_TABLE) return false;
     const unsigned long pageRow = get32(page, fmt->tab_usage_map_offset);
     const unsigned long mapPage = pageRow >> 8;

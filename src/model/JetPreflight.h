@@ -17,8 +17,10 @@ namespace qm {
 // pages that hold its rows) as one row of a data page. libmdb copies that row as the map and
 // reads the map's type byte at the first row fetched; an empty row is copied as a null pointer.
 // True when the definition page is a table definition and the map row exists, lies inside its
-// page and holds at least that byte. The page is read through libmdb's own page reader, so
+// page and holds at least that byte. The pages are read through libmdb's own page reader, so
 // the check sees the bytes libmdb will see (a database key in the header decrypts every page).
+// The free-space map named beside it is left to libmdb: it refuses a missing row itself and
+// reads that map only when it writes.
 bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage);
 
 // A field as libmdb cracked it from the row at [rowStart, rowStart + rowSize) of the current
