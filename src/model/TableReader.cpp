@@ -1,5 +1,6 @@
 #include "TableReader.h"
 
+#include "JetPreflight.h"
 #include "platform/RunTimeError.h"
 
 #include <QFileInfo>
@@ -11,6 +12,20 @@
 namespace qm {
 
 namespace {
+
+// libmdb reads the catalog's table definition from this page of every database.
+constexpr unsigned long kCatalogDefinitionPage = 2;
+
+// The row offsets of a data page carry flags above the offset itself.
+constexpr int kRowOffsetMask = 0x1fff;
+
+// A table that is missing or cannot be read is reported alike.
+RunTimeError unreadableTable(const QString& table) {
+    return RunTimeError(
+        RunTimeError::TableNotFound,
+        QStringLiteral("The database engine cannot find the input table or query '%1'.")
+            .arg(table));
+}
 
 // Owns one open database and at most one table definition; closes both on every path,
 // including a failure half-way through opening.
@@ -24,18 +39,21 @@ public:
             throw RunTimeError(RunTimeError::FileNotFound,
                                QStringLiteral("Could not find file '%1'.").arg(dbPath));
         mdb_.reset(mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS));
-        // Reading the table by name reads the catalog itself; reading it twice would free
-        // what the first read handed out.
-        QByteArray name = table.toUtf8();
-        if (mdb_) def_.reset(mdb_read_table_by_name(mdb_.get(), name.data(), MDB_TABLE));
-        if (!mdb_ || (!def_ && mdb_->num_catalog == 0))
+        // The catalog is a table too (its definition on page 2); its rows are walked as soon
+        // as it is read, so its owned-pages map is checked first. The catalog is read once:
+        // reading it again would free the entries earlier reads handed out.
+        MdbCatalogEntry* entry = nullptr;
+        if (mdb_ && ownedPagesMapIsReadable(mdb_.get(), kCatalogDefinitionPage)) {
+            mdb_read_catalog(mdb_.get(), MDB_TABLE);
+            entry = mdb_get_catalogentry_by_name(mdb_.get(), table.toUtf8().constData());
+        }
+        if (!mdb_ || mdb_->num_catalog == 0)
             throw RunTimeError(RunTimeError::UnrecognizedFormat,
                                QStringLiteral("Unrecognized database format '%1'.").arg(dbPath));
+        if (entry && ownedPagesMapIsReadable(mdb_.get(), entry->table_pg))
+            def_.reset(mdb_read_table(entry));
         if (!def_ || !mdb_read_columns(def_.get()) || !columnNumbersFit())
-            throw RunTimeError(
-                RunTimeError::TableNotFound,
-                QStringLiteral("The database engine cannot find the input table or query '%1'.")
-                    .arg(table));
+            throw unreadableTable(table);
     }
 
     MdbHandle* mdb() const { return mdb_.get(); }
@@ -80,7 +98,8 @@ int findColumn(MdbTableDef* def, const QString& name) {
     return -1;
 }
 
-Cell::Value fixedValue(const MdbColumn* col, const MdbField& field) {
+// A number from the field's bytes, which hold at least the type's width.
+Cell::Value exactNumber(const MdbColumn* col, const MdbField& field) {
     const auto* p = static_cast<const unsigned char*>(field.value);
     switch (col->col_type) {
     case MDB_BYTE:
@@ -117,6 +136,19 @@ bool isExactNumber(int colType) {
     }
 }
 
+// Any other value as libmdb's text, cut where a bound buffer of bind_size bytes cuts it.
+QString valueText(MdbHandle* mdb, const MdbColumn* col, const MdbField& field) {
+    if (col->col_type == MDB_OLE) // only its header, as a bound object column hands it out
+        return QString::fromUtf8(static_cast<const char*>(field.value), MDB_MEMO_OVERHEAD);
+    char* text = col->col_type == MDB_NUMERIC
+                     ? mdb_numeric_to_string(mdb, field.start, col->col_scale, col->col_prec)
+                     : mdb_col_to_string(mdb, mdb->pg_buf, field.start, col->col_type, field.siz);
+    const QString value =
+        QString::fromUtf8(text, qsizetype(qstrnlen(text, uint(mdb->bind_size - 1))));
+    g_free(text);
+    return value;
+}
+
 } // namespace
 
 TableContents readTable(const QString& dbPath, const QString& table, const QStringList& columns) {
@@ -125,31 +157,23 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
     MdbTableDef* def = open.def();
     mdb_rewind_table(def);
 
-    // One bound text buffer per distinct table column (libmdb writes up to bind_size bytes).
-    // Buffers, lengths and cracked fields all go by the column's position in the table's
-    // column list: the numbers stored in the file may have gaps left by deleted columns.
-    const size_t bindSize = mdb->bind_size;
+    // Cells go by the column's position in the table's column list: the numbers stored in
+    // the file may have gaps left by deleted columns.
     std::vector<int> requested;
-    std::vector<std::unique_ptr<char[]>> buffers(def->num_cols);
-    std::vector<int> lengths(def->num_cols, 0);
-    for (const QString& name : columns) {
-        const int position = findColumn(def, name);
-        requested.push_back(position);
-        if (position < 0 || buffers[position]) continue;
-        buffers[position] = std::make_unique<char[]>(bindSize);
-        mdb_bind_column(def, position + 1, buffers[position].get(), &lengths[position]);
-    }
+    for (const QString& name : columns)
+        requested.push_back(findColumn(def, name));
 
-    std::vector<MdbField> fields(def->num_cols + 1);
+    // No column is bound: libmdb would convert a bound column from wherever the row's own
+    // offsets point before anything could check them. Each row fetched is cracked once more
+    // here, and each requested field is checked against its row before it is converted.
+    std::vector<MdbField> fields(def->num_cols);
     TableContents contents;
     while (mdb_fetch_row(def)) {
-        // The bound text cannot tell NULL from "", so the row is cracked once more for the
-        // null flags and the exact bytes of numbers; the field of position i is fields[i].
         int start = 0;
         size_t size = 0;
-        bool cracked = false;
-        if (mdb_find_row(mdb, def->cur_row - 1, &start, &size) == 0)
-            cracked = mdb_crack_row(def, start & 0x1fff, size, fields.data()) >= 0;
+        if (mdb_find_row(mdb, def->cur_row - 1, &start, &size) != 0) throw unreadableTable(table);
+        const int rowStart = start & kRowOffsetMask;
+        if (mdb_crack_row(def, rowStart, size, fields.data()) < 0) throw unreadableTable(table);
 
         CellRow row;
         row.reserve(columns.size());
@@ -162,21 +186,18 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
             }
             const auto* col =
                 static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, position));
-            const MdbField* field = cracked ? &fields[position] : nullptr;
-            const char* text = buffers[position].get();
-            const int length = lengths[position];
+            const MdbField& field = fields[position];
             if (col->col_type == MDB_BOOL) {
                 // A Yes/No column keeps its value in the null mask: it is never NULL.
-                cell.value = field ? !field->is_null : text[0] == '1';
-            } else if (field && field->is_null) {
+                cell.value = !field.is_null;
+            } else if (field.is_null) {
                 cell.value = std::monostate{};
-            } else if (field && isExactNumber(col->col_type)) {
-                cell.value = fixedValue(col, *field);
-            } else if (!field && length == 0 && col->col_type != MDB_TEXT &&
-                       col->col_type != MDB_MEMO) {
-                cell.value = std::monostate{};
+            } else if (!fieldLiesInRow(field, col->col_type, rowStart, size)) {
+                throw unreadableTable(table);
+            } else if (isExactNumber(col->col_type)) {
+                cell.value = exactNumber(col, field);
             } else {
-                cell.value = QString::fromUtf8(text, length);
+                cell.value = valueText(mdb, col, field);
             }
             row.push_back(cell);
         }

@@ -149,6 +149,7 @@ private slots:
         QTest::addColumn<QString>("what");
         QTest::newRow("no file") << "none";
         QTest::newRow("no Character Max Positions") << "table";
+        QTest::newRow("catalog's page map on a row its page lacks") << "catalog";
     }
     void missingDatabaseEndsTheProgram() {
         QFETCH(QString, what);
@@ -163,6 +164,17 @@ private slots:
             QVERIFY(!fixture.write(tables, "nerlsys.mdb").isEmpty());
             folder = fixture.folder();
             code = 3078;
+        } else if (what == "catalog") {
+            // The catalog's definition (page 2) names the row that maps its pages at byte 55:
+            // row 200 of page 1, which holds one row per table.
+            const QString path = fixture.write(JetFixture::shippedTables(), "nerlsys.mdb");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(2 * 4096 + 55));
+            QVERIFY(file.write(QByteArray("\xc8\x01\x00\x00", 4)) == 4);
+            file.close();
+            folder = fixture.folder();
+            code = 3343;
         }
         startupEnvironment().programFolder = folder;
         ScriptedPrompts prompts;

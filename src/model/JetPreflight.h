@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+// mdbtools.h includes glib inside its extern "C" block, where glib's C++ templates cannot be
+// declared: glib comes first.
+#include <glib.h>
+#include <mdbtools.h>
+
+// Checks on pointers and offsets in the reference database that libmdb follows without
+// testing them. Each check runs on the bytes libmdb is about to follow, before it follows
+// them: a check that fails makes the table (or, for the catalog, the database) unreadable
+// instead of letting libmdb read through a pointer that leads nowhere.
+
+namespace qm {
+
+// The table definition on page definitionPage names its owned-pages map (the map of the data
+// pages that hold its rows) as one row of a data page. libmdb copies that row as the map and
+// reads the map's type byte at the first row fetched; an empty row is copied as a null pointer.
+// True when the definition page is a table definition and the map row exists, lies inside its
+// page and holds at least that byte. The pages are read through libmdb's own page reader, so
+// the check sees the bytes libmdb will see (a database key in the header decrypts every page).
+// The free-space map named beside it is left to libmdb: it refuses a missing row itself and
+// reads that map only when it writes.
+bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage);
+
+// A field as libmdb cracked it from the row at [rowStart, rowStart + rowSize) of the current
+// page: its start and size come from the row's own offsets, unchecked when the size comes out
+// negative. True when the field lies inside the row and holds at least the bytes its column's
+// type is read from (a Byte 1, an Integer 2, a Long 4, a Money 8 ...).
+bool fieldLiesInRow(const MdbField& field, int columnType, int rowStart, std::size_t rowSize);
+
+} // namespace qm
