@@ -2,7 +2,10 @@
 
 #include "ParameterEdits.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -138,9 +141,34 @@ bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecor
 }
 
 void SortCharacterWindows(QList<WindowRecord>& windows) {
-    for (qsizetype i = 0; i < windows.size(); ++i)
-        for (qsizetype j = i; j < windows.size(); ++j)
-            if (windows[j].Number < windows[i].Number) std::swap(windows[i], windows[j]);
+    // Each window's sort number: its own, or its first copy's.
+    std::vector<qint16> sortNumber(static_cast<size_t>(windows.size()));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        qsizetype first = 0;
+        while (!sameWindowName(windows[first].Name, windows[i].Name))
+            ++first;
+        sortNumber[static_cast<size_t>(i)] = windows[first].Number;
+    }
+    std::vector<qsizetype> order(static_cast<size_t>(windows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return sortNumber[static_cast<size_t>(a)] < sortNumber[static_cast<size_t>(b)];
+    });
+    QList<WindowRecord> sorted;
+    sorted.reserve(windows.size());
+    for (const qsizetype i : order)
+        sorted << std::move(windows[i]);
+    windows = std::move(sorted);
+}
+
+int IndexOfWindowNamed(const QList<WindowRecord>& windows, const QString& name) {
+    for (int i = 0; i < windows.size(); ++i)
+        if (sameWindowName(windows[i].Name, name)) return i;
+    return -1;
+}
+
+int IndexOfTextWindow(const QList<WindowRecord>& windows) {
+    return IndexOfWindowNamed(windows, QStringLiteral("Text"));
 }
 
 int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number) {

@@ -16,8 +16,6 @@ namespace qm {
 
 namespace {
 
-// The window row of the text window: its message decides how far right it may stand.
-constexpr int TextWindowRow = 13;
 // The characters a text window row holds.
 constexpr int TextWindowWidth = 32;
 
@@ -201,11 +199,12 @@ void FrmStart::UDDur_Change() {
 // the box keeps it as typed.
 void FrmStart::tWinMess_Change() {
     const QString message = windows.tWinMess->text();
-    if (isVisible() && TextWindowRow < windows.windowRows.count()) {
+    const int textRow = IndexOfTextWindow(state().CharWindows);
+    if (isVisible() && textRow >= 0 && textRow < windows.windowRows.count()) {
         // The text window stands as far right as its message allows, but its maximum never
         // falls below its minimum: a longer message would otherwise invert the spin control
         // and let the position run negative.
-        UpDown* position = windows.udHor(TextWindowRow);
+        UpDown* position = windows.udHor(textRow);
         position->setMax(std::max<qint32>(position->min(), TextWindowWidth - message.size()));
     }
     sendWhenFree(QStringLiteral("tWinMess"), [this] {
