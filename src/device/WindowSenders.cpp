@@ -3,6 +3,7 @@
 #include "SetupCommands.h"
 #include "SetupSenders.h"
 #include "model/ConfigMerges.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 
 namespace qm {
@@ -47,12 +48,14 @@ void SendWindow(DeviceLink& link, SetupHost& host, qint16 Index) {
         QStringLiteral("SendWindow %1").arg(number));
 }
 
+// The highlight is put off by the window's entry, not its number alone: windows the table
+// does not name share number 0, and each is highlighted as itself.
 void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 Flag) {
-    const qint16 number = windowNumberAt(Index);
-    if (number < 0) return;
+    if (Index < 0 || Index >= state().CharWindows.size()) return;
+    const WindowListEntry entry = WindowListEntryAt(state().CharWindows, Index);
     link.WhenIdle(
-        [&link, &host, number, Flag] {
-            const qint16 index = windowIndexOf(number);
+        [&link, &host, entry, Flag] {
+            const int index = IndexOfWindowListEntry(state().CharWindows, entry);
             if (state().IsSendBlocked || index < 0) return;
             const SetupConfiguration editors = host.gatherSetup();
             const WindowRowState row = editors.row(index);
@@ -62,10 +65,13 @@ void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 
                                           link.dPause))
                 link.StatBar().setPanel(1, QStringLiteral("ACK LOST"));
             // The list may have changed while the wait let other handlers run.
-            const qint16 now = windowIndexOf(number);
+            const int now = IndexOfWindowListEntry(state().CharWindows, entry);
             if (now >= 0) state().CharWindows[now].Highlighted = Flag == HighlightBit;
         },
-        QStringLiteral("SetWindowHighlight %1").arg(number));
+        QStringLiteral("SetWindowHighlight %1 %2 %3")
+            .arg(entry.Number)
+            .arg(entry.Name)
+            .arg(entry.earlierCopies));
 }
 
 } // namespace qm
