@@ -918,7 +918,9 @@ private slots:
             QVERIFY(state().IsSaved);
         };
         openAndSaveAs("doubled.qmk", "once.qmk");
+        if (QTest::currentTestFailed()) return;
         openAndSaveAs("once.qmk", "twice.qmk");
+        if (QTest::currentTestFailed()) return;
         openAndSaveAs("twice.qmk", "thrice.qmk");
         QCOMPARE(bytesOf(filePath("twice.qmk")), bytesOf(filePath("once.qmk")));
         QCOMPARE(bytesOf(filePath("thrice.qmk")), bytesOf(filePath("once.qmk")));
