@@ -2,6 +2,7 @@
 
 #include "ParameterEdits.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -48,17 +49,23 @@ bool isHiddenClass(qint16 Class) {
     return Class == 1 || Class == 25;
 }
 
+QString trimBlanks(const QString& s) {
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && s[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && s[last - 1] == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+
+// Names trimmed of blanks, compared without regard to case.
+bool sameTrimmedName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool sameWindowName(const QString& a, const QString& b) {
-    const auto trimBlanks = [](QString s) {
-        qsizetype first = 0;
-        qsizetype last = s.size();
-        while (first < last && s[first] == QLatin1Char(' '))
-            ++first;
-        while (last > first && s[last - 1] == QLatin1Char(' '))
-            --last;
-        return s.mid(first, last - first);
-    };
-    return trimBlanks(a).compare(trimBlanks(b), Qt::CaseInsensitive) == 0;
+    return sameTrimmedName(trimBlanks(a), trimBlanks(b));
 }
 
 void takeDeviceData(WindowRecord& w, const WindowRecord& row) {
@@ -142,10 +149,13 @@ bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecor
 
 void SortCharacterWindows(QList<WindowRecord>& windows) {
     // Each window's sort number: its own, or its first copy's.
+    QStringList names;
+    for (const WindowRecord& w : windows)
+        names << trimBlanks(w.Name);
     std::vector<qint16> sortNumber(static_cast<size_t>(windows.size()));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         qsizetype first = 0;
-        while (!sameWindowName(windows[first].Name, windows[i].Name))
+        while (!sameTrimmedName(names[first], names[i]))
             ++first;
         sortNumber[static_cast<size_t>(i)] = windows[first].Number;
     }
