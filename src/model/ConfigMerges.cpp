@@ -181,10 +181,4 @@ int IndexOfTextWindow(const QList<WindowRecord>& windows) {
     return IndexOfWindowNamed(windows, QStringLiteral("Text"));
 }
 
-int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number) {
-    for (int i = 0; i < windows.size(); ++i)
-        if (windows[i].Number == number) return i;
-    return -1;
-}
-
 } // namespace qm

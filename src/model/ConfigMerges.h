@@ -60,7 +60,4 @@ int IndexOfWindowNamed(const QList<WindowRecord>& windows, const QString& name);
 // (the one the table's data went to), wherever it sorts; -1 when there is none.
 int IndexOfTextWindow(const QList<WindowRecord>& windows);
 
-// The position of the first window with this "Number"; -1 when there is none.
-int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number);
-
 } // namespace qm

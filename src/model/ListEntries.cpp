@@ -39,6 +39,14 @@ template <class Record> auto entriesOf(const QList<Record>& list) {
     return entries;
 }
 
+template <class Record> auto entryAt(const QList<Record>& list, int index) {
+    const auto key = keyOf(list[index]);
+    int copies = 0;
+    for (int i = 0; i < index; ++i)
+        copies += keyOf(list[i]) == key;
+    return entryOf(list[index], copies);
+}
+
 template <class Record, class Entry> int indexOf(const QList<Record>& list, const Entry& entry) {
     const auto key = keyOf(entry);
     int copies = 0;
@@ -60,12 +68,12 @@ QList<WindowListEntry> WindowListEntries(const QList<WindowRecord>& windows) {
     return entriesOf(windows);
 }
 
+ParameterListEntry ParameterListEntryAt(const QList<ParameterRecord>& list, int index) {
+    return entryAt(list, index);
+}
+
 WindowListEntry WindowListEntryAt(const QList<WindowRecord>& windows, int index) {
-    const WindowKey key = keyOf(windows[index]);
-    int copies = 0;
-    for (int i = 0; i < index; ++i)
-        copies += keyOf(windows[i]) == key;
-    return entryOf(windows[index], copies);
+    return entryAt(windows, index);
 }
 
 int IndexOfParameterListEntry(const QList<ParameterRecord>& list, const ParameterListEntry& entry) {
@@ -74,6 +82,19 @@ int IndexOfParameterListEntry(const QList<ParameterRecord>& list, const Paramete
 
 int IndexOfWindowListEntry(const QList<WindowRecord>& windows, const WindowListEntry& entry) {
     return indexOf(windows, entry);
+}
+
+// The description or name comes last: whatever it holds, no two entries share a name.
+QString TargetNameOf(const ParameterListEntry& entry) {
+    return QStringLiteral("%1/%2 %3 %4")
+        .arg(entry.Class)
+        .arg(entry.Parameter)
+        .arg(entry.earlierCopies)
+        .arg(entry.Description);
+}
+
+QString TargetNameOf(const WindowListEntry& entry) {
+    return QStringLiteral("%1 %2 %3").arg(entry.Number).arg(entry.earlierCopies).arg(entry.Name);
 }
 
 } // namespace qm

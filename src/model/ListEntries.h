@@ -33,10 +33,16 @@ QList<ParameterListEntry> ParameterListEntries(const QList<ParameterRecord>& lis
 QList<WindowListEntry> WindowListEntries(const QList<WindowRecord>& windows);
 
 // The entry at `index`, which must be a position of the list.
+ParameterListEntry ParameterListEntryAt(const QList<ParameterRecord>& list, int index);
 WindowListEntry WindowListEntryAt(const QList<WindowRecord>& windows, int index);
 
 // The position of the entry now; -1 when it is gone.
 int IndexOfParameterListEntry(const QList<ParameterRecord>& list, const ParameterListEntry& entry);
 int IndexOfWindowListEntry(const QList<WindowRecord>& windows, const WindowListEntry& entry);
+
+// The entry as work put off for it names its target: one name for each entry of a list, so
+// that a send put off for one copy of a key never replaces one put off for another copy.
+QString TargetNameOf(const ParameterListEntry& entry);
+QString TargetNameOf(const WindowListEntry& entry);
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
 #include "model/ConfigMerges.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmStart.h"
@@ -18,18 +19,6 @@ namespace {
 
 // The characters a text window row holds.
 constexpr int TextWindowWidth = 32;
-
-// A window's send is put off by the window's number, not by its row: the rows may be rebuilt
-// and sorted before it runs.
-int windowNumberAt(int index) {
-    const QList<WindowRecord>& windows = state().CharWindows;
-    return index >= 0 && index < windows.size() ? windows[index].Number : -1;
-}
-
-// The row of window `number` now; -1 when it is gone.
-int windowIndexOf(int number) {
-    return IndexOfWindowNumber(state().CharWindows, qint16(number));
-}
 
 } // namespace
 
@@ -81,22 +70,28 @@ void FrmStart::applyHorizontalLimit(int index) {
 // The window goes out highlighted, then the characters go off and on again, whatever the
 // "Char Inserter" menu showed.
 void FrmStart::chOnOff_Click(int index) {
-    const int number = windowNumberAt(index);
-    sendWhenFree(QStringLiteral("chOnOff %1").arg(number), [this, number] {
-        const int index = windowIndexOf(number);
-        if (index < 0 || !mayEditorsSend()) return;
-        SendWindow(link, *this, qint16(index));
-        SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
-        if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
-            setCharMenus(true, false);
-    });
+    if (index >= 0 && index < state().CharWindows.size()) {
+        const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
+        sendWhenFree(QStringLiteral("chOnOff ") + TargetNameOf(entry), [this, entry] {
+            const int index = IndexOfWindowListEntry(state().CharWindows, entry);
+            if (index < 0 || !mayEditorsSend()) return;
+            SendWindow(link, *this, qint16(index));
+            SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
+            if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
+                setCharMenus(true, false);
+        });
+    }
     state().IsSaved = false;
 }
 
+// A window's send is put off by the window's entry (ListEntries.h), not by its row: the rows
+// may be rebuilt and sorted before it runs, and every window the table does not name has
+// number 0, so the number alone would send another of them.
 void FrmStart::sendWindowWhenFree(int index) {
-    const int number = windowNumberAt(index);
-    sendWhenFree(QStringLiteral("window %1").arg(number), [this, number] {
-        const int index = windowIndexOf(number);
+    if (index < 0 || index >= state().CharWindows.size()) return;
+    const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
+    sendWhenFree(QStringLiteral("window ") + TargetNameOf(entry), [this, entry] {
+        const int index = IndexOfWindowListEntry(state().CharWindows, entry);
         if (index >= 0 && isInteractive()) SendWindow(link, *this, qint16(index));
     });
 }
