@@ -2,25 +2,25 @@
 #include "DeviceLink.h"
 #include "SetupCommands.h"
 #include "SetupSenders.h"
-#include "model/ParameterEdits.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 
 namespace qm {
 
 // Both wait for the link when another exchange is in progress, and then read what they send;
 // several sends of one target put off meanwhile go out once, with its value then. A parameter
-// is put off by its class and number: a sort may move it to another row before it is sent.
+// is put off as its entry (ListEntries.h), not its row: a sort may move it to another row
+// before it is sent, and a pair the list holds twice sends the copy that was edited.
 void SendParameter(DeviceLink& link, qint16 Index) {
     if (Index < 0 || Index >= state().ParameterList.size()) return;
-    const qint16 parameterClass = state().ParameterList[Index].Class;
-    const qint16 number = state().ParameterList[Index].Parameter;
+    const ParameterListEntry entry = ParameterListEntryAt(state().ParameterList, Index);
     // Its caller sends only in interactive mode: a send put off in it that runs after the
     // program went offline sends nothing.
     const bool interactive = link.host().isInteractive();
     link.WhenIdle(
-        [&link, parameterClass, number, interactive] {
+        [&link, entry, interactive] {
             if (interactive && !link.host().isInteractive()) return;
-            const int index = IndexOfParameterPair(state().ParameterList, parameterClass, number);
+            const int index = IndexOfParameterListEntry(state().ParameterList, entry);
             if (index < 0) return;
             const ParameterRecord& p = state().ParameterList[index];
             if (p.Class == 25 || p.Class == 1) return; // hidden from the grid, never sent
@@ -28,7 +28,7 @@ void SendParameter(DeviceLink& link, qint16 Index) {
                                                link.dPause))
                 link.ReportFailure(QStringLiteral("Problem with parameter."));
         },
-        QStringLiteral("SendParameter %1/%2").arg(parameterClass).arg(number));
+        QStringLiteral("SendParameter ") + TargetNameOf(entry));
 }
 
 void SendSlate(DeviceLink& link, SetupHost& host) {

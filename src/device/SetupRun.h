@@ -16,9 +16,10 @@
 //
 // Every step reads the editors at the moment it sends: the operator may edit while the run
 // goes on, and what they leave is what the device gets. The steps that walk a list (the
-// parameters, the windows) fix what they send when they start, by class and number or by
-// window number, and look each one up when they send it: a sort or a relayout meanwhile
-// skips none and sends none twice.
+// parameters, the windows) fix what they send when they start, each entry by its key and as
+// which copy of that key it stands (a file may hold a pair twice; every window the table does
+// not name has number 0), and look each one up when they send it: every entry goes out once,
+// and a sort or a relayout meanwhile skips none and sends none twice.
 //
 // A device that stops answering is reported once: a step that got no answer at all keeps its
 // message back until the next step has been answered; when that one got no answer either, the
@@ -90,8 +91,6 @@ private:
     void sendWindows();
     void sendWindowHighlights();
     void sendClosing();
-    // The numbers of the character windows, in list order, as they stand now.
-    static QList<qint16> windowNumbers();
 
     DeviceLink& link_;
     SetupHost& host_;

@@ -4,8 +4,7 @@
 #include "SetupCommands.h"
 #include "SetupRun.h"
 #include "SetupSenders.h"
-#include "model/ConfigMerges.h"
-#include "model/ParameterEdits.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 
@@ -69,18 +68,20 @@ void SetupRun::SendConfiguration() {
     sendClosing();
 }
 
-// What goes out is fixed when the step starts: each parameter by its class and number, looked
-// up when its turn comes and sent with the value it has then. The operator may sort the grid,
-// edit or delete a parameter during any wait: none is skipped or sent twice for it, one
-// deleted meanwhile is skipped, one added meanwhile waits for the next run.
+// What goes out is fixed when the step starts: each parameter by its class, number and
+// description and as which copy of them it stands (ListEntries.h), looked up when its turn
+// comes and sent with the value it has then. A pair the list holds twice goes out twice, each
+// copy with its own value. The operator may sort the grid, edit or delete a parameter during
+// any wait: none is skipped or sent twice for it, one deleted meanwhile is skipped, one added
+// meanwhile waits for the next run.
 void SetupRun::sendParameters() {
-    QList<std::pair<qint16, qint16>> pairs;
-    for (const ParameterRecord& p : state().ParameterList)
-        if (p.Class != 25 && p.Class != 1) pairs.append({p.Class, p.Parameter});
+    QList<ParameterListEntry> entries;
+    for (const ParameterListEntry& e : ParameterListEntries(state().ParameterList))
+        if (e.Class != 25 && e.Class != 1) entries.append(e);
     int rows = int(state().ParameterList.size());
-    for (const auto& [parameterClass, number] : pairs) {
+    for (const ParameterListEntry& entry : entries) {
         const QList<ParameterRecord>& parameters = state().ParameterList;
-        const int i = IndexOfParameterPair(parameters, parameterClass, number);
+        const int i = IndexOfParameterListEntry(parameters, entry);
         if (i < 0) continue; // deleted meanwhile
         const ParameterRecord p = parameters[i];
         highlight(SetupControl::lDesc, i, true); // yellow until every row goes white
@@ -233,15 +234,16 @@ void SetupRun::sendDownConverter() {
     }
 }
 
-// The windows are fixed by their numbers when each step starts; each window and its row are
-// looked up when its turn comes and sent as they stand then, the text window's message as
-// the box holds it then, cut and upper-cased in the box first. A window removed meanwhile is
-// skipped.
+// The windows are fixed by their numbers and names when each step starts, each as the copy
+// of them it stands (ListEntries.h): every window the table does not name has number 0, and
+// each of them goes out once. Each window and its row are looked up when its turn comes and
+// sent as they stand then, the text window's message as the box holds it then, cut and
+// upper-cased in the box first. A window removed meanwhile is skipped.
 void SetupRun::sendWindows() {
-    const QList<qint16> numbers = windowNumbers();
+    const QList<WindowListEntry> entries = WindowListEntries(state().CharWindows);
     int rows = int(state().CharWindows.size());
-    for (const qint16 number : numbers) {
-        int i = IndexOfWindowNumber(state().CharWindows, number);
+    for (const WindowListEntry& entry : entries) {
+        int i = IndexOfWindowListEntry(state().CharWindows, entry);
         if (i < 0) continue;
         highlight(SetupControl::lName, i, true); // yellow until every row goes white
         if (state().CharWindows[i].Name == QLatin1String("Text") && !stopped_) {
@@ -249,7 +251,7 @@ void SetupRun::sendWindows() {
             exchange(SetWindowTextCommand(AnsiBytesOf(editors().tWinMess)), link_.dPause,
                      QStringLiteral("Text Assignment error"),
                      QStringLiteral("text window message"));
-            i = IndexOfWindowNumber(state().CharWindows, number); // the text's wait let edits in
+            i = IndexOfWindowListEntry(state().CharWindows, entry); // the wait let edits in
             if (i < 0) continue;
         }
         const WindowRecord window = state().CharWindows[i];
@@ -266,22 +268,15 @@ void SetupRun::sendWindows() {
 // A highlight that is not acknowledged shows no message ("ACK LOST" in panel 1), but one
 // without any answer counts as a silent step, and a refused one as refused.
 void SetupRun::sendWindowHighlights() {
-    for (const qint16 number : windowNumbers()) {
+    for (const WindowListEntry& entry : WindowListEntries(state().CharWindows)) {
         if (stopped_) break;
-        const int index = IndexOfWindowNumber(state().CharWindows, number);
+        const int index = IndexOfWindowListEntry(state().CharWindows, entry);
         if (index < 0) continue;
         const quint64 sent = link_.framesSent();
         SetWindowHighlight(link_, host_, qint16(index), 0);
         if (portLost() || link_.framesSent() == sent) continue; // nothing went out
         judge(link_.LastAcknowledged(), QStringLiteral("window highlight"), QString());
     }
-}
-
-QList<qint16> SetupRun::windowNumbers() {
-    QList<qint16> numbers;
-    for (const WindowRecord& w : state().CharWindows)
-        numbers.append(w.Number);
-    return numbers;
 }
 
 void SetupRun::sendClosing() {

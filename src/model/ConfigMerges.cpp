@@ -2,7 +2,11 @@
 
 #include "ParameterEdits.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -45,17 +49,23 @@ bool isHiddenClass(qint16 Class) {
     return Class == 1 || Class == 25;
 }
 
+QString trimBlanks(const QString& s) {
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && s[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && s[last - 1] == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+
+// Names trimmed of blanks, compared without regard to case.
+bool sameTrimmedName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool sameWindowName(const QString& a, const QString& b) {
-    const auto trimBlanks = [](QString s) {
-        qsizetype first = 0;
-        qsizetype last = s.size();
-        while (first < last && s[first] == QLatin1Char(' '))
-            ++first;
-        while (last > first && s[last - 1] == QLatin1Char(' '))
-            --last;
-        return s.mid(first, last - first);
-    };
-    return trimBlanks(a).compare(trimBlanks(b), Qt::CaseInsensitive) == 0;
+    return sameTrimmedName(trimBlanks(a), trimBlanks(b));
 }
 
 void takeDeviceData(WindowRecord& w, const WindowRecord& row) {
@@ -138,15 +148,37 @@ bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecor
 }
 
 void SortCharacterWindows(QList<WindowRecord>& windows) {
-    for (qsizetype i = 0; i < windows.size(); ++i)
-        for (qsizetype j = i; j < windows.size(); ++j)
-            if (windows[j].Number < windows[i].Number) std::swap(windows[i], windows[j]);
+    // Each window's sort number: its own, or its first copy's.
+    QStringList names;
+    for (const WindowRecord& w : windows)
+        names << trimBlanks(w.Name);
+    std::vector<qint16> sortNumber(static_cast<size_t>(windows.size()));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        qsizetype first = 0;
+        while (!sameTrimmedName(names[first], names[i]))
+            ++first;
+        sortNumber[static_cast<size_t>(i)] = windows[first].Number;
+    }
+    std::vector<qsizetype> order(static_cast<size_t>(windows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return sortNumber[static_cast<size_t>(a)] < sortNumber[static_cast<size_t>(b)];
+    });
+    QList<WindowRecord> sorted;
+    sorted.reserve(windows.size());
+    for (const qsizetype i : order)
+        sorted << std::move(windows[i]);
+    windows = std::move(sorted);
 }
 
-int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number) {
+int IndexOfWindowNamed(const QList<WindowRecord>& windows, const QString& name) {
     for (int i = 0; i < windows.size(); ++i)
-        if (windows[i].Number == number) return i;
+        if (sameWindowName(windows[i].Name, name)) return i;
     return -1;
+}
+
+int IndexOfTextWindow(const QList<WindowRecord>& windows) {
+    return IndexOfWindowNamed(windows, QStringLiteral("Text"));
 }
 
 } // namespace qm

@@ -44,13 +44,20 @@ QList<ParameterRecord> AppendMissingSystemParameters(QList<ParameterRecord>& lis
 // appended.
 bool MergeCharacterWindows(QList<WindowRecord>& windows, const QList<WindowRecord>& tableRows);
 
-// Ascending "Number" by exchanges of whole records: position i against every later position
-// j, exchanged when j's number is strictly less. Equal numbers are never exchanged with each
-// other, though exchanges with others may still reorder them (2, 2, 1 named A, B, C end as C,
-// B, A); stored files' window order depends on it.
+// Ascending "Number", windows of equal number in the order they came. A window whose name an
+// earlier window has (names compared as the merge compares them) is a further copy of that
+// window: the merge gave the table's data to the first copy only, so the later ones are
+// numbered 0. Each further copy sorts as its first copy does, and so stands behind it: saved
+// in that order, the same copy is the first again at the next open and the file opens back as
+// it was saved. Windows no table row names (number 0) come before every numbered one.
 void SortCharacterWindows(QList<WindowRecord>& windows);
 
-// The position of the first window with this "Number"; -1 when there is none.
-int IndexOfWindowNumber(const QList<WindowRecord>& windows, qint16 number);
+// The position of the first window of this name, compared as the merge compares names; -1
+// when there is none.
+int IndexOfWindowNamed(const QList<WindowRecord>& windows, const QString& name);
+
+// The text window, whose message governs its horizontal range: the first window named "Text"
+// (the one the table's data went to), wherever it sorts; -1 when there is none.
+int IndexOfTextWindow(const QList<WindowRecord>& windows);
 
 } // namespace qm

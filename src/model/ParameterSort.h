@@ -4,8 +4,10 @@
 
 #include <QList>
 
-// The two sorts of the parameter list, each in the order the exchange sort leaves
-// (ExchangeSort.h): the list is saved and sent in that order.
+// The two sorts of the parameter list. The list is saved and sent in the order they leave,
+// so both are stable: entries of equal keys (a class-and-number pair a file holds twice, equal
+// descriptions) keep their order, and a list already in order stays exactly as it is. A file
+// the program saved thus opens back in the order it was saved.
 
 namespace qm {
 

@@ -5,6 +5,7 @@
 #include "SetupFixture.h"
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
+#include "model/ParameterSort.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -407,35 +408,70 @@ private slots:
     // The lists the run walks changed inside one of its waits (the operator sorts the grid,
     // deletes or adds an entry): every parameter and window the run began with goes out once,
     // as it stands when its turn comes; one deleted meanwhile is skipped, one added is left for
-    // the next run; the run completes.
+    // the next run; the run completes. Entries that share a key (a pair held twice, windows the
+    // table does not name, all numbered 0) go out once each, with their own values.
     void listsChangedDuringTheRun_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QByteArray>("firstOfList"); // the frame whose wait sees the change
         QTest::addColumn<QByteArray>("notSent");     // dropped from the whole run's frames
         // The highlights step starts after the change: it goes by the windows' new order.
         QTest::addColumn<bool>("highlightsReordered");
+        // The lists also hold a pair twice and, first, two windows the table does not name.
+        QTest::addColumn<bool>("doubled");
         const QByteArray firstParameter = framed("0F00C0010000000000");
         const QByteArray firstWindow = framed("02082101460A020D");
         QTest::newRow("parameters sorted the other way")
-            << "reverse parameters" << firstParameter << QByteArray() << false;
-        QTest::newRow("a parameter deleted")
-            << "delete parameter" << firstParameter << framed("0F00C001092C010000") << false;
+            << "reverse parameters" << firstParameter << QByteArray() << false << false;
+        QTest::newRow("a parameter deleted") << "delete parameter" << firstParameter
+                                             << framed("0F00C001092C010000") << false << false;
         QTest::newRow("a parameter added")
-            << "add parameter" << firstParameter << QByteArray() << false;
+            << "add parameter" << firstParameter << QByteArray() << false << false;
         QTest::newRow("windows in the other order")
-            << "reverse windows" << firstWindow << QByteArray() << true;
+            << "reverse windows" << firstWindow << QByteArray() << true << false;
         QTest::newRow("a window deleted")
-            << "delete window" << firstWindow << framed("0208210800020206") << false;
+            << "delete window" << firstWindow << framed("0208210800020206") << false << false;
+        QTest::newRow("keys held twice, nothing changed")
+            << "none" << firstParameter << QByteArray() << false << true;
+        QTest::newRow("keys held twice, parameters sorted the other way")
+            << "reverse parameters" << firstParameter << QByteArray() << false << true;
+        QTest::newRow("keys held twice, parameters sorted by description")
+            << "sort by description" << framed("0F00C0051E6F000000") << QByteArray() << false
+            << true; // between the two copies
+        QTest::newRow("keys held twice, windows in the other order")
+            << "reverse windows" << framed("0208210040000000") << QByteArray() << true << true;
     }
     void listsChangedDuringTheRun() {
         QFETCH(QString, change);
         QFETCH(QByteArray, firstOfList);
         QFETCH(QByteArray, notSent);
         QFETCH(bool, highlightsReordered);
+        QFETCH(bool, doubled);
         SetupRig rig;
         identify(rig);
         sim().setDefaultAnswer(Answer::Ack, 20);
         QList<QByteArray> expected = expectedFrames(Run{});
+        if (doubled) {
+            const auto insertAt = [&](qsizetype at, const QList<QByteArray>& frames) {
+                for (qsizetype k = 0; k < frames.size(); ++k)
+                    expected.insert(at + k, frames[k]);
+            };
+            // The second copy's description sorts first: the description sort swaps the copies.
+            state().ParameterList << ParameterRecord{30, 5, "Zebra: first copy", 111, 0}
+                                  << ParameterRecord{30, 5, "Alpha: second copy", 222, 0};
+            insertAt(expected.indexOf(framed("0F00C001092C010000")) + 1,
+                     framedAll({"0F00C0051E6F000000", "0F00C0051EDE000000"}));
+            WindowRecord studioA;
+            studioA.Name = "Studio A";
+            WindowRecord studioB = studioA;
+            studioB.Name = "Studio B";
+            state().CharWindows = QList<WindowRecord>{studioA, studioB} + state().CharWindows;
+            rig.host.editors.windowRows.prepend({0, 0, 0, 0, 0, true, true}); // B: off
+            rig.host.editors.windowRows.prepend({0, 0, 0, 0, 1, true, true}); // A: on
+            const QList<QByteArray> studios = framedAll({"0208210040000000", "0208210000000000"});
+            const QByteArray timecode = framed("02082101460A020D");
+            insertAt(expected.lastIndexOf(timecode), studios); // the highlights
+            insertAt(expected.indexOf(timecode), studios);     // the windows
+        }
         const int trigger = int(expected.indexOf(firstOfList)) + 1;
         QTimer operatorEdits;
         operatorEdits.setInterval(1);
@@ -448,6 +484,7 @@ private slots:
             QList<WindowRecord>& windows = state().CharWindows;
             QList<WindowRowState>& rows = rig.host.editors.windowRows;
             if (change == "reverse parameters") std::reverse(parameters.begin(), parameters.end());
+            if (change == "sort by description") SortByDescription(parameters);
             if (change == "delete parameter") parameters.removeAt(4); // Film Rate
             if (change == "add parameter") parameters.append({7, 3, "Added", 5, 0});
             if (change == "reverse windows") {
@@ -465,9 +502,12 @@ private slots:
 
         QVERIFY(edited);
         if (!notSent.isEmpty()) QVERIFY(expected.removeOne(notSent));
-        if (highlightsReordered) {
+        if (highlightsReordered) { // each shown window's highlight, in the reversed order
             const qsizetype first = expected.indexOf(firstOfList, trigger);
-            expected.swapItemsAt(first, first + 1);
+            const auto& rows = rig.host.editors.windowRows;
+            const auto shown = std::count_if(
+                rows.cbegin(), rows.cend(), [](const WindowRowState& r) { return r.lNameVisible; });
+            std::reverse(expected.begin() + first, expected.begin() + first + shown);
         }
         QCOMPARE(device_.framesWhenCount(int(expected.size())), expected);
         QCOMPARE(rig.prompts.texts, QStringList());

@@ -283,22 +283,71 @@ private slots:
     }
 
     void windowSort_data() {
+        QTest::addColumn<QStringList>("given"); // names
         QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("2, 2, 1") << QList<int>{2, 2, 1} << QStringList{"C", "B", "A"};
-        QTest::newRow("sorted stays") << QList<int>{1, 2, 3} << QStringList{"A", "B", "C"};
-        QTest::newRow("one") << QList<int>{7} << QStringList{"A"};
-        QTest::newRow("negative before 0") << QList<int>{0, 3, -2} << QStringList{"C", "A", "B"};
-        QTest::newRow("equal kept") << QList<int>{5, 5, 5} << QStringList{"A", "B", "C"};
+        const QStringList abc{"A", "B", "C"};
+        QTest::newRow("2, 2, 1: equal numbers keep their order")
+            << abc << QList<int>{2, 2, 1} << QStringList{"C", "A", "B"};
+        QTest::newRow("sorted stays") << abc << QList<int>{1, 2, 3} << abc;
+        QTest::newRow("one") << QStringList{"A"} << QList<int>{7} << QStringList{"A"};
+        QTest::newRow("negative before 0")
+            << abc << QList<int>{0, 3, -2} << QStringList{"C", "A", "B"};
+        QTest::newRow("equal kept") << abc << QList<int>{5, 5, 5} << abc;
+        // A further copy of a window's name (numbered 0 by the merge) stands right behind the
+        // first copy, not before the numbered windows.
+        QTest::newRow("a copy behind its first")
+            << QStringList{"X", "B", " x ", "A"} << QList<int>{3, 2, 0, 1}
+            << QStringList{"A", "B", "X", " x "};
+        QTest::newRow("a copy before a higher number")
+            << QStringList{"B", "x", "X"} << QList<int>{2, 1, 0} << QStringList{"x", "X", "B"};
+        QTest::newRow("copies of a window the table lacks, before the numbered")
+            << QStringList{"A", "Q", "q "} << QList<int>{1, 0, 0} << QStringList{"Q", "q ", "A"};
     }
     void windowSort() {
+        QFETCH(QStringList, given);
         QFETCH(QList<int>, numbers);
-        QFETCH(QStringList, order);
         QList<WindowRecord> windows;
         for (int i = 0; i < numbers.size(); ++i)
-            windows << window(QString(QChar('A' + i)), qint16(numbers[i]));
+            windows << window(given[i], qint16(numbers[i]));
         SortCharacterWindows(windows);
-        QCOMPARE(names(windows), order);
+        QTEST(names(windows), "order");
+        const QList<WindowRecord> sorted = windows;
+        SortCharacterWindows(windows);
+        QCOMPARE(windows, sorted); // sorted again, nothing moves
+    }
+
+    // A file's windows merged and sorted as an open does, then stored in that order (names and
+    // settings only) and merged and sorted again: the same list, every copy in its place.
+    void windowsMergedAndSortedOpenBackTheSame() {
+        QList<WindowRecord> file;
+        for (const char* name : {"B", "a", "Lacking", " A ", "lacking", "C"}) {
+            WindowRecord w = window(QString::fromLatin1(name));
+            w.DefaultHorPosn = qint16(file.size()); // tells the copies apart
+            file << w;
+        }
+        const QList<WindowRecord> table{tableRow("A", 1), tableRow("B", 2), tableRow("C", 3),
+                                        tableRow("D", 4)};
+        QList<WindowRecord> opened = file;
+        MergeCharacterWindows(opened, table);
+        SortCharacterWindows(opened);
+        QCOMPARE(names(opened), (QStringList{"Lacking", "lacking", "a", " A ", "B", "C", "D"}));
+
+        QList<WindowRecord> stored;
+        for (const WindowRecord& w : opened) {
+            WindowRecord kept = window(w.Name);
+            kept.DefaultHorPosn = w.DefaultHorPosn;
+            kept.DefaultVertPosn = w.DefaultVertPosn;
+            kept.DefaultOnOff = w.DefaultOnOff;
+            kept.DefaultSlateOnOff = w.DefaultSlateOnOff;
+            kept.DefaultSymbolOnOff = w.DefaultSymbolOnOff;
+            kept.DefaultFieldOnOff = w.DefaultFieldOnOff;
+            kept.DoubleHeight = w.DoubleHeight;
+            stored << kept;
+        }
+        MergeCharacterWindows(stored, table);
+        SortCharacterWindows(stored);
+        QCOMPARE(stored, opened);
     }
 
     void systemDefaultNames_data() {

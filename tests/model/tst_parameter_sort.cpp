@@ -1,11 +1,12 @@
-// The parameter list's sorts leave exactly the order of the exchange sort they stand for,
-// ties included: compared with the loop itself, written out, on thousands of random lists.
-#include "model/ExchangeSort.h"
+// The parameter list's sorts: ascending by their keys, and entries of equal keys in the order
+// they had, checked against the same keys with the original place as the last key on
+// thousands of random lists; a sorted list, doubled pairs included, stays as it is.
 #include "model/ParameterSort.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-#include <utility>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 using namespace qm;
@@ -13,32 +14,6 @@ using namespace qm;
 Q_DECLARE_METATYPE(qm::ParameterRecord)
 
 namespace {
-
-// The exchange sort as written: every i against every j, exchanging when a[i] < a[j].
-template <class T, class Less> void exchangeSortLoop(std::vector<T>& a, Less less) {
-    const size_t n = a.size();
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j)
-            if (less(a[i], a[j])) std::swap(a[i], a[j]);
-}
-
-// The class sort as written: the class test, then the parameter test on what then stands at
-// i and j.
-void classSortLoop(QList<ParameterRecord>& a) {
-    const qsizetype n = a.size();
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j) {
-            if (a[i].Class < a[j].Class) std::swap(a[i], a[j]);
-            if (a[i].Class == a[j].Class && a[i].Parameter < a[j].Parameter) std::swap(a[i], a[j]);
-        }
-}
-
-void descriptionSortLoop(QList<ParameterRecord>& a) {
-    const qsizetype n = a.size();
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = 0; j < n; ++j)
-            if (QStringView(a[i].Description).compare(a[j].Description) < 0) std::swap(a[i], a[j]);
-}
 
 // Each record tagged with its place in the unsorted list (in Index), so that equal keys can be
 // told apart.
@@ -49,49 +24,21 @@ QList<qint16> tags(const QList<ParameterRecord>& list) {
     return t;
 }
 
+// The order every tie broken by the original place gives: what a stable sort must leave.
+template <class Key> QList<qint16> orderByKeyThenPlace(QList<ParameterRecord> list, Key key) {
+    std::sort(list.begin(), list.end(), [&](const ParameterRecord& a, const ParameterRecord& b) {
+        return std::tuple(key(a), a.Index) < std::tuple(key(b), b.Index);
+    });
+    return tags(list);
+}
+
 } // namespace
 
 class ParameterSortTest : public QObject {
     Q_OBJECT
 private slots:
-    void orderIsTheLoops_data() {
-        QTest::addColumn<int>("longest");
-        QTest::addColumn<int>("keys");
-        QTest::addColumn<int>("lists");
-        QTest::newRow("up to 8, two keys") << 8 << 2 << 1500;
-        QTest::newRow("up to 16, three keys") << 16 << 3 << 1500;
-        QTest::newRow("up to 40, five keys") << 40 << 5 << 800;
-        QTest::newRow("up to 150, four keys") << 150 << 4 << 150;
-        QTest::newRow("up to 60, mostly distinct") << 60 << 500 << 300;
-    }
-    void orderIsTheLoops() {
-        QFETCH(int, longest);
-        QFETCH(int, keys);
-        QFETCH(int, lists);
-        QRandomGenerator random(quint32(longest * 1000 + keys));
-        for (int list = 0; list < lists; ++list) {
-            const int n = random.bounded(longest + 1);
-            std::vector<int> ranks(static_cast<size_t>(n));
-            std::vector<std::pair<int, int>> loop; // (rank, original index)
-            for (int k = 0; k < n; ++k) {
-                ranks[static_cast<size_t>(k)] = random.bounded(keys);
-                loop.emplace_back(ranks[static_cast<size_t>(k)], k);
-            }
-            exchangeSortLoop(loop, [](const auto& a, const auto& b) { return a.first < b.first; });
-            // Ranks need not be dense: keys that no element has are allowed.
-            const std::vector<int> order = ExchangeSortOrder(ranks);
-            QCOMPARE(order.size(), loop.size());
-            for (size_t k = 0; k < loop.size(); ++k)
-                if (order[k] != loop[k].second)
-                    QFAIL(qPrintable(QStringLiteral("list %1 of length %2 differs at %3")
-                                         .arg(list)
-                                         .arg(n)
-                                         .arg(k)));
-        }
-    }
-
-    // The two tests of the class sort act as one comparison of (Class, Parameter), signed.
-    void classSortIsTheLoop() {
+    // Random lists with many equal keys, signed classes and numbers among them.
+    void classSortIsStable() {
         QRandomGenerator random(7);
         const qint16 classes[] = {-3, 0, 1, 2, 25, 250, 125};
         for (int list = 0; list < 2000; ++list) {
@@ -100,14 +47,14 @@ private slots:
             for (int k = 0; k < n; ++k)
                 records << ParameterRecord{classes[random.bounded(7)],
                                            qint16(random.bounded(4) - 1), QString(), 0, qint16(k)};
-            QList<ParameterRecord> loop = records;
-            classSortLoop(loop);
+            const QList<qint16> expected = orderByKeyThenPlace(
+                records, [](const ParameterRecord& r) { return std::pair(r.Class, r.Parameter); });
             SortByClassAndParameter(records);
-            QCOMPARE(tags(records), tags(loop));
+            QCOMPARE(tags(records), expected);
         }
     }
 
-    void descriptionSortIsTheLoop() {
+    void descriptionSortIsStable() {
         QRandomGenerator random(11);
         const QString texts[] = {"", "A", "a", "Ab", "Z", "ab", "a b", QString(QChar(0xE9))};
         for (int list = 0; list < 2000; ++list) {
@@ -115,10 +62,13 @@ private slots:
             QList<ParameterRecord> records;
             for (int k = 0; k < n; ++k)
                 records << ParameterRecord{0, 0, texts[random.bounded(8)], 0, qint16(k)};
-            QList<ParameterRecord> loop = records;
-            descriptionSortLoop(loop);
+            const QList<qint16> expected =
+                orderByKeyThenPlace(records, [](const ParameterRecord& r) {
+                    return std::vector<char16_t>(r.Description.utf16(),
+                                                 r.Description.utf16() + r.Description.size());
+                });
             SortByDescription(records);
-            QCOMPARE(tags(records), tags(loop));
+            QCOMPARE(tags(records), expected);
         }
     }
 
@@ -133,10 +83,15 @@ private slots:
             << QList<ParameterRecord>{p(3, 2, "b", 0), p(-1, 5, "a", 1), p(3, -4, "Z", 2),
                                       p(0, 0, "ab", 3)}
             << QList<qint16>{1, 3, 2, 0} << QList<qint16>{2, 1, 3, 0};
-        // Three equal keys after a smaller one: the sort leaves the equals rotated.
+        // Three equal keys after a smaller one keep their order.
         QTest::newRow("ties") << QList<ParameterRecord>{p(1, 1, "x", 0), p(1, 1, "x", 1),
                                                         p(1, 1, "x", 2), p(0, 0, "a", 3)}
-                              << QList<qint16>{3, 1, 2, 0} << QList<qint16>{3, 1, 2, 0};
+                              << QList<qint16>{3, 0, 1, 2} << QList<qint16>{3, 0, 1, 2};
+        // A pair a file holds twice, already in order, as a saved file brings it.
+        QTest::newRow("a doubled pair in order")
+            << QList<ParameterRecord>{p(0, 1, "a", 0), p(30, 5, "Second", 1), p(30, 5, "First", 2),
+                                      p(31, 0, "b", 3)}
+            << QList<qint16>{0, 1, 2, 3} << QList<qint16>{2, 1, 0, 3};
         QTest::newRow("one") << QList<ParameterRecord>{p(4, 4, "d", 0)} << QList<qint16>{0}
                              << QList<qint16>{0};
         QTest::newRow("none") << QList<ParameterRecord>{} << QList<qint16>{} << QList<qint16>{};
@@ -151,6 +106,13 @@ private slots:
         QList<ParameterRecord> byDescription = records;
         SortByDescription(byDescription);
         QCOMPARE(tags(byDescription), tagsAfterDescriptionSort);
+        // A sorted list sorted again stays exactly as it is.
+        QList<ParameterRecord> again = byClass;
+        SortByClassAndParameter(again);
+        QCOMPARE(again, byClass);
+        again = byDescription;
+        SortByDescription(again);
+        QCOMPARE(again, byDescription);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "files/ConfigFileWriter.h"
 #include "model/ConfigMerges.h"
 #include "model/Loaders.h"
+#include "model/ParameterEdits.h"
 #include "model/SharedState.h"
 #include "platform/FileDialogService.h"
 #include "platform/SettingsStore.h"
@@ -895,6 +896,95 @@ private slots:
                                }));
         for (int i = 0; i < s.ParameterList.size(); ++i)
             QCOMPARE(w->parameters.udVal(i).value(), s.ParameterList[i].Value);
+    }
+
+    // A file may hold a window twice (its name in another case, with blanks) and a pair twice.
+    // The first copy of the window is the device's window, the second stands right behind it;
+    // the pair's copies keep their order. Saved, the file opens back the same: a second save
+    // writes the same bytes, each copy with its own value in its own place.
+    void doubledEntriesOpenBackAsSaved() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        const auto timecode =
+            std::find_if(c.Windows.begin(), c.Windows.end(), [](const WindowEntry& e) {
+                return e.WindowName == QStringLiteral("Video Timecode");
+            });
+        QVERIFY(timecode != c.Windows.end());
+        timecode->DefaultOnOff = 1;
+        WindowEntry secondCopy = *timecode;
+        secondCopy.WindowName = QStringLiteral(" VIDEO TIMECODE ");
+        secondCopy.DefaultOnOff = 0;
+        c.Windows << secondCopy; // after every other window
+        c.Parameters.insert(1, ParameterRecord{30, 5, QStringLiteral("First copy"), 111, 0});
+        c.Parameters << ParameterRecord{30, 5, QStringLiteral("Second copy"), 222, 0};
+        writeContents(filePath("doubled.qmk"), c);
+
+        const auto checkOpened = [&] {
+            const SharedState& s = state();
+            const int first =
+                int(std::find_if(s.CharWindows.cbegin(), s.CharWindows.cend(),
+                                 [](const WindowRecord& x) { return x.Name == "Video Timecode"; }) -
+                    s.CharWindows.cbegin());
+            QVERIFY(first + 1 < s.CharWindows.size());
+            QCOMPARE(s.CharWindows[first].Number, 1);
+            QCOMPARE(s.CharWindows[first + 1].Name, secondCopy.WindowName);
+            QCOMPARE(s.CharWindows[first + 1].Number, 0);
+            QCOMPARE(w->windows.chOnOff(first)->value(), CheckBox::Set);
+            QCOMPARE(w->windows.chOnOff(first + 1)->value(), CheckBox::Clear);
+            const int pair = IndexOfParameterPair(s.ParameterList, 30, 5);
+            QVERIFY(pair >= 0 && pair + 1 < s.ParameterList.size());
+            QCOMPARE(s.ParameterList[pair].Value, 111);
+            QCOMPARE(s.ParameterList[pair + 1].Description, QStringLiteral("Second copy"));
+            QCOMPARE(s.ParameterList[pair + 1].Value, 222);
+        };
+        const auto openAndSaveAs = [&](const QString& from, const QString& to) {
+            ScriptedPrompts prompts;
+            open(filePath(from), prompts);
+            QCOMPARE(w->panelText(4), QStringLiteral("File %1 Loaded ").arg(from.chopped(4)));
+            checkOpened();
+            ScriptedFileDialogs dialogs;
+            dialogs.answers << filePath(to);
+            w->mnuSave_Click();
+            QVERIFY(state().IsSaved);
+        };
+        openAndSaveAs("doubled.qmk", "once.qmk");
+        if (QTest::currentTestFailed()) return;
+        openAndSaveAs("once.qmk", "twice.qmk");
+        if (QTest::currentTestFailed()) return;
+        openAndSaveAs("twice.qmk", "thrice.qmk");
+        QCOMPARE(bytesOf(filePath("twice.qmk")), bytesOf(filePath("once.qmk")));
+        QCOMPARE(bytesOf(filePath("thrice.qmk")), bytesOf(filePath("once.qmk")));
+    }
+
+    // The text window's message limits how far right the text window may stand, wherever the
+    // window sorts: a window the table lacks sorts before every other and moves it a row down.
+    void messageLimitsTheTextWindow_data() {
+        QTest::addColumn<bool>("foreignWindow");
+        QTest::newRow("the table's windows") << false;
+        QTest::newRow("a window the table lacks before them") << true;
+    }
+    void messageLimitsTheTextWindow() {
+        QFETCH(bool, foreignWindow);
+        ConfigFileContents c = GatherConfigFile(*w);
+        if (foreignWindow) c.Windows.prepend(WindowEntry{QStringLiteral("Studio Clock")});
+        writeContents(filePath("foreign.qmk"), c);
+        ScriptedPrompts prompts;
+        open(filePath("foreign.qmk"), prompts);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        const QList<WindowRecord>& windows = state().CharWindows;
+        const auto rowOf = [&](const QString& name) {
+            for (int i = 0; i < windows.size(); ++i)
+                if (windows[i].Name == name) return i;
+            return -1;
+        };
+        const int text = rowOf(QStringLiteral("Text"));
+        const int other = rowOf(QStringLiteral("Multi-Cam ID"));
+        QCOMPARE(text, foreignWindow ? 14 : 13);
+        const int otherMaximum = w->windows.udHor(other)->max();
+        w->windows.tWinMess->setText(QString(20, QLatin1Char('m')));
+        QCOMPARE(w->windows.udHor(text)->max(), 32 - 20);
+        QCOMPARE(w->windows.udHor(other)->max(), otherMaximum);
     }
 
     // The system parameters a file lacks are appended in table order, each row below the one

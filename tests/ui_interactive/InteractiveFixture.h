@@ -6,11 +6,13 @@
 
 #include "Sim7380.h"
 #include "device/Commands.h"
+#include "files/ConfigFileIo.h"
 #include "model/SharedState.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
 #include "ui/UiTestSupport.h"
 #include "ui/controls/Visibility.h"
+#include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
@@ -125,9 +127,14 @@ public:
     }
 
     // Loaded offline, then interactive through the Mode menu, with the record cleared and the
-    // poll's timer stopped (the test ticks it).
-    void loadInteractive() {
+    // poll's timer stopped (the test ticks it). With `doubledEntries` the configuration opened
+    // offline holds, besides the defaults, the pair 30/5 twice ("Zebra: first copy" 111, then
+    // "Alpha: second copy" 222) and two windows the table does not name, so both numbered 0
+    // and both off: "Studio A" at 3/4 and "Studio B" at 7/9; its operating mode, "Test", shows
+    // every window.
+    void loadInteractive(bool doubledEntries = false) {
         load(QStringLiteral("Off"), false);
+        if (doubledEntries) openDoubledEntries();
         w->mnuInter_Click();
         w->InterTime->setEnabled(false);
         settle();
@@ -158,6 +165,23 @@ public:
     }
 
 private:
+    void openDoubledEntries() {
+        ConfigFileContents c = GatherConfigFile(*w);
+        c.ModeName = QStringLiteral("Test");
+        c.Parameters << ParameterRecord{30, 5, QStringLiteral("Zebra: first copy"), 111, 0}
+                     << ParameterRecord{30, 5, QStringLiteral("Alpha: second copy"), 222, 0};
+        WindowEntry studioA{QStringLiteral("Studio A")};
+        studioA.DefaultVertPosn = 3;
+        studioA.DefaultHorPosn = 4;
+        WindowEntry studioB{QStringLiteral("Studio B")};
+        studioB.DefaultVertPosn = 7;
+        studioB.DefaultHorPosn = 9;
+        c.Windows << studioA << studioB;
+        QString path = appDir.filePath(QStringLiteral("doubled.qmk"));
+        QVERIFY(!WriteConfigFile(path, c));
+        QCOMPARE(ReadConfigFile(*w, path), FileReadResult::Loaded);
+    }
+
     PromptHandler previous_;
 };
 

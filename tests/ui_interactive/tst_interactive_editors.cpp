@@ -4,6 +4,9 @@
 #include "InteractiveFixture.h"
 #include "ui/controls/Visibility.h"
 
+#include <QTimer>
+#include <algorithm>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -68,21 +71,29 @@ private slots:
     void windowPositions_data() {
         QTest::addColumn<bool>("vertical");
         QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("window"); // its name; empty: the first shown
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
-        QTest::newRow("vertical 5") << true << 5 << "5" << 5;
-        QTest::newRow("vertical -5 as its absolute value") << true << -5 << "5" << 5;
-        QTest::newRow("horizontal -3 as it is") << false << -3 << "-3" << -3;
-        QTest::newRow("horizontal 12") << false << 12 << "12" << 12;
+        QTest::newRow("vertical 5") << true << 5 << QString() << "5" << 5;
+        QTest::newRow("vertical -5 as its absolute value") << true << -5 << QString() << "5" << 5;
+        QTest::newRow("horizontal -3 as it is") << false << -3 << QString() << "-3" << -3;
+        QTest::newRow("horizontal 12") << false << 12 << QString() << "12" << 12;
+        QTest::newRow("horizontal 12, the second of two windows numbered 0")
+            << false << 12 << "Studio B"
+            << "12" << 12;
     }
-    // Shown, stored and sent once: the window highlighted, then the slate that follows every
-    // window sent in interactive mode.
+    // Shown, stored and sent once: the window highlighted at its own new position, then the
+    // slate that follows every window sent in interactive mode.
     void windowPositions() {
         QFETCH(bool, vertical);
         QFETCH(int, value);
-        rig.loadInteractive();
-        const int row = rig.firstShownWindowRow();
-        QVERIFY(row >= 0);
+        QFETCH(QString, window);
+        rig.loadInteractive(!window.isEmpty());
+        int row = rig.firstShownWindowRow();
+        for (int i = 0; i < state().CharWindows.size() && !window.isEmpty(); ++i)
+            if (state().CharWindows[i].Name == window) row = i;
+        QVERIFY(row >= 0 && isShown(w().windows.lName(row)));
+        QVERIFY(window.isEmpty() || state().CharWindows[row].Name == window);
         state().IsSaved = true;
         UpDown* spin = vertical ? w().windows.udVer(row) : w().windows.udHor(row);
         spin->setValue(value);
@@ -96,6 +107,7 @@ private slots:
         QCOMPARE(quint8(frames[0][4]), quint8(SetWindowCode));
         QCOMPARE(quint8(frames[0][5]), quint8(r.Number));
         QVERIFY(quint8(frames[0][6]) & 0x80);
+        if (!vertical) QCOMPARE(quint8(frames[0][8]), quint8(value));
         QCOMPARE(quint8(frames[1][4]), quint8(SetSlateModeCode));
         QVERIFY(rig.boxes.isEmpty());
     }
@@ -143,16 +155,25 @@ private slots:
         QVERIFY(!state().IsSaved);
     }
 
-    // A changed value sends its own record once and marks the configuration changed; a row
-    // of class 25 sends nothing.
+    void parameterChangeSendsOneFrame_data() {
+        QTest::addColumn<QString>("description"); // of the row edited; empty: the first shown
+        QTest::newRow("the first row shown") << QString();
+        QTest::newRow("a pair held twice: its first copy") << "Zebra: first copy";
+        QTest::newRow("a pair held twice: its second copy") << "Alpha: second copy";
+    }
+    // A changed value sends its own record once, also where another entry shares its class and
+    // number, and marks the configuration changed; a row of class 25 sends nothing.
     void parameterChangeSendsOneFrame() {
-        rig.loadInteractive();
+        QFETCH(QString, description);
+        rig.loadInteractive(!description.isEmpty());
         ParametersPage& p = w().parameters;
         int shown = -1;
         int factory = -1;
         for (int i = 0; i < state().ParameterList.size(); ++i) {
             if (state().ParameterList[i].Class == 25) factory = i;
-            if (shown < 0 && p.lClass(i).shown()) shown = i;
+            if (shown < 0 && p.lClass(i).shown() &&
+                (description.isEmpty() || state().ParameterList[i].Description == description))
+                shown = i;
         }
         QVERIFY(shown >= 0 && factory >= 0);
         const ParameterRecord before = state().ParameterList[shown];
@@ -166,6 +187,49 @@ private slots:
         rig.sim.clearRecord();
         p.udVal(factory).setValue(p.udVal(factory).value() + 1);
         QVERIFY(rig.framesAfter().isEmpty());
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
+    void doubledPairEditedDuringAWait_data() {
+        QTest::addColumn<bool>("sortedMeanwhile");
+        QTest::newRow("in place") << false;
+        QTest::newRow("the grid sorted by description meanwhile") << true;
+    }
+    // Both copies of a pair edited while another command waits for its answer: each copy's
+    // send is put off on its own and goes out once, with that copy's value, wherever a sort
+    // meanwhile moved it.
+    void doubledPairEditedDuringAWait() {
+        QFETCH(bool, sortedMeanwhile);
+        rig.loadInteractive(true);
+        setLines(3, false, {14, 15, 16, 18, 19, 20});
+        const auto rowOf = [](const QString& description) {
+            const QList<ParameterRecord>& list = state().ParameterList;
+            for (int i = 0; i < list.size(); ++i)
+                if (list[i].Description == description) return i;
+            return -1;
+        };
+        QVERIFY(rowOf("Zebra: first copy") >= 0 && rowOf("Alpha: second copy") >= 0);
+        rig.sim.setAnswer(SetVitcLinesCode, sim::Answer::Ack, 100);
+        bool edited = false;
+        QTimer::singleShot(20, this, [&] {
+            w().parameters.udVal(rowOf("Zebra: first copy")).setValue(112);
+            w().parameters.udVal(rowOf("Alpha: second copy")).setValue(223);
+            if (sortedMeanwhile) w().parameters.bDesc->press();
+            edited = true;
+        });
+        w().outputs.upVitc1[1]->setValue(12);
+        QVERIFY(edited);
+        QTRY_VERIFY(!w().link.ExchangeInProgress() && w().link.putOffCount() == 0);
+        QList<QByteArray> pairFrames;
+        for (const QByteArray& f : rig.framesAfter())
+            if (f.size() > 6 && quint8(f[4]) == SetParameterCode && quint8(f[5]) == 5 &&
+                quint8(f[6]) == 30)
+                pairFrames << f;
+        std::sort(pairFrames.begin(), pairFrames.end());
+        QList<QByteArray> expected{framed(SetParameterCommand(5, 30, 112)),
+                                   framed(SetParameterCommand(5, 30, 223))};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(pairFrames, expected);
         QVERIFY(rig.boxes.isEmpty());
     }
 

@@ -117,17 +117,36 @@ private slots:
         QVERIFY(sent().isEmpty());
     }
 
+    void onOffBox_data() {
+        QTest::addColumn<QString>("window"); // its name; empty: the first shown
+        QTest::newRow("the first window shown") << QString();
+        QTest::newRow("the first of two windows numbered 0") << "Studio A";
+        QTest::newRow("the second of two windows numbered 0") << "Studio B";
+    }
     // The window highlighted with its slate, then the characters off and on, whatever the menu
-    // showed; the menu shows them on once acknowledged.
+    // showed; the menu shows them on once acknowledged. The window goes out as its own row
+    // stands, also where another window shares its number.
     void onOffBox() {
-        rig.loadInteractive();
+        QFETCH(QString, window);
+        rig.loadInteractive(!window.isEmpty());
         setCharMenus(false);
-        const int row = shownRows().value(0, -1);
+        int row = shownRows().value(0, -1);
+        if (!window.isEmpty()) {
+            row = -1;
+            for (int i = 0; i < state().CharWindows.size() && row < 0; ++i)
+                if (state().CharWindows[i].Name == window) row = i;
+            QVERIFY(row >= 0 && isShown(w().windows.lName(row)));
+        }
         CheckBox* box = w().windows.chOnOff(row);
-        box->setValue(box->value() == CheckBox::Set ? CheckBox::Clear : CheckBox::Set);
+        const bool on = box->value() != CheckBox::Set;
+        box->setValue(on ? CheckBox::Set : CheckBox::Clear);
         const Frames frames = sent();
         QCOMPARE(codesOf(frames), (Codes{SetWindowCode, SetSlateModeCode, SetCharInserterCode,
                                          SetCharInserterCode}));
+        const WindowRecord& r = state().CharWindows[row];
+        QCOMPARE(quint8(frames[0][5]), quint8(r.Number));
+        QCOMPARE(bool(quint8(frames[0][6]) & 0x40), on);
+        QCOMPARE(quint8(frames[0][8]), quint8(r.Left));
         QCOMPARE(frames[2], framedBytes({0x02, 0x08, 0x22, 0x00}));
         QCOMPARE(frames[3], framedBytes({0x02, 0x08, 0x22, 0x01}));
         QVERIFY(w().mnuCharOn->checked() && !w().mnuCharOff->checked());

@@ -117,10 +117,17 @@ private slots:
             << 1 << w << qint16(5) << false << false << -5 << -7 << 0;
         w = window("W", 10, 30, 0);
         w.FieldLength = 1;
-        QTest::newRow("row 13 has the full width")
-            << 13 << w << qint16(32) << true << false << 32 << 30 << 0;
         QTest::newRow("row 0 like the others")
             << 0 << w << qint16(32) << true << false << 21 << 21 << 0;
+        QTest::newRow("row 13 not the text window: like the others")
+            << 13 << w << qint16(32) << true << false << 21 << 21 << 0;
+        // The text window's message governs its range, in whatever row the window stands.
+        w.Name = QStringLiteral("Text");
+        QTest::newRow("the text window in row 13 has the full width")
+            << 13 << w << qint16(32) << true << false << 32 << 30 << 0;
+        w.Name = QStringLiteral(" TEXT ");
+        QTest::newRow("the text window in row 3, its name as a file may spell it")
+            << 3 << w << qint16(32) << true << false << 32 << 30 << 0;
     }
     void windowRowDefaults() {
         QFETCH(int, row);

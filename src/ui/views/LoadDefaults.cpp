@@ -8,6 +8,7 @@
 #include "LoadStuff.h"
 #include "TimeCodeRule.h"
 #include "ViewControls.h"
+#include "model/ConfigMerges.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
 
@@ -16,10 +17,6 @@
 namespace qm {
 
 namespace {
-
-// The character-window row that the database treats as the text window: its horizontal
-// range is the full width, since the text window message governs it.
-constexpr int TextWindowRow = 13;
 
 // Character sizes offered for a standard come from the position rows of these hardware
 // identifiers.
@@ -66,8 +63,10 @@ qint16 reserveLength(CheckBox* box, qint16 length, qint16 maximum) {
     return toInteger(qint64(maximum) - length);
 }
 
+// `textRow`: the text window's row, whose horizontal range is the full width, since the text
+// window message governs it.
 void applyWindowDefaults(FrmStart& f, int i, const WindowRecord& w,
-                         const std::optional<CharMaxPositionRecord>& limits) {
+                         const std::optional<CharMaxPositionRecord>& limits, int textRow) {
     f.windows.lName(i)->setCaption(w.Name);
     // Row 0 takes its vertical range after its boxes.
     const auto setVerticalRangeOfRow = [&] {
@@ -103,7 +102,7 @@ void applyWindowDefaults(FrmStart& f, int i, const WindowRecord& w,
         return;
     }
     f.windows.udVer(i)->setValue(limitedPosition(w.DefaultVertPosn, limits->MaxVertPosn));
-    if (i == TextWindowRow) f.windows.udHor(i)->setMax(limits->MaxHorPosn);
+    if (i == textRow) f.windows.udHor(i)->setMax(limits->MaxHorPosn);
     f.windows.udHor(i)->setValue(limitedPosition(w.DefaultHorPosn, f.windows.udHor(i)->max()));
 }
 
@@ -165,9 +164,10 @@ void LoadDefaults(FrmStart& f) {
         limits = s.CharMaxPositions[s.MaxPositionIndex];
     const int rows =
         std::min<int>(static_cast<int>(s.CharWindows.size()), f.windows.windowRows.count());
+    const int textRow = IndexOfTextWindow(s.CharWindows);
     for (int i = 1; i < rows; ++i)
-        applyWindowDefaults(f, i, s.CharWindows[i], limits);
-    if (rows > 0) applyWindowDefaults(f, 0, s.CharWindows[0], limits);
+        applyWindowDefaults(f, i, s.CharWindows[i], limits, textRow);
+    if (rows > 0) applyWindowDefaults(f, 0, s.CharWindows[0], limits, textRow);
 
     setShown((*f.oView)[4], false);
     ArrangeWindowGrid(f);

@@ -2,7 +2,7 @@
 // column headers and scroll bar; the grid's scrolling, the value editor and the display base.
 #include "PageDesign.h"
 #include "device/SetupSenders.h"
-#include "model/ParameterEdits.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/ParameterValueText.h"
@@ -116,22 +116,17 @@ void FrmStart::VScroll2_Change() {
 }
 
 // A row's value, as the operator or code changes it: shown, stored, and in interactive mode
-// sent (row i and record i are the same parameter). The send is put off by the parameter's
-// class and number, not by its row: a sort may move the parameter to another row before it
-// runs.
+// sent (row i and record i are the same parameter). The send is put off by the row's entry
+// (ListEntries.h), not by its row: a sort may move the parameter to another row before it
+// runs, and of a pair the list holds twice the copy edited goes out.
 void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
     if (parameterRowShowsRecord(index)) {
-        const ParameterRecord& p = state().ParameterList[index];
-        const qint16 parameterClass = p.Class;
-        const qint16 number = p.Parameter;
-        sendWhenFree(QStringLiteral("parameter %1/%2").arg(parameterClass).arg(number),
-                     [this, parameterClass, number] {
-                         const int now =
-                             IndexOfParameterPair(state().ParameterList, parameterClass, number);
-                         if (now >= 0 && isInteractive())
-                             SendParameter(link, static_cast<qint16>(now));
-                     });
+        const ParameterListEntry entry = ParameterListEntryAt(state().ParameterList, index);
+        sendWhenFree(QStringLiteral("parameter ") + TargetNameOf(entry), [this, entry] {
+            const int now = IndexOfParameterListEntry(state().ParameterList, entry);
+            if (now >= 0 && isInteractive()) SendParameter(link, static_cast<qint16>(now));
+        });
     }
     state().IsSaved = false;
 }

@@ -4,6 +4,7 @@
 #include "device/SetupCommands.h"
 #include "device/SetupSenders.h"
 #include "model/ConfigMerges.h"
+#include "model/ListEntries.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmStart.h"
@@ -16,22 +17,8 @@ namespace qm {
 
 namespace {
 
-// The window row of the text window: its message decides how far right it may stand.
-constexpr int TextWindowRow = 13;
 // The characters a text window row holds.
 constexpr int TextWindowWidth = 32;
-
-// A window's send is put off by the window's number, not by its row: the rows may be rebuilt
-// and sorted before it runs.
-int windowNumberAt(int index) {
-    const QList<WindowRecord>& windows = state().CharWindows;
-    return index >= 0 && index < windows.size() ? windows[index].Number : -1;
-}
-
-// The row of window `number` now; -1 when it is gone.
-int windowIndexOf(int number) {
-    return IndexOfWindowNumber(state().CharWindows, qint16(number));
-}
 
 } // namespace
 
@@ -83,22 +70,28 @@ void FrmStart::applyHorizontalLimit(int index) {
 // The window goes out highlighted, then the characters go off and on again, whatever the
 // "Char Inserter" menu showed.
 void FrmStart::chOnOff_Click(int index) {
-    const int number = windowNumberAt(index);
-    sendWhenFree(QStringLiteral("chOnOff %1").arg(number), [this, number] {
-        const int index = windowIndexOf(number);
-        if (index < 0 || !mayEditorsSend()) return;
-        SendWindow(link, *this, qint16(index));
-        SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
-        if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
-            setCharMenus(true, false);
-    });
+    if (index >= 0 && index < state().CharWindows.size()) {
+        const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
+        sendWhenFree(QStringLiteral("chOnOff ") + TargetNameOf(entry), [this, entry] {
+            const int index = IndexOfWindowListEntry(state().CharWindows, entry);
+            if (index < 0 || !mayEditorsSend()) return;
+            SendWindow(link, *this, qint16(index));
+            SendEditorCommand(SetCharInserterCommand(false), QStringLiteral("Char Off error"));
+            if (SendEditorCommand(SetCharInserterCommand(true), QStringLiteral("Char On error")))
+                setCharMenus(true, false);
+        });
+    }
     state().IsSaved = false;
 }
 
+// A window's send is put off by the window's entry (ListEntries.h), not by its row: the rows
+// may be rebuilt and sorted before it runs, and every window the table does not name has
+// number 0, so the number alone would send another of them.
 void FrmStart::sendWindowWhenFree(int index) {
-    const int number = windowNumberAt(index);
-    sendWhenFree(QStringLiteral("window %1").arg(number), [this, number] {
-        const int index = windowIndexOf(number);
+    if (index < 0 || index >= state().CharWindows.size()) return;
+    const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
+    sendWhenFree(QStringLiteral("window ") + TargetNameOf(entry), [this, entry] {
+        const int index = IndexOfWindowListEntry(state().CharWindows, entry);
         if (index >= 0 && isInteractive()) SendWindow(link, *this, qint16(index));
     });
 }
@@ -201,11 +194,12 @@ void FrmStart::UDDur_Change() {
 // the box keeps it as typed.
 void FrmStart::tWinMess_Change() {
     const QString message = windows.tWinMess->text();
-    if (isVisible() && TextWindowRow < windows.windowRows.count()) {
+    const int textRow = IndexOfTextWindow(state().CharWindows);
+    if (isVisible() && textRow >= 0 && textRow < windows.windowRows.count()) {
         // The text window stands as far right as its message allows, but its maximum never
         // falls below its minimum: a longer message would otherwise invert the spin control
         // and let the position run negative.
-        UpDown* position = windows.udHor(TextWindowRow);
+        UpDown* position = windows.udHor(textRow);
         position->setMax(std::max<qint32>(position->min(), TextWindowWidth - message.size()));
     }
     sendWhenFree(QStringLiteral("tWinMess"), [this] {
