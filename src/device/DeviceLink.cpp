@@ -77,6 +77,31 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
                               guarded([this](int commEvent) { ComP1_OnComm(commEvent); }));
 }
 
+// ---- the handshake ---------------------------------------------------------------------
+
+void DeviceLink::SetHandshake(Handshake handshake) {
+    handshake_ = handshake;
+    status_.setPanel(1, HandshakeText(handshake));
+}
+
+QString DeviceLink::HandshakeText(Handshake handshake) {
+    switch (handshake) {
+    case Handshake::Sent:
+        return LinkText::Sent;
+    case Handshake::AckIn:
+        return LinkText::AckIn;
+    case Handshake::NackIn:
+        return LinkText::NackIn;
+    case Handshake::LocalMode:
+        return LinkText::LocalMode;
+    case Handshake::AckLost:
+        return LinkText::AckLost;
+    case Handshake::None:
+        break;
+    }
+    return {};
+}
+
 // ---- frame writer ----------------------------------------------------------------------
 
 quint8 DeviceLink::Checksum(const QByteArray& frame) {
@@ -159,7 +184,7 @@ bool DeviceLink::writeFrame(const CommandList& command) {
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
     status_.setPanel3Picture(LinkState::OfflinePicture);
-    status_.setPanel(1, LinkText::AckIn);
+    SetHandshake(Handshake::AckIn);
     const bool first = LoseDevice();
     if (first) MsgBox(PortClosedMessage);
     status_.enableLinkButtons();
@@ -264,7 +289,7 @@ void DeviceLink::bOpen_Click() {
         return;
     }
     status_.setTInput(QString());
-    status_.setPanel(1, QString());
+    SetHandshake(Handshake::None);
     // The port stays closed when it cannot be opened. The operator learns which port, where,
     // and why, once; the commands that opened it end here rather than write to a closed port.
     const auto refuse = [this](int number, const QString& reason) {

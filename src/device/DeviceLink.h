@@ -91,6 +91,7 @@ inline const QString AckIn = QStringLiteral("Ack In");
 inline const QString NackIn = QStringLiteral("Nack In");
 inline const QString LocalMode = QStringLiteral("Local Mode");
 inline const QString Sent = QStringLiteral("Sent");
+inline const QString AckLost = QStringLiteral("ACK LOST");
 // The poll's message when the device fails it; also an editor's change that met silence.
 inline const QString CommError =
     QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
@@ -160,6 +161,21 @@ public:
     // The model an identification reply's identity byte names; empty for one not known.
     static QString ModelOf(quint8 identity);
     static constexpr quint8 HD7380QIdentity = 0x20;
+
+    // ---- the handshake --------------------------------------------------------------
+    // Where the handshake of the link's commands stands: an acknowledgement wait's command
+    // sent, the device's last answer byte taken (Ack, Nack, Local Mode), a window highlight's
+    // acknowledgement lost; None when the port opens and when the poll's local-mode probe
+    // starts. Panel 1 shows it (HandshakeText), but the poll, Send Setup and the
+    // identification decide on this value, never on the panel: the status clear timer empties
+    // the panels offline, and a text written there changes nothing the link does.
+    enum class Handshake { None, Sent, AckIn, NackIn, LocalMode, AckLost };
+    Q_ENUM(Handshake)
+    Handshake LastHandshake() const { return handshake_; }
+    // Sets the handshake and shows it in panel 1.
+    void SetHandshake(Handshake handshake);
+    // Panel 1's text for a handshake ("" for None).
+    static QString HandshakeText(Handshake handshake);
 
     // ---- frame writer -----------------------------------------------------------------
     // Frames and writes `command`, exactly as handed, with no wait for its own answer (the "no
@@ -418,6 +434,7 @@ private:
     quint64 repliesTaken_ = 0; // frames other than broadcast notices
     bool answerDue_ = false;   // the last wait's answer did not come, not even in its quiet period
     quint64 framesSent_ = 0;
+    Handshake handshake_ = Handshake::None;
     int exchanges_ = 0;          // Exchange holds in force
     bool answerMissing_ = false; // the last exchange's wait took nothing at all
     bool lastAcknowledged_ = false;

@@ -205,12 +205,12 @@ bool DeviceLink::TimedAcknowledgementWait(const CommandList& command, LinkTimer&
     return acknowledgement(command, T, false);
 }
 
-// Acknowledged by the answers counted, not by panel 1's text, which only shows them.
+// Acknowledged by the answers counted, not by panel 1's text, which only shows the handshake.
 bool DeviceLink::acknowledgement(const CommandList& command, LinkTimer& T, bool endsAtAck) {
     Exchange exchange(*this);
     if (exchange.allowed()) lastAcknowledged_ = false;
     if (!exchange.begin()) return false;
-    status_.setPanel(1, LinkText::Sent);
+    SetHandshake(Handshake::Sent);
     if (!writeFrame(command)) return false;
     if (endsAtAck)
         WaitOn(T, [&exchange] { return exchange.acknowledged(); });
@@ -309,7 +309,7 @@ void DeviceLink::IdentificationWait() {
     if (answerMissing_ && host_->isInteractive()) LoseDevice();
     if (AnswersLate())
         MsgBox(LinkText::IdentificationLate);
-    else if (status_.panel(1) == LinkText::LocalMode)
+    else if (handshake_ == Handshake::LocalMode)
         MsgBox(QStringLiteral("Local Mode detected, Interactive mode suspended."));
     else
         MsgBox(QStringLiteral("Ensure that the PC is properly connected and the proper Com "

@@ -10,7 +10,8 @@
 // does with the device happens inside a change; this file is the whole of the rules.
 //
 // The link decides on values of its own, never on a widget's text: whether a command was
-// acknowledged (the answers it counted), which device it talks to (the identity the
+// acknowledged (the answers it counted), where the handshake stands (the last answer byte
+// taken: the poll and the local-mode checks), which device it talks to (the identity the
 // identification reply set), whether the port is open, whether the running change has lost
 // the device. The status panels, menus and lists only show them: what an operator command
 // writes there changes nothing the link sends.

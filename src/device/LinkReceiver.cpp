@@ -215,18 +215,18 @@ void DeviceLink::classify(const QByteArray& message) {
         DispatchPacket(message);
         break;
     case AckByte:
-        status_.setPanel(1, LinkText::AckIn);
+        SetHandshake(Handshake::AckIn);
         state().IsSendBlocked = false;
         noteAnswer(true, false);
         break;
     case NackByte:
-        status_.setPanel(1, LinkText::NackIn);
+        SetHandshake(Handshake::NackIn);
         state().IsSendBlocked = false;
         ++refusalsTaken_;
         noteAnswer(true, false);
         break;
     case LocalModeByte:
-        status_.setPanel(1, LinkText::LocalMode);
+        SetHandshake(Handshake::LocalMode);
         state().IsSendBlocked = true;
         ++refusalsTaken_;
         noteAnswer(true, false);

@@ -6,10 +6,11 @@
 
 // The link state kept in the main window's status bar and link panel: the four panel texts of
 // `StatBar`, panel 3's picture, the link indicator `pComBut`, the activity images `Image1`(0..4),
-// the six link buttons' enabled state and the byte monitor `tInput`. The waits and the poll read it
-// here; the main window shows it (connect to `changed`) and writes its own texts through it too
-// (file messages in panel 4, the status-clear timer, ...). Panel 4 only shows the device's
-// model: which device the link talks to is the link's own value (DeviceLink::DeviceIdentity).
+// the six link buttons' enabled state and the byte monitor `tInput`. The main window shows it
+// (connect to `changed`) and writes its own texts through it too (file messages in panel 4, the
+// status-clear timer, ...). The panels only show the link's values, and the link decides on none
+// of their texts: panel 1 shows the handshake (DeviceLink::LastHandshake), panel 4 the device's
+// model (DeviceLink::DeviceIdentity).
 //
 // No widgets: the main window maps the values onto its controls.
 

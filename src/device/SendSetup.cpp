@@ -174,7 +174,7 @@ bool SetupRun::judge(bool acknowledged, const QString& name, const QString& fail
     const bool silent = !acknowledged && link_.LastAnswerMissing();
     if (noteSilence(silent, name, failure)) return false;
     if (acknowledged) return true;
-    if (link_.StatBar().panel(1) == LinkText::LocalMode) {
+    if (link_.LastHandshake() == DeviceLink::Handshake::LocalMode) {
         // Under local control the device takes nothing: every later step would fail too.
         stopped_ = true;
         MsgBox(QStringLiteral("Local Mode detected, Send Setup ended."));

@@ -48,7 +48,7 @@ void SetWindowHighlight(DeviceLink& link, SetupHost& host, qint16 Index, qint16 
             if (!link.AcknowledgementWait(WindowCommandOf(state().CharWindows[index], row,
                                                           editors.ComWin[3], quint8(Flag & 0xFF)),
                                           link.dPause))
-                link.StatBar().setPanel(1, QStringLiteral("ACK LOST"));
+                link.SetHandshake(DeviceLink::Handshake::AckLost);
             // The list may have changed while the wait let other handlers run.
             const int now = IndexOfWindowListEntry(state().CharWindows, entry);
             if (now >= 0) state().CharWindows[now].Highlighted = Flag == HighlightBit;

@@ -591,11 +591,22 @@ private slots:
         QCOMPARE(rig.prompts.texts, (QStringList{message, message}));
     }
 
+    // The box names local mode by the answer the link took, whatever panel 1 reads by then.
+    void identificationInLocalMode_data() {
+        QTest::addColumn<QString>("panel1Meanwhile"); // null: left as the answer wrote it
+        QTest::newRow("panel 1 as answered") << QString();
+        QTest::newRow("panel 1 emptied after the answer") << QString("");
+        QTest::newRow("panel 1 reads Ack In after the answer") << LinkText::AckIn;
+    }
     void identificationInLocalMode() {
+        QFETCH(QString, panel1Meanwhile);
         LinkRig rig;
         rig.open();
         answerWith(rig, hex("06"), 5);
         rig.link.dPause.setInterval(80);
+        if (!panel1Meanwhile.isNull())
+            QTimer::singleShot(40, rig.line,
+                               [&] { rig.link.StatBar().setPanel(1, panel1Meanwhile); });
         inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
         QCOMPARE(rig.prompts.texts,

@@ -92,9 +92,10 @@ private slots:
         QVERIFY(w().mnuOff->checked() && !w().mnuInter->checked());
     }
 
-    // One tick of the poll by what panel 1 shows and by its guards.
+    // One tick of the poll by where the link's handshake stands and by its guards.
     void pollTick_data() {
-        QTest::addColumn<QString>("handshake");
+        using H = DeviceLink::Handshake;
+        QTest::addColumn<H>("handshake");
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<bool>("ackWaitRunning");
         QTest::addColumn<QList<QByteArray>>("frames");
@@ -105,27 +106,27 @@ private slots:
         const QString commError =
             QStringLiteral("Comm Error, Interactive mode suspended, click OK to continue.");
         QTest::newRow("finished exchange")
-            << "Ack In" << true << false << QList{IdFrame, StatusFrame} << quiet << true;
+            << H::AckIn << true << false << QList{IdFrame, StatusFrame} << quiet << true;
         QTest::newRow("refused exchange")
-            << "Nack In" << true << false << QList{IdFrame, StatusFrame} << quiet << true;
-        QTest::newRow("empty") << "" << true << false << QList{IdFrame, StatusFrame} << quiet
-                               << true;
-        QTest::newRow("not allowed") << "Ack In" << false << false << none << quiet << true;
+            << H::NackIn << true << false << QList{IdFrame, StatusFrame} << quiet << true;
+        QTest::newRow("none") << H::None << true << false << QList{IdFrame, StatusFrame} << quiet
+                              << true;
+        QTest::newRow("not allowed") << H::AckIn << false << false << none << quiet << true;
         QTest::newRow("acknowledgement wait running")
-            << "Ack In" << true << true << none << quiet << true;
+            << H::AckIn << true << true << none << quiet << true;
         QTest::newRow("local mode")
-            << "Local Mode" << true << false << QList{StatusFrame} << quiet << true;
-        QTest::newRow("still sent") << "Sent" << true << false << none << quiet << true;
+            << H::LocalMode << true << false << QList{StatusFrame} << quiet << true;
+        QTest::newRow("still sent") << H::Sent << true << false << none << quiet << true;
         QTest::newRow("lost highlight")
-            << "ACK LOST" << true << false << none << QStringList{commError} << false;
+            << H::AckLost << true << false << none << QStringList{commError} << false;
     }
     void pollTick() {
-        QFETCH(QString, handshake);
+        QFETCH(DeviceLink::Handshake, handshake);
         QFETCH(bool, allowed);
         QFETCH(bool, ackWaitRunning);
         rig.loadInteractive();
         state().IsPollAllowed = allowed;
-        w().setPanelText(1, handshake);
+        w().link.SetHandshake(handshake);
         if (ackWaitRunning) {
             w().link.dPause.setInterval(5000);
             w().link.dPause.setEnabled(true);
@@ -137,7 +138,7 @@ private slots:
         QTEST(w().mnuInter->checked(), "stillInteractive");
         // The guards leave even the animation alone.
         QCOMPARE(state().AnimationStep, allowed && !ackWaitRunning ? (step + 1) % 5 : step);
-        if (handshake == "Local Mode") {
+        if (handshake == DeviceLink::Handshake::LocalMode) {
             QVERIFY(w().InterTime->enabled()); // the probe gives the poll back
             QCOMPARE(w().panelText(1), QString());
         }
@@ -182,7 +183,7 @@ private slots:
     void pollGoesOfflineBeforeItsBox_data() {
         QTest::addColumn<QString>("failure");
         QTest::newRow("silent identification") << "silent";
-        QTest::newRow("unknown handshake text") << "ACK LOST";
+        QTest::newRow("highlight's acknowledgement lost") << "ACK LOST";
     }
     void pollGoesOfflineBeforeItsBox() {
         QFETCH(QString, failure);
@@ -190,7 +191,7 @@ private slots:
         if (failure == "silent")
             rig.sim.goSilentAfter(0);
         else
-            w().setPanelText(1, failure);
+            w().link.SetHandshake(DeviceLink::Handshake::AckLost);
         QStringList interactiveAtBox;
         rig.whileBoxUp = [&](const QString& text) {
             if (w().mnuInter->checked()) interactiveAtBox << text;
@@ -206,12 +207,12 @@ private slots:
     // One tick with "Sent" and the next with the exchange answered: no failure.
     void sentAtOneTickOnly() {
         rig.loadInteractive();
-        w().setPanelText(1, LinkText::Sent);
+        w().link.SetHandshake(DeviceLink::Handshake::Sent);
         w().InterTime_Timer();
-        w().setPanelText(1, LinkText::AckIn);
+        w().link.SetHandshake(DeviceLink::Handshake::AckIn);
         w().InterTime_Timer();
         rig.settle();
-        w().setPanelText(1, LinkText::Sent);
+        w().link.SetHandshake(DeviceLink::Handshake::Sent);
         w().InterTime_Timer();
         QCOMPARE(rig.boxes, QStringList());
         QVERIFY(w().mnuInter->checked());
@@ -366,7 +367,7 @@ private slots:
     void offlineDuringTheLocalModeProbeStaysOffline() {
         rig.loadInteractive();
         rig.sim.setAnswer(VideoStatusCode, sim::Answer::Silent);
-        w().setPanelText(1, LinkText::LocalMode);
+        w().link.SetHandshake(DeviceLink::Handshake::LocalMode);
         QTimer::singleShot(50, &w(), [this] { w().mnuOff_Click(); });
         w().InterTime_Timer();
         QVERIFY(w().mnuOff->checked());

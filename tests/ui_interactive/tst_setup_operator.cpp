@@ -257,6 +257,31 @@ private slots:
         QTEST(rig.stored("InMode"), "stored");
     }
 
+    // Offline Send Setup to a device under local control: the status-bar clear timer empties
+    // the panels while the operator reads the identification's box, longer than a clear
+    // period. The run still ends there: the link kept the device's answer, not panel 1's text.
+    void localModeOutlivesTheStatusClear() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setAnswer(IdentificationCode, Answer::LocalMode);
+        w().SetTimer(1);
+        w().tClearStat->setInterval(20);
+        QStringList panel1AfterTheBox;
+        rig.whileBoxUp = [&](const QString&) {
+            QVERIFY(QTest::qWaitFor([&] { return w().panelText(1).isEmpty(); }));
+            QTest::qWait(40); // two more clear periods
+            panel1AfterTheBox << w().panelText(1);
+        };
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        rig.whileBoxUp = nullptr;
+        w().SetTimer(5);
+        QCOMPARE(panel1AfterTheBox, QStringList{QString()}); // the bar was cleared meanwhile
+        QCOMPARE(rig.boxes, QStringList{"Local Mode detected, Interactive mode suspended."});
+        QCOMPARE(rig.framesAfter(), QList<QByteArray>{IdFrame}); // nothing of the run
+        QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
+        rig.sim.reset();
+    }
+
     // A device under local control when Send Setup identifies it, from the button or from
     // entering interactive mode's own run: the run ends with one box, interactive mode stays
     // on, and the poll watches the device until it is released.

@@ -106,21 +106,23 @@ void FrmStart::pollTick() {
     if (s.AnimationStep > 4) s.AnimationStep = 0;
     linkState().hideActivityImages();
 
-    const QString handshake = panelText(1);
+    // The link's own handshake, not panel 1's text: what is written there decides nothing.
+    using Handshake = DeviceLink::Handshake;
+    const Handshake handshake = link.LastHandshake();
     const bool interactive = mnuInter->checked();
-    const bool finished =
-        handshake == LinkText::AckIn || handshake == LinkText::NackIn || handshake.isEmpty();
+    const bool finished = handshake == Handshake::AckIn || handshake == Handshake::NackIn ||
+                          handshake == Handshake::None;
     // "Sent" at one tick is an acknowledgement still on its way; "Sent" at the next one
     // too means no answer for a whole poll period: the device went silent.
     const bool sentBefore =
-        std::exchange(sentAtLastTick_, interactive && handshake == LinkText::Sent);
+        std::exchange(sentAtLastTick_, interactive && handshake == Handshake::Sent);
     if (interactive && finished) {
         bGetID->press();
         if (!link.PortOpen()) return;
         // A device that no longer identifies itself has been reported once by the
         // identification; polling on would repeat that box every period. A device in local
         // mode stays polled: the local-mode probe brings it back when it is released.
-        if (!link.Identified() && panelText(1) != LinkText::LocalMode) {
+        if (!link.Identified() && link.LastHandshake() != Handshake::LocalMode) {
             pollGivesUp();
             return;
         }
@@ -156,14 +158,14 @@ void FrmStart::pollTick() {
                    QStringLiteral(" Input Video Standard not supported. No changes made."));
             declinedStandard_ = declined; // as a No: not asked again for this report
         }
-    } else if (interactive && handshake == LinkText::LocalMode) {
+    } else if (interactive && handshake == Handshake::LocalMode) {
         InterTime->setEnabled(false);
-        setPanelText(1, QString());
+        link.SetHandshake(Handshake::None);
         pollStatusRequest();
         // The poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
         if (mnuInter->checked()) InterTime->setEnabled(true);
-    } else if (interactive && handshake == LinkText::Sent && !sentBefore) {
+    } else if (interactive && handshake == Handshake::Sent && !sentBefore) {
         return; // an acknowledgement is still outstanding
     } else {
         // Offline first: nothing is sent while the box is read.

@@ -80,7 +80,7 @@ void FrmStart::bSConfig_Click() {
         // reported by the identification: every step of the run would only fail after it.
         // A silent device is lost; one under local control is not: interactive mode stays on
         // and the poll watches it until it is released.
-        if (!link.Identified() && panelText(1) == LinkText::LocalMode) return;
+        if (!link.Identified() && link.LastHandshake() == DeviceLink::Handshake::LocalMode) return;
         if (!link.Identified() && link.LastAnswerMissing()) {
             link.LoseDevice();
             return;

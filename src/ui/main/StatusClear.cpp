@@ -19,8 +19,8 @@ void FrmStart::SetTimer(int choice) {
 
 void FrmStart::tClearStat_Timer() {
     if (mnuInter->checked()) return; // in interactive mode the bar carries the link's live texts
-    // Nor while the link is at work: its waits read the handshake in panel 1, so emptying it
-    // would turn an answered command into a failure. The next period clears the bar.
+    // Nor while the link is at work: the bar shows the exchange under way. The next period
+    // clears it. The panels only show the link's values: emptying them changes no decision.
     const bool exchanging = link.dPause.Enabled() || link.TimerNew.Enabled() ||
                             link.timeRes.Enabled() || link.FirmwareTimer.Enabled();
     if (exchanging || !linkState().buttonEnabled(LinkState::bSConfig)) return;
