@@ -298,11 +298,14 @@ private slots:
         QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
         QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
 
-        // The poll's local-mode probe watches it; released, the device is polled as before.
+        // The poll's local-mode probe watches it; released, the device is polled as before. A
+        // bare Local Mode byte is no status reply: the probe's wait sends the request once more
+        // at its tick, before it ends. The simulator may take that frame only after the tick
+        // has returned: its record is waited for.
         w().InterTime->setEnabled(false);
         rig.sim.clearRecord();
         w().InterTime_Timer();
-        QCOMPARE(rig.sim.frames(), QList<QByteArray>{StatusFrame});
+        QTRY_COMPARE(rig.sim.frames(), (QList<QByteArray>{StatusFrame, StatusFrame}));
         QVERIFY(w().mnuInter->checked());
         rig.sim.reset();
         rig.settle(300);
