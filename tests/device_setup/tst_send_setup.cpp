@@ -368,6 +368,22 @@ private slots:
         verifyRestored(rig, false);
     }
 
+    // A step answered under local control ends the run by the answer the link took, also when
+    // panel 1 is emptied meanwhile (as the status clear timer does offline).
+    void localModeStepWithPanel1Emptied() {
+        SetupRig rig;
+        identify(rig);
+        sim().setAnswer(0xA3, Answer::LocalMode, 0, 0x01);
+        QTimer clearing;
+        clearing.setInterval(1);
+        connect(&clearing, &QTimer::timeout, this, [&] { rig.link.StatBar().setPanel(1, {}); });
+        clearing.start();
+        inChange(rig.link, [&] { SendSetup(rig.link, rig.host); });
+        clearing.stop();
+        QCOMPARE(rig.prompts.texts, QStringList{"Local Mode detected, Send Setup ended."});
+        QVERIFY(!rig.panel(3).contains("Complete"));
+    }
+
     // Edits made while the run goes on (inside the first parameter's wait): every later step
     // sends what the editors and the lists hold then, and the text box keeps the new message.
     void editsDuringTheRun() {
