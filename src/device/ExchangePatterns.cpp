@@ -238,7 +238,9 @@ void DeviceLink::StatusWait(const CommandList& command, bool untilStandard) {
     if (!writeFrame(command)) return;
     const auto standardKnown = [&s] { return !s.DeviceVideoStandard.isEmpty(); };
     if (!untilStandard) {
-        // Ends at the first byte waiting; until then `timeRes`'s tick repeats the request once.
+        // Ends at the first byte left waiting for the receiver; until then `timeRes`'s tick
+        // repeats the request once. A lone answer byte (Ack, Nack, Local Mode) is taken by
+        // the receiver at once and leaves nothing waiting, so it gets the repeat too.
         // The wait over, the timer stops too: a byte that ended the wait without being the
         // reply would otherwise leave its tick to send the request outside any exchange.
         WaitOn(timeRes, [this] { return ReceiverHasWork(); });
