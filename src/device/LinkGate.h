@@ -40,12 +40,14 @@
 // - Options > Add New Parameter, Remove Parameter: their dialogs; entries added to or removed
 //   from the parameter list, the grid laid out again, the saved flag. Send Setup sends the
 //   entries as they stood at its start (one removed since is skipped, one added is left for
-//   the next run); a parameter's send finds its entry by class and number when it runs.
+//   the next run); a parameter's send finds its entry when it runs, by class, number and
+//   description and by how many entries of that key come before it.
 // - Options > Hardware Type: nothing while interactive; offline its check marks, the hardware
 //   type kept in the settings, the HD7380Q frames shown or hidden. What goes out for an
 //   HD7380Q goes by the identified device, not by this menu.
 // - The parameter grid's Class and Description sorts: the list's order and the rows; a value
-//   written to a row's spin control puts its send off, found by class and number when it runs.
+//   written to a row's spin control puts its send off, and the send finds its entry the same
+//   way when it runs; a sort never swaps two entries of one key.
 // - Value (Hex/Dec): the display base, the value texts, the list's values taken from the rows
 //   as shown; no send.
 // - The page tabs, the scroll bars, the tool band: layout only.
