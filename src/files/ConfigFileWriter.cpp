@@ -48,6 +48,18 @@ public:
 
     void count(qsizetype value) { be32(quint32(value)); }
 
+    // A list's count, refused beyond the most a configuration holds: the reader refuses such
+    // a file, so saving it would leave a file the program cannot open again.
+    void listCount(qsizetype value, quint32 most, const char* list) {
+        if (failed()) return;
+        if (value > qsizetype(most))
+            return fail(QStringLiteral("%1: %2 entries, more than the %3 a configuration holds")
+                            .arg(QString::fromLatin1(list))
+                            .arg(value)
+                            .arg(most));
+        count(value);
+    }
+
     void slateDuration(qint64 frames) {
         if (failed()) return;
         if (frames < 0 || frames > qint64(0xFFFFFFFF))
@@ -204,10 +216,10 @@ void encodeConfiguration(Encoder& e, const ConfigFileContents& c) {
     e.fileString(c.VerticalFilter, named("Vertical Filter"));
     e.fileString(c.SdiProgramOut, named("SDI Program Out"));
 
-    e.count(c.Windows.size());
+    e.listCount(c.Windows.size(), MaxWindowCount, "Windows");
     for (qsizetype i = 0; i < c.Windows.size() && !e.failed(); ++i)
         encodeWindow(e, i, c.Windows[i]);
-    e.count(c.Parameters.size());
+    e.listCount(c.Parameters.size(), MaxParameterCount, "Parameters");
     for (qsizetype i = 0; i < c.Parameters.size() && !e.failed(); ++i)
         encodeParameter(e, i, c.Parameters[i]);
     e.closeBlock(at);

@@ -114,6 +114,15 @@ private slots:
             << QString::fromUtf16(u"Operating mode: the character \"\u0100\" "
                                   u"(U+0100) cannot be stored in a "
                                   u"configuration file");
+        // A list the reader would refuse: the file could not be opened again.
+        QTest::newRow("4097 parameters") << Change([](auto& c) {
+            while (c.Parameters.size() < 4097)
+                c.Parameters.append(c.Parameters.first());
+        }) << "Parameters: 4097 entries, more than the 4096 a configuration holds";
+        QTest::newRow("257 windows") << Change([](auto& c) {
+            while (c.Windows.size() < 257)
+                c.Windows.append(c.Windows.first());
+        }) << "Windows: 257 entries, more than the 256 a configuration holds";
         // The first field in file order is the one reported.
         QTest::newRow("first of two") << Change([](auto& c) {
             c.Parameters[0].Class = 256;
