@@ -6,9 +6,16 @@
 #include "ui/main/StartupEnvironment.h"
 
 #include <QApplication>
+#include <csignal>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
+    // A save beyond the process's file-size limit then fails its write, which the save reports
+    // and survives with the old file kept, instead of the signal ending the program and taking
+    // the session's unsaved edits with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("7380-Quillomark"));
     // The main window's close ends the program, whatever other window is open.
