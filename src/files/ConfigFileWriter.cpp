@@ -177,7 +177,7 @@ void encodeParameter(Encoder& e, qsizetype entry, const ParameterRecord& p) {
     e.parameterValue(p.Value);
 }
 
-void encodeConfiguration(Encoder& e, const ConfigFileContents& c) {
+void encodeConfiguration(Encoder& e, const ConfigFileContents& c, ListLimits limits) {
     const qsizetype at = e.openBlock();
     e.be32(WrittenBlockVersion);
     e.fileString(c.ModeName, named("Operating mode"));
@@ -216,10 +216,10 @@ void encodeConfiguration(Encoder& e, const ConfigFileContents& c) {
     e.fileString(c.VerticalFilter, named("Vertical Filter"));
     e.fileString(c.SdiProgramOut, named("SDI Program Out"));
 
-    e.listCount(c.Windows.size(), MaxWindowCount, "Windows");
+    e.listCount(c.Windows.size(), limits.windows, "Windows");
     for (qsizetype i = 0; i < c.Windows.size() && !e.failed(); ++i)
         encodeWindow(e, i, c.Windows[i]);
-    e.listCount(c.Parameters.size(), MaxParameterCount, "Parameters");
+    e.listCount(c.Parameters.size(), limits.parameters, "Parameters");
     for (qsizetype i = 0; i < c.Parameters.size() && !e.failed(); ++i)
         encodeParameter(e, i, c.Parameters[i]);
     e.closeBlock(at);
@@ -227,11 +227,11 @@ void encodeConfiguration(Encoder& e, const ConfigFileContents& c) {
 
 } // namespace
 
-EncodedConfigFile encodeConfigFile(const ConfigFileContents& contents) {
+EncodedConfigFile encodeConfigFile(const ConfigFileContents& contents, ListLimits limits) {
     Encoder e(expectedSize(contents));
     e.raw(FileHeader);
     encodeIdentification(e, contents);
-    encodeConfiguration(e, contents);
+    encodeConfiguration(e, contents, limits);
     return e.result();
 }
 

@@ -228,7 +228,7 @@ private slots:
         for (int i = 0; i < count; ++i)
             c.Parameters.append(
                 {qint16(i / 40 % 256), qint16(i % 40), QString("P%1").arg(i), qint16(i), 0});
-        const EncodedConfigFile encoded = encodeConfigFile(c);
+        const EncodedConfigFile encoded = encodeConfigFile(c, {UINT32_MAX, UINT32_MAX});
         QVERIFY(encoded.ok());
         const ParsedConfigFile parsed = parseConfigFile(encoded.bytes);
         QCOMPARE(parsed.outcome, accepted ? ReadOutcome::Accepted : ReadOutcome::Refused);

@@ -57,8 +57,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Longer lists than a configuration holds are written too: the open must refuse them.
 void writeContents(const QString& path, const ConfigFileContents& c) {
-    const EncodedConfigFile encoded = encodeConfigFile(c);
+    const EncodedConfigFile encoded = encodeConfigFile(c, {UINT32_MAX, UINT32_MAX});
     QVERIFY(encoded.ok());
     writeFile(path, encoded.bytes);
 }
