@@ -4,8 +4,6 @@ namespace qm {
 
 namespace {
 
-constexpr unsigned kRowOffsetMask = 0x1fff; // the flags above it mark deleted and moved rows
-
 unsigned get16(const unsigned char* page, int offset) {
     return unsigned(page[offset]) | unsigned(page[offset + 1]) << 8;
 }
@@ -61,9 +59,9 @@ bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage) {
     const unsigned rows = get16(page, countOffset);
     const int rowsStart = countOffset + 2 + 2 * int(rows);
     if (row >= rows || rowsStart > pageSize) return false;
-    const unsigned start = get16(page, countOffset + 2 + 2 * int(row)) & kRowOffsetMask;
+    const unsigned start = get16(page, countOffset + 2 + 2 * int(row)) & RowOffsetMask;
     const unsigned end =
-        row == 0 ? unsigned(pageSize) : get16(page, countOffset + 2 * int(row)) & kRowOffsetMask;
+        row == 0 ? unsigned(pageSize) : get16(page, countOffset + 2 * int(row)) & RowOffsetMask;
     return int(start) >= rowsStart && start < end && end <= unsigned(pageSize);
 }
 

@@ -13,6 +13,9 @@
 
 namespace qm {
 
+// A data page's row offsets carry flags above the offset itself (a deleted or a moved row).
+inline constexpr unsigned RowOffsetMask = 0x1fff;
+
 // The table definition on page definitionPage names its owned-pages map (the map of the data
 // pages that hold its rows) as one row of a data page. libmdb copies that row as the map and
 // reads the map's type byte at the first row fetched; an empty row is copied as a null pointer.

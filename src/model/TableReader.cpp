@@ -16,9 +16,6 @@ namespace {
 // libmdb reads the catalog's table definition from this page of every database.
 constexpr unsigned long kCatalogDefinitionPage = 2;
 
-// The row offsets of a data page carry flags above the offset itself.
-constexpr int kRowOffsetMask = 0x1fff;
-
 // A table that is missing or cannot be read is reported alike.
 RunTimeError unreadableTable(const QString& table) {
     return RunTimeError(
@@ -172,7 +169,7 @@ TableContents readTable(const QString& dbPath, const QString& table, const QStri
         int start = 0;
         size_t size = 0;
         if (mdb_find_row(mdb, def->cur_row - 1, &start, &size) != 0) throw unreadableTable(table);
-        const int rowStart = start & kRowOffsetMask;
+        const int rowStart = int(unsigned(start) & RowOffsetMask);
         if (mdb_crack_row(def, rowStart, size, fields.data()) < 0) throw unreadableTable(table);
 
         CellRow row;

@@ -1,5 +1,5 @@
 // The parameter list's sorts: ascending by their keys, and entries of equal keys in the order
-// they had, checked against the same keys with the original place as the last key on
+// they had, checked against the same keys with the unsorted list's place as the last key on
 // thousands of random lists; a sorted list, doubled pairs included, stays as it is.
 #include "model/ParameterSort.h"
 
@@ -24,7 +24,7 @@ QList<qint16> tags(const QList<ParameterRecord>& list) {
     return t;
 }
 
-// The order every tie broken by the original place gives: what a stable sort must leave.
+// The order every tie broken by the unsorted list's place gives: what a stable sort must leave.
 template <class Key> QList<qint16> orderByKeyThenPlace(QList<ParameterRecord> list, Key key) {
     std::sort(list.begin(), list.end(), [&](const ParameterRecord& a, const ParameterRecord& b) {
         return std::tuple(key(a), a.Index) < std::tuple(key(b), b.Index);
