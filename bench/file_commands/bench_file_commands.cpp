@@ -1,7 +1,11 @@
 // File > Open's work through `OpenFile` (the dialog scripted) with the file applied to the main
 // window, and File > Save's work through `SaveFile`, offscreen: the shipped starting
-// configuration, and a file with 1,600 parameters and 22 windows. Prints the median of each
-// against its target and exits non-zero when one is missed.
+// configuration, a file with 1,600 parameters and 22 windows, and one with the most windows a
+// configuration holds (256), none of them named by the reference data. Also how the time to
+// build the window rows grows with their count: 1,500 rows against 250, measured alternately
+// in the program's thread CPU time, where a step that grows with the rows already there would
+// make the ratio near 36 rather than 6. Prints the median of each against its target and
+// exits non-zero when one is missed.
 //
 //   bench_file_commands [runs]        (QT_QPA_PLATFORM defaults to offscreen)
 #include "files/ConfigFileIo.h"
@@ -10,9 +14,11 @@
 #include "model/SharedState.h"
 #include "platform/FileDialogService.h"
 #include "platform/PromptService.h"
+#include "support/CpuTime.h"
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/StartupEnvironment.h"
+#include "ui/views/LoadStuff.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +38,11 @@ constexpr double ShippedOpenTargetMs = 30;
 constexpr double LargeOpenTargetMs = 150;
 constexpr double LargeSaveTargetMs = 20;
 constexpr qsizetype LargeParameterCount = 1600;
+constexpr double MostWindowsOpenTargetMs = 300;
+constexpr int MostWindows = 256; // a window's number on the device is one byte
+constexpr int FewRows = 250;
+constexpr int ManyRows = 1500;
+constexpr double RowsRatioTarget = 12; // six times the rows: 6 if linear, 36 if quadratic
 
 double medianMs(int runs, const std::function<void()>& work) {
     std::vector<double> times;
@@ -61,6 +72,55 @@ ConfigFileContents largeConfiguration(FrmStart& w) {
                                      QStringLiteral("Device parameter %1.%2").arg(cls).arg(number),
                                      qint16(cls * 40 + number), 0});
     return c;
+}
+
+// The most windows a configuration holds, the reference data's and others it does not name.
+ConfigFileContents mostWindows(FrmStart& w) {
+    ConfigFileContents c = GatherConfigFile(w);
+    c.Windows.clear();
+    const int own = MostWindows - int(ReadCharacterWindowRows().size());
+    for (int i = 0; i < own; ++i)
+        c.Windows.append(
+            {QStringLiteral("Extra %1").arg(i), 0, 1, quint8(i % 2), quint8(i % 3 == 0), 0, 3, 4});
+    return c;
+}
+
+QList<WindowRecord> numberedWindows(int count) {
+    QList<WindowRecord> windows;
+    for (int i = 0; i < count; ++i) {
+        WindowRecord r;
+        r.Name = QStringLiteral("W%1").arg(i);
+        r.DefaultVertPosn = 3;
+        r.DefaultOnOff = i % 2 == 0;
+        windows << r;
+    }
+    return windows;
+}
+
+void buildRows(FrmStart& w, int count) {
+    state().CharWindows = numberedWindows(count);
+    ReloadWindowRows(w);
+    ArrangeWindowGrid(w);
+    QCoreApplication::processEvents(); // as the program does before the next file
+}
+
+// Thread CPU time of building `count` window rows where the window had one, every other
+// window off while a new row starts as a copy of row 0, which is on.
+double buildRowsMs(FrmStart& w, int count) {
+    buildRows(w, 1);
+    state().CharWindows = numberedWindows(count);
+    w.windows.chOnOff(0)->setValue(CheckBox::Set);
+    const double start = threadCpuMs();
+    ReloadWindowRows(w);
+    ArrangeWindowGrid(w);
+    const double used = threadCpuMs() - start;
+    buildRows(w, 1);
+    return used;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 bool report(const char* what, double ms, double target) {
@@ -118,6 +178,25 @@ int main(int argc, char* argv[]) {
                 qlonglong(state().ParameterList.size()), qlonglong(state().CharWindows.size()));
     met &= report("Save 1,600 parameters and 22 windows",
                   medianMs(runs, [&w] { SaveFile(w, QStringLiteral("Save")); }), LargeSaveTargetMs);
+
+    const QString most = appDir.filePath(QStringLiteral("most windows.qmk"));
+    if (WriteConfigFile(most, mostWindows(w))) return 2;
+    met &= report("Open 256 windows", medianMs(runs, open(most)), MostWindowsOpenTargetMs);
+    std::printf("(%lld windows in the window)\n", qlonglong(state().CharWindows.size()));
+
+    std::vector<double> few;
+    std::vector<double> many;
+    for (int i = 0; i < std::max(3, runs / 4); ++i) {
+        few.push_back(buildRowsMs(w, FewRows));
+        many.push_back(buildRowsMs(w, ManyRows));
+    }
+    const double ratio = median(many) / median(few);
+    const bool rowsMet = ratio <= RowsRatioTarget;
+    std::printf("%-44s median %8.2f ms / %.2f ms = %.1f  target <= %.0f  %s\n",
+                "Build 1,500 window rows / 250", median(many), median(few), ratio, RowsRatioTarget,
+                rowsMet ? "met" : "MISSED");
+    met &= rowsMet;
+    messages.removeDuplicates();
     if (!messages.isEmpty()) std::printf("messages: %s\n", qPrintable(messages.join("; ")));
     return met ? 0 : 1;
 }

@@ -23,7 +23,6 @@
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -1052,10 +1051,10 @@ private slots:
 
     // A window is addressed on the device by a one-byte number, so a configuration holds at
     // most 256 windows, counting those the reference data adds to the file's own. The longest
-    // list opens quickly even when the reference data names none of the file's windows, each
-    // row with its own defaults and in the Tab order after the row above, and is saved as a
-    // file that opens again; a longer list, in the file or once the table's windows join it,
-    // is refused as a damaged file and changes nothing.
+    // list opens even when the reference data names none of the file's windows (how long that
+    // takes, bench_file_commands measures), each row with its own defaults and in the Tab order
+    // after the row above, and is saved as a file that opens again; a longer list, in the file or
+    // once the table's windows join it, is refused as a damaged file and changes nothing.
     void longWindowLists_data() {
         QTest::addColumn<int>("count");       // the file's windows, none of them in the table
         QTest::addColumn<bool>("afterTable"); // count is the room left by the table's windows
@@ -1084,15 +1083,11 @@ private slots:
                                               "configuration.  Please verify the settings."));
             else
                 prompts.expect(MayBeCorrupt);
-            QElapsedTimer timer;
-            timer.start();
             open(filePath("windows.qmk"), prompts);
-            const qint64 elapsedMs = timer.elapsed();
             if (!accepted) {
                 QCOMPARE(look(), before);
                 return;
             }
-            QVERIFY2(elapsedMs < 1000, qPrintable(QString::number(elapsedMs) + " ms"));
         }
         const QList<WindowRecord> opened = state().CharWindows;
         QCOMPARE(opened.size(), 256);

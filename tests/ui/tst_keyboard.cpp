@@ -4,13 +4,13 @@
 // the number boxes of the rows.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
-#include "support/CpuTime.h"
 #include "ui/main/FrmStart.h"
 #include "ui/views/LoadStuff.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QHash>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,35 +220,62 @@ private slots:
         QCOMPARE(visited, expected);
     }
 
-    // Rows are built without a step that grows with the rows already there: six times the
-    // rows take about six times as long, not thirty-six, and each row stands in the Tab order
-    // right after the row above, also when the rows replace longer ones.
-    void rowsAreBuiltInTimeLinearInTheirCount() {
+    // Each row, its name label and spin arrows included, stands in the focus chain right after
+    // the row above, also when the rows replace longer ones: widgets of earlier rows left at
+    // the chain's end would make placing every further row walk back over them, so a long list
+    // of windows would take time growing with the square of its length (bench_file_commands
+    // measures that time). Each row's Tab stops follow the row above, and half the rows clear
+    // the box a new row copies from row 0.
+    void rowsStandInTheFocusChainRowByRow() {
         const auto build = [this](int count) {
-            // Every other window off, while a new row starts as a copy of row 0, which is on:
-            // half the rows clear their box.
             QList<WindowRecord> windows = windowsNamed(numberedWindows(count));
             for (int i = 0; i < count; ++i)
                 windows[i].DefaultOnOff = i % 2 == 0;
             state().CharWindows = windows;
             f->windows.chOnOff(0)->setValue(CheckBox::Set);
-            const double start = threadCpuMs();
             ReloadWindowRows(*f);
             ArrangeWindowGrid(*f);
-            return threadCpuMs() - start;
         };
         resetState();
         state().OperatingModeName = QStringLiteral("M");
         f = std::make_unique<FrmStart>();
-        const double few = build(250);
-        f = std::make_unique<FrmStart>();
-        const double many = build(1500);
-        QVERIFY2(many < 9 * few,
-                 qPrintable(QStringLiteral("250 rows %1 ms, 1500 rows %2 ms").arg(few).arg(many)));
+        build(300);
         QCoreApplication::processEvents(); // as the program does before the next file
-        build(600);
+        build(120);
         const WindowsPage& w = f->windows;
-        QCOMPARE(w.windowRows.count(), 600);
+        QCOMPARE(w.windowRows.count(), 120);
+
+        // Row 0 is the window's own; every created row's widgets, by row.
+        QHash<QWidget*, int> rowOf;
+        for (int i = 1; i < w.windowRows.count(); ++i) {
+            const WindowRow& row = w.windowRows[i];
+            const QList<QWidget*> controls{row.lName, row.chSlate,   row.chOnOff, row.chField,
+                                           row.chSym, row.chDblSize, row.tVert,   row.udVer,
+                                           row.tHor,  row.udHor};
+            for (QWidget* control : controls) {
+                rowOf.insert(control, i);
+                for (QWidget* part : control->findChildren<QWidget*>())
+                    rowOf.insert(part, i);
+            }
+        }
+        // Once round the chain from row 1: the rows' widgets come row after row.
+        QWidget* const first = w.windowRows[1].lName;
+        int lastRow = 1;
+        int seen = 0;
+        QWidget* at = first;
+        do {
+            if (const auto it = rowOf.constFind(at); it != rowOf.cend()) {
+                QVERIFY2(*it >= lastRow, qPrintable(QStringLiteral("%1 of row %2 after row %3")
+                                                        .arg(at->metaObject()->className())
+                                                        .arg(*it)
+                                                        .arg(lastRow)));
+                lastRow = *it;
+                ++seen;
+            }
+            at = at->nextInFocusChain();
+        } while (at != first);
+        QCOMPARE(seen, rowOf.size());
+
         const auto nextTabStop = [](QWidget* from) {
             QWidget* next = from->nextInFocusChain();
             while ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)

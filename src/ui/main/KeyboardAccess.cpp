@@ -33,7 +33,12 @@ void chainTabs(QWidget* previous, const std::array<QWidget*, N>& controls) {
 // while they are placed.
 void placeCreatedRow(QWidget* previous, const WindowRow& row,
                      const std::array<QWidget*, 9>& controls) {
-    QList<QWidget*> widgets{row.lName};
+    // The row above ends with its last control's arrows: the row goes after them, so that
+    // every row's widgets stay together in the chain.
+    const QWidget* const above = previous;
+    while (above->isAncestorOf(previous->nextInFocusChain()))
+        previous = previous->nextInFocusChain();
+    QList<QWidget*> widgets{previous, row.lName};
     for (QWidget* control : controls) {
         widgets << control;
         widgets << control->findChildren<QWidget*>();
@@ -44,7 +49,7 @@ void placeCreatedRow(QWidget* previous, const WindowRow& row,
             unfocused << w;
             w->setFocusPolicy(Qt::TabFocus);
         }
-    for (QWidget* w : widgets) {
+    for (QWidget* w : widgets.sliced(1)) {
         QWidget::setTabOrder(previous, w);
         previous = w;
     }
