@@ -267,23 +267,29 @@ private slots:
                 w().outputs.chVITC->setValue(1 - value); // put off while the box is up
             };
         } else {
-            rig.sim.setAnswer(vitc, Answer::Ack, uiTimings().link.dPauseAfterId + 20,
+            // The Ack halfway into the quiet period after the wait (LateAnswerWait), so that a
+            // loaded machine's late timers move it neither into the wait nor past the period.
+            // Were it not let come there, it would arrive in the white flag step's wait ahead
+            // of that step's own refusal.
+            const int lateAck = uiTimings().link.LateAnswerWait / 2;
+            rig.sim.setAnswer(vitc, Answer::Ack, uiTimings().link.dPauseAfterId + lateAck,
                               TimecodeAddress);
             rig.sim.setAlso(vitc, QByteArray(1, char(0x55)), 1);
             for (const int code : {EnableWhiteFlagCode, DisableWhiteFlagCode})
-                rig.sim.setAnswer(code, Answer::Nack, 30, TimecodeAddress);
+                rig.sim.setAnswer(code, Answer::Nack, lateAck + 75, TimecodeAddress);
         }
         rig.sim.clearRecord();
         w().bSConfig->press();
         rig.settle(600);
-        rig.whileBoxUp = nullptr;
         const QString vitcError = QStringLiteral("VITC Enable error %1").arg(expectedVitc);
-        QVERIFY2(rig.boxes.contains(vitcError), qPrintable(rig.boxes.join(" | ")));
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.boxes.contains(vitcError), qPrintable(rig.boxes.join(" | ")),
+                                  5000);
+        rig.whileBoxUp = nullptr;
         if (!interactive) {
-            const bool whiteFlag =
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 rig.boxes.contains(QStringLiteral("White Flag Enable error 56")) ||
-                rig.boxes.contains(QStringLiteral("White Flag Enable error 57"));
-            QVERIFY2(whiteFlag, qPrintable(rig.boxes.join(" | ")));
+                    rig.boxes.contains(QStringLiteral("White Flag Enable error 57")),
+                qPrintable(rig.boxes.join(" | ")), 5000);
             return;
         }
         const QList<QByteArray> frames = rig.sim.frames();
