@@ -234,13 +234,14 @@ private slots:
         QTest::addColumn<int>("minGap");
         QTest::addColumn<int>("maxGap");
         const QString reply = "02040F003405B4";
-        // A wait that took noise or a frame, but no answer byte, lets its answer come.
+        // A wait that took noise or a frame, but no answer byte, lets its answer come. The Ack
+        // comes halfway into the quiet period after the 100 ms wait, clear of both its edges.
         QTest::newRow("noise in the wait, its Ack after it")
             << "wait"
-            << "1: 55@1 04@120; 2: 05@30" << false << false << true << 100 << 250;
+            << "1: 55@1 04@150; 2: 05@30" << false << false << true << 100 << 250;
         QTest::newRow("a frame in the wait, its Ack after it")
             << "wait"
-            << "1: " + reply + "@1 04@120; 2: 05@30" << false << false << true << 100 << 250;
+            << "1: " + reply + "@1 04@150; 2: 05@30" << false << false << true << 100 << 250;
         QTest::newRow("Ack and Nack in one read")
             << "wait"
             << "1: 0405@5; 2: 04@5" << false << true << false << 100 << 160;

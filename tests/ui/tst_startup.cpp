@@ -133,7 +133,9 @@ private slots:
         QVERIFY(appDir.isValid());
         const QString shipped = qEnvironmentVariable("QM_BIN_DIR") + "/nerlsys.mdb";
         QVERIFY2(QFile::copy(shipped, appDir.filePath("nerlsys.mdb")), qPrintable(shipped));
-        uiTimings().ClearPeriods = {400, 500, 600, 700};
+        // Told apart from the program's own periods, and too long to empty the panels while a
+        // test on a slow machine reads them.
+        uiTimings().ClearPeriods = {41000, 42000, 43000, 44000};
         uiTimings().link.dPause = 40; // an identification wait with no device behind the line
     }
 

@@ -154,10 +154,9 @@ private slots:
     // The device going silent in the middle of Send Setup: two steps without any answer end
     // the run with one message, and the program goes offline, its poll stopped.
     void silentInTheMiddleOfSendSetupGoesOffline() {
-        const int acknowledgementWait = uiTimings().link.dPauseAfterId;
-        uiTimings().link.dPauseAfterId = 40; // the failing steps' waits, kept short
+        // The steps' waits as every test has them: shortened, the answered run before the
+        // silent one timed out on a loaded machine.
         rig.loadInteractive();
-        uiTimings().link.dPauseAfterId = acknowledgementWait;
         w().bSConfig->press();
         const int wholeRun = int(rig.framesAfter().size());
         rig.sim.clearRecord();

@@ -132,7 +132,7 @@ private slots:
         std::sort(sent.begin(), sent.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(sent, expected);
-        QCOMPARE(rig.boxes, QStringList());
+        QVERIFY2(rig.boxes.isEmpty(), qPrintable(rig.boxes.join(" | ")));
         QCOMPARE(panel3, QStringLiteral("7380 Configuration Complete. "));
         QCOMPARE(w().mnuInter->checked(), interactive);
         w().hide();

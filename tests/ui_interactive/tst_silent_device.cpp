@@ -38,6 +38,8 @@ class SilentDeviceTest : public QObject {
         prepare(starter);
         run(starter);
         const int frames = int(rig.framesAfter(100).size());
+        if (!rig.boxes.isEmpty()) // the answered run that counts must not have failed
+            qWarning("%s: %s", qPrintable(starter), qPrintable(rig.boxes.join(" | ")));
         rig.sim.reset();
         rig.sim.setVideoStatus(statusFor(QStringLiteral("1080i/60")));
         framesOf_[starter] = frames;
@@ -111,7 +113,7 @@ private slots:
         QFETCH(QString, starter);
         QFETCH(QString, when);
         const int whole = framesOf(starter);
-        QVERIFY(whole > 20);
+        QVERIFY2(whole > 20, qPrintable(QString::number(whole)));
         // "end": everything answered but the closing status request.
         const int answered = when == "start" ? 0 : when == "middle" ? whole / 2 : whole - 1;
         prepare(starter);
