@@ -61,6 +61,9 @@ class InteractiveHoverTest : public QObject {
 private slots:
     void initTestCase() {
         useShortTimings();
+        // The hover delay well beyond the 60 ms in which a test finds nothing sent yet: a
+        // loaded machine's late timers must not let the delay end inside that wait.
+        uiTimings().Timer1 = 200;
         QVERIFY(rig.start());
     }
 
