@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -304,6 +306,12 @@ private slots:
     // once the repeat's answer has come, and is judged on its own Ack: no "Problem with
     // parameter." for a value the device took.
     void pollRepeatAnswerIsNotTheNextCommands() {
+        // The bound on a late answer raised for this window, so that the refusal can come well
+        // after the tick and the repeat's refusal still well inside that bound, on a loaded
+        // machine too.
+        const int keptLateAnswerWait = std::exchange(uiTimings().link.LateAnswerWait, 500);
+        const auto restoreLateAnswerWait = qScopeGuard(
+            [keptLateAnswerWait] { uiTimings().link.LateAnswerWait = keptLateAnswerWait; });
         rig.loadInteractive();
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
@@ -318,7 +326,9 @@ private slots:
         QToolButton* up =
             w().parameters.view->widgetsOf(row)->udVal->findChildren<QToolButton*>().value(0);
         QVERIFY(up && up->isVisible());
-        rig.sim.setAnswer(VideoStatusCode, Answer::Nack, uiTimings().link.timeRes + 20,
+        // Each request refused 100 ms past the status wait's tick: the first 100 ms after the
+        // tick, the repeat's 200 ms before the bound in which the link lets it come.
+        rig.sim.setAnswer(VideoStatusCode, Answer::Nack, uiTimings().link.timeRes + 100,
                           SystemAddress);
         rig.sim.clearRecord();
         state().IsPollAllowed = true;
