@@ -191,7 +191,10 @@ private slots:
         rig.loadInteractive();
         const ParameterRecord before = state().ParameterList.value(0);
         QVERIFY(!before.Description.isEmpty());
-        rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, 200, CharAddress);
+        // Halfway into the size's wait: the edit comes inside the change, and the Ack well
+        // inside the wait, also on a loaded machine.
+        rig.sim.setAnswer(SetCharSizeCode, Answer::Ack, uiTimings().link.dPauseAfterId / 2,
+                          CharAddress);
         QTimer::singleShot(60, &w(), [this] {
             auto value = w().parameters.udVal(0);
             value.setValue(value.value() + 1);
