@@ -253,6 +253,12 @@ private slots:
     }
     void portLostInsideAChangeWaitsForAnOpenMenu() {
         QFETCH(bool, interactive);
+        // The character style's wait long and its Ack halfway into it: the menu opens and the
+        // device vanishes inside that wait, also on a loaded machine, and the Ack stays well
+        // inside it. The vanished port ends the wait at once.
+        const int keptTimerNew = std::exchange(uiTimings().link.TimerNew, 1000);
+        const auto restoreTimerNew =
+            qScopeGuard([keptTimerNew] { uiTimings().link.TimerNew = keptTimerNew; });
         if (interactive)
             rig.loadInteractive();
         else
@@ -262,7 +268,8 @@ private slots:
         w().activateWindow();
         QTRY_VERIFY(w().isActiveWindow());
         rig.sim.setDefaultAnswer(sim::Answer::Ack);
-        rig.sim.setAnswer(SetCharStyleCode, sim::Answer::Ack, 200, CharAddress);
+        rig.sim.setAnswer(SetCharStyleCode, sim::Answer::Ack, uiTimings().link.TimerNew / 2,
+                          CharAddress);
         rig.sim.clearRecord();
         rig.boxes.clear();
 
