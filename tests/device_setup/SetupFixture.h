@@ -29,6 +29,9 @@ inline LinkTimings setupTimings() {
     t.dPauseAfterId = 250;
     t.TimerNew = 250;
     t.timeRes = 200;
+    // The while after a wait that lets a late answer come is then one wait long: an answer
+    // meant to land in it can keep well clear of both its ends.
+    t.LateAnswerWait = 100;
     return t;
 }
 

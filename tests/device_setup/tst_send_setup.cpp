@@ -595,8 +595,9 @@ private slots:
     void deviceAnswersTooLate() {
         SetupRig rig;
         identify(rig);
-        // Past the parameters' wait, before its late answer's while ends.
-        const int late = setupTimings().dPauseAfterId + setupTimings().LateAnswerWait;
+        // Half a wait past the parameters' wait: in the middle of the while that lets a late
+        // answer come (one wait long here), clear of both its ends on a loaded machine too.
+        const int late = 3 * setupTimings().dPauseAfterId / 2;
         sim().setAnswer(0xC0, Answer::Ack, late, 0x0F);
         rig.host.interactive = true;
 
