@@ -158,7 +158,10 @@ private slots:
     // Send Setup against a device that answers later than every wait: one box and offline.
     void sendSetupWithALateDevice() {
         prepare("Send Setup button");
-        rig.sim.setDefaultAnswer(Answer::Ack, 2 * uiTimings().link.dPauseAfterId);
+        // Half a wait after each wait, in the middle of the while that lets a late answer come:
+        // at its end (twice the wait) a loaded machine would decide whether the answer is taken
+        // as late or by the next step.
+        rig.sim.setDefaultAnswer(Answer::Ack, 3 * uiTimings().link.dPauseAfterId / 2);
         w().bSConfig->press();
         QVERIFY2(rig.boxes.size() == 1, qPrintable(rig.boxes.join(" | ")));
         verifyOfflineAndQuiet();
