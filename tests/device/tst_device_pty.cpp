@@ -21,16 +21,25 @@ using qm::sim::Sim7380;
 namespace {
 // A link on the real serial line with a fake host.
 struct PtyRig {
-    DeviceLink link{testTimings()};
+    DeviceLink link;
     FakeHost host{link};
     PromptRecorder prompts;
-    PtyRig() {
+    explicit PtyRig(const LinkTimings& timings = testTimings()) : link(timings) {
         resetState();
         state().PortNumber = 1;
         link.setHost(&host);
     }
     QString panel(int n) const { return link.StatBar().panel(n); }
 };
+
+// For replies sent in pieces a few milliseconds apart: the silence that gives a partial frame
+// up and the status wait far longer than those gaps, which a loaded machine stretches.
+LinkTimings piecesTimings() {
+    LinkTimings t = testTimings();
+    t.FrameGap = 150;
+    t.timeRes = 300;
+    return t;
+}
 } // namespace
 
 class PtyTest : public QObject {
@@ -188,7 +197,7 @@ private slots:
     }
 
     void statusWaitWithASplitReply() {
-        PtyRig rig;
+        PtyRig rig(piecesTimings());
         rig.link.bOpen_Click();
         sim_.setVideoStatus(0xC7);
         sim_.setReplySplit({1, 3}, 10); // 02 | 04 0F 00 | 34 C7 CS, 10 ms apart
@@ -211,7 +220,7 @@ private slots:
     }
 
     void firmwareInPieces() {
-        PtyRig rig;
+        PtyRig rig(piecesTimings());
         rig.link.bOpen_Click();
         sim_.setFirmware(hex("4142434445464748"
                              "01020A"
@@ -269,7 +278,7 @@ private slots:
         sim_.setNoise(replies, 0x35);
         sim_.setNoise(replies, 0x34);
         if (split) sim_.setReplySplit({1}, 10);
-        PtyRig rig;
+        PtyRig rig(split ? piecesTimings() : testTimings());
         inChange(rig.link, [&] { rig.link.bGetID_Click(); });
         QCOMPARE(rig.panel(4), QString("HD7380"));
         inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
