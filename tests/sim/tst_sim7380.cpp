@@ -154,16 +154,19 @@ private slots:
 
     void splitReplyAndRawBytes() {
         Port port(sim_.slavePath());
-        sim_.setReplySplit({2, 2}, 30);
+        // Gaps a loaded machine cannot close: a reader late by less than that still reads
+        // each piece on its own.
+        constexpr int GapMs = 150;
+        sim_.setReplySplit({2, 2}, GapMs);
         // Timed from before the write: the simulator may take the request before the next line
         // runs, so a clock started after the write could see less than the two gaps.
         QElapsedTimer clock;
         clock.start();
         port.write(hex("02030F0034BA"));
         QList<int> reads;
-        QCOMPARE(port.read(7, 1000, &reads), Sim7380::frame(hex("0F003404")));
+        QCOMPARE(port.read(7, 2000, &reads), Sim7380::frame(hex("0F003404")));
         QCOMPARE(reads, (QList<int>{2, 2, 3}));
-        QVERIFY(clock.elapsed() >= 59);
+        QVERIFY(clock.elapsed() >= 2 * GapMs - 1);
         sim_.setReplySplit({}, 0);
         sim_.sendRaw(hex("0102"));
         QCOMPARE(port.read(2, 500), hex("0102"));
