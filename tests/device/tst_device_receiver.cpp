@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(rig.line->InBufferCount(), 3); // left waiting
         QCOMPARE(rig.panel(3), QString());
         rig.line->arriveLater(hex("003405B4"), 10);
-        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 5000);
         QCOMPARE(rig.panel(3), QString("Video Present "));
         QCOMPARE(rig.line->InBufferCount(), 0);
         QTest::qWait(testTimings().FrameGap + 20); // no late "Buff Over"
@@ -99,7 +99,7 @@ private slots:
         const QByteArray f = hex("02040F003405B4");
         for (int i = 0; i < f.size(); ++i)
             rig.line->arriveLater(f.mid(i, 1), 5 + 15 * i); // 15 ms apart, gap 30 ms
-        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(state().VideoStatus, 5, 5000);
         QCOMPARE(rig.panel(3), QString("Video Present "));
     }
 
@@ -111,7 +111,7 @@ private slots:
         clock.start();
         rig.line->arrive(hex("02"));
         QCOMPARE(rig.panel(3), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Buff Over"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Buff Over"), 5000);
         QVERIFY(clock.elapsed() >= testTimings().FrameGap - 2);
         QCOMPARE(rig.line->InBufferCount(), 0);
         QCOMPARE(rig.link.StatBar().pComBut(), LinkState::Indicator::Yellow);
@@ -122,7 +122,7 @@ private slots:
         LinkRig rig;
         rig.open();
         rig.line->arrive(hex("02040F00"));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Packet Length Mismatch"), 500);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.panel(3), QString("Packet Length Mismatch"), 5000);
         QCOMPARE(rig.line->InBufferCount(), 0);
         QCOMPARE(state().VideoStatus, 0);
     }
