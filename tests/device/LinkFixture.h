@@ -188,12 +188,12 @@ private:
 
 // A link on a fake line with a fake host, from a zeroed shared state.
 struct LinkRig {
-    DeviceLink link{testTimings()};
+    DeviceLink link;
     FakeSerialLine* line = nullptr;
     FakeHost host{link};
     PromptRecorder prompts;
 
-    LinkRig() {
+    explicit LinkRig(const LinkTimings& timings = testTimings()) : link(timings) {
         resetState();
         state().PortNumber = 1;
         auto l = std::make_unique<FakeSerialLine>();

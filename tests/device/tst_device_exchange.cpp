@@ -220,11 +220,13 @@ private slots:
 
     // Answers are counted as answers: the answer to the link's own last command is never
     // taken as the next command's. The device's script says, for the n-th frame written (from
-    // 1), what it sends and when ("55@1 04@120": 55 after 1 ms, 04 after 120 ms). The first
-    // exchange is an acknowledgement wait on dPause (100 ms), a command sent without a wait
-    // (Select Mode) or a status wait (timeRes 40 ms, its repeat the second frame); the next
+    // 1), what it sends and when ("55@1 04@300": 55 after 1 ms, 04 after 300 ms). The first
+    // exchange is an acknowledgement wait on dPause (200 ms), a command sent without a wait
+    // (Select Mode) or a status wait (timeRes 100 ms, its repeat the second frame); the next
     // is an acknowledgement wait, judged on its own answer, sent `minGap` to `maxGap` ms
-    // after the frame before it (a refused wait runs to its tick).
+    // after the frame before it (a refused wait runs to its tick). A late answer is let come
+    // for 200 ms: every time and bound here keeps some 100 ms from the waits' ends, which a
+    // loaded machine moves.
     void answersAreTheirOwnCommands_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("script");
@@ -235,50 +237,53 @@ private slots:
         QTest::addColumn<int>("maxGap");
         const QString reply = "02040F003405B4";
         // A wait that took noise or a frame, but no answer byte, lets its answer come. The Ack
-        // comes halfway into the quiet period after the 100 ms wait, clear of both its edges.
+        // comes halfway into the quiet period after the 200 ms wait, clear of both its edges.
         QTest::newRow("noise in the wait, its Ack after it")
             << "wait"
-            << "1: 55@1 04@150; 2: 05@30" << false << false << true << 100 << 250;
+            << "1: 55@1 04@300; 2: 05@30" << false << false << true << 200 << 500;
         QTest::newRow("a frame in the wait, its Ack after it")
             << "wait"
-            << "1: " + reply + "@1 04@150; 2: 05@30" << false << false << true << 100 << 250;
+            << "1: " + reply + "@1 04@300; 2: 05@30" << false << false << true << 200 << 500;
         QTest::newRow("Ack and Nack in one read")
             << "wait"
-            << "1: 0405@5; 2: 04@5" << false << true << false << 100 << 160;
+            << "1: 0405@5; 2: 04@5" << false << true << false << 200 << 320;
         QTest::newRow("Nack and Ack in one read")
             << "wait"
-            << "1: 0504@5; 2: 04@5" << false << true << false << 100 << 160;
+            << "1: 0504@5; 2: 04@5" << false << true << false << 200 << 320;
         QTest::newRow("answered in the wait: no quiet period")
             << "wait"
-            << "1: 04@5; 2: 04@5" << true << true << false << 0 << 35;
+            << "1: 04@5; 2: 04@5" << true << true << false << 0 << 150;
         // After a command sent without a wait, its answer is let come, ended by it.
         QTest::newRow("Select Mode acknowledged after the next send would be")
             << "no wait"
-            << "1: 04@10; 2: 05@40" << false << false << false << 10 << 35;
+            << "1: 04@10; 2: 05@40" << false << false << false << 10 << 150;
         QTest::newRow("Select Mode acknowledged at once")
             << "no wait"
-            << "1: 04@1; 2: 04@5" << false << true << false << 0 << 35;
+            << "1: 04@1; 2: 04@5" << false << true << false << 0 << 150;
         QTest::newRow("Select Mode unanswered: bounded")
             << "no wait"
-            << "2: 04@5" << false << true << false << 40 << 90;
+            << "2: 04@5" << false << true << false << 200 << 350;
         // The repeat's answer too, after a status wait that took its request's. The request's
         // answer comes in the middle of the period after the tick, not at its edges, where a
         // loaded machine decides the race.
         QTest::newRow("status request refused after its tick, and its repeat")
             << "status"
-            << "1: 05@60; 2: 05@25; 3: 04@5" << false << true << true << 15 << 60;
+            << "1: 05@200; 2: 05@50; 3: 04@5" << false << true << true << 20 << 190;
         QTest::newRow("status reply in the wait")
             << "status"
-            << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 35;
+            << "1: " + reply + "@5; 2: 04@5" << false << true << false << 0 << 150;
     }
     void answersAreTheirOwnCommands() {
         QFETCH(QString, first);
         QFETCH(QString, script);
         QFETCH(int, minGap);
         QFETCH(int, maxGap);
-        LinkRig rig;
+        LinkTimings timings = testTimings();
+        timings.timeRes = 100;
+        timings.LateAnswerWait = 200;
+        LinkRig rig(timings);
         rig.open();
-        rig.link.dPause.setInterval(100);
+        rig.link.dPause.setInterval(200);
         QMap<int, QList<std::pair<QByteArray, int>>> answers;
         for (const QString& part : script.split(';')) {
             const QStringList frameAndBytes = part.split(':');
