@@ -640,13 +640,17 @@ private slots:
     }
 
     void statusWaitAnswered() {
-        LinkRig rig;
+        // The tick far from the reply, so that the time taken tells the two apart also on a
+        // loaded machine.
+        LinkTimings timings = testTimings();
+        timings.timeRes = 300;
+        LinkRig rig(timings);
         rig.open();
         answerWith(rig, hex("02040F003405B4"), 5);
         QElapsedTimer clock;
         clock.start();
         inChange(rig.link, [&] { rig.link.StatusWait(VideoStatusRequest()); });
-        QVERIFY(clock.elapsed() < testTimings().timeRes);
+        QVERIFY(clock.elapsed() < 200); // ended by the reply, before the tick
         QCOMPARE(state().DeviceVideoStandard, QString("1080i/50"));
         QCOMPARE(rig.panel(2), QString("1080i/50"));
         QCOMPARE(rig.line->written.size(), 1);
