@@ -165,7 +165,8 @@ private slots:
         QVERIFY(inChange(rig.link, [&] {
             return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
         }));
-        QVERIFY(clock.elapsed() < 100);
+        // Ended by the Ack, well before the wait's tick (400 ms).
+        QVERIFY(clock.elapsed() < testTimings().dPause - 100);
         QCOMPARE(sim_.frames(), QList<QByteArray>{hex("0204020822"
                                                       "01CF")});
     }
