@@ -409,6 +409,10 @@ private slots:
     void controlsDuringSendSetup() {
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        // The window shows the link's buttons a moment after they change: the run that entered
+        // interactive mode has enabled them, and a click below is meant for a button the run
+        // itself disabled, not for one still shown disabled since the run before.
+        QTRY_VERIFY(w().bSConfig->isEnabled());
         rig.sim.setDefaultAnswer(Answer::Ack, 10);
         int clicks = 0;
         bool outputsShownDuringTheRun = false;
@@ -574,6 +578,10 @@ private slots:
 
         QWidget* target = clicked == "Send Setup" ? static_cast<QWidget*>(w().bSConfig)
                                                   : static_cast<QWidget*>((*w().oView)[1]);
+        // The window shows the link's buttons a moment after they change: clicked while still
+        // shown disabled since the run that entered interactive mode, the button takes neither
+        // the focus nor the click.
+        QTRY_VERIFY(target->isEnabled());
         clickThroughWindowSystem(target);
         if (clicked == "Send Setup") {
             // Send Setup begins with the identification.
