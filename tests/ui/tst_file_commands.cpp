@@ -1120,6 +1120,46 @@ private slots:
         }
     }
 
+    // A window without a field or a symbol cannot switch one on: its box is disabled, and the
+    // box of a window that has one is enabled, whatever the rows showed before the open (a
+    // row made for the file starts as a copy of the first row).
+    void fieldAndSymbolBoxesFollowTheirWindow_data() {
+        QTest::addColumn<bool>("extrasFirst");
+        QTest::newRow("windows the table lacks, then the table's") << true;
+        QTest::newRow("the table's, then windows the table lacks") << false;
+    }
+    void fieldAndSymbolBoxesFollowTheirWindow() {
+        QFETCH(bool, extrasFirst);
+        const ConfigFileContents tables = GatherConfigFile(*w);
+        ConfigFileContents extras = tables;
+        extras.Windows.clear();
+        for (int i = 0; i < 12; ++i)
+            extras.Windows.append({QStringLiteral("Extra %1").arg(i), 0, 1, 1, 1, 0, 3, 4});
+        writeContents(filePath("extras.qmk"), extras);
+        writeContents(filePath("tables.qmk"), tables);
+        const QStringList files = extrasFirst ? QStringList{"extras.qmk", "tables.qmk"}
+                                              : QStringList{"tables.qmk", "extras.qmk"};
+        for (const QString& file : files) {
+            ScriptedPrompts prompts;
+            if (file == "extras.qmk")
+                prompts.expect(QStringLiteral("New character windows have been added to this "
+                                              "configuration.  Please verify the settings."));
+            open(filePath(file), prompts);
+            const QList<WindowRecord>& windows = state().CharWindows;
+            QCOMPARE(w->windows.windowRows.count(), windows.size());
+            int withField = 0;
+            for (int i = 0; i < windows.size(); ++i) {
+                const WindowRow& row = w->windows.windowRows[i];
+                QVERIFY2(row.chField->isEnabled() == (windows[i].FieldLength != 0),
+                         qPrintable(file + ": field of " + windows[i].Name));
+                QVERIFY2(row.chSym->isEnabled() == (windows[i].SymbolLength != 0),
+                         qPrintable(file + ": symbol of " + windows[i].Name));
+                withField += windows[i].FieldLength != 0;
+            }
+            QVERIFY(withField > 0 && withField < windows.size());
+        }
+    }
+
     // A configuration holds at most 4096 parameters, counting the system parameters the open
     // appends to the file's own. The longest list opens, its rows in step, and is saved as a
     // file that opens again the same; a longer list, in the file or once the system parameters

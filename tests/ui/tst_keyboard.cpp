@@ -33,6 +33,8 @@ QList<WindowRecord> windowsNamed(const QStringList& names) {
         WindowRecord w;
         w.Name = name;
         w.DefaultVertPosn = 3;
+        w.FieldLength = 2; // with a field and a symbol, whose boxes take the focus
+        w.SymbolLength = 1;
         windows << w;
     }
     return windows;

@@ -19,6 +19,10 @@ void FillWindowRow(FrmStart& f, int row, const WindowRecord& w) {
     f.windows.chOnOff(row)->setValue(boxValue(w.DefaultOnOff));
     f.windows.chField(row)->setValue(boxValue(w.DefaultFieldOnOff));
     f.windows.chSym(row)->setValue(boxValue(w.DefaultSymbolOnOff));
+    // A window without a field or a symbol cannot switch one on. Set both ways: a created row
+    // starts as a copy of the first row, boxes disabled or not.
+    f.windows.chField(row)->setEnabled(w.FieldLength != 0);
+    f.windows.chSym(row)->setEnabled(w.SymbolLength != 0);
     f.windows.chDblSize(row)->setValue(boxValue(w.DoubleHeight));
     f.windows.udVer(row)->setMin(StartVerticalLowest); // vertical: Min is the bottom of the picture
     f.windows.udVer(row)->setMax(0);
