@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace qm;
@@ -44,6 +45,11 @@ constexpr int FewRows = 250;
 constexpr int ManyRows = 1500;
 constexpr double RowsRatioTarget = 12; // six times the rows: 6 if linear, 36 if quadratic
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 double medianMs(int runs, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -52,8 +58,7 @@ double medianMs(int runs, const std::function<void()>& work) {
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 // Class and parameter number pairs from 0 to 39 but the retired ones (made up in class 39), and
@@ -116,11 +121,6 @@ double buildRowsMs(FrmStart& w, int count) {
     const double used = threadCpuMs() - start;
     buildRows(w, 1);
     return used;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 bool report(const char* what, double ms, double target) {

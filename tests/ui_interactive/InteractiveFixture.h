@@ -23,6 +23,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace qm::test {
 
@@ -56,6 +57,21 @@ inline void useShortTimings() {
     t.link.timeRes = 200;
     t.link.DrainTimeout = 500;
 }
+
+// One of the link's timings set for the windows a test builds, put back when the test ends
+// (its scope): for a test whose answers must land well inside a longer wait.
+class LinkTimingForTest {
+public:
+    LinkTimingForTest(int LinkTimings::*timing, int value)
+        : timing_(timing), kept_(std::exchange(uiTimings().link.*timing, value)) {}
+    ~LinkTimingForTest() { uiTimings().link.*timing_ = kept_; }
+    LinkTimingForTest(const LinkTimingForTest&) = delete;
+    LinkTimingForTest& operator=(const LinkTimingForTest&) = delete;
+
+private:
+    int LinkTimings::*timing_;
+    int kept_;
+};
 
 class InteractiveRig {
 public:

@@ -256,9 +256,7 @@ private slots:
         // The character style's wait long and its Ack halfway into it: the menu opens and the
         // device vanishes inside that wait, also on a loaded machine, and the Ack stays well
         // inside it. The vanished port ends the wait at once.
-        const int keptTimerNew = std::exchange(uiTimings().link.TimerNew, 1000);
-        const auto restoreTimerNew =
-            qScopeGuard([keptTimerNew] { uiTimings().link.TimerNew = keptTimerNew; });
+        const LinkTimingForTest longWait(&LinkTimings::TimerNew, 1000);
         if (interactive)
             rig.loadInteractive();
         else

@@ -11,11 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <utility>
 
 using namespace qm;
 using namespace qm::test;
@@ -312,9 +310,7 @@ private slots:
         // The bound on a late answer raised for this window, so that the refusal can come well
         // after the tick and the repeat's refusal still well inside that bound, on a loaded
         // machine too.
-        const int keptLateAnswerWait = std::exchange(uiTimings().link.LateAnswerWait, 500);
-        const auto restoreLateAnswerWait = qScopeGuard(
-            [keptLateAnswerWait] { uiTimings().link.LateAnswerWait = keptLateAnswerWait; });
+        const LinkTimingForTest longerLateAnswers(&LinkTimings::LateAnswerWait, 500);
         rig.loadInteractive();
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));

@@ -155,9 +155,7 @@ private slots:
             [path](const FileDialogRequest&) -> std::optional<QString> { return path; });
         const auto restore = qScopeGuard([&] { setFileDialogHandler(previous); });
         // The answer comes well inside its wait, also on a loaded machine.
-        const int keptTimerNew = std::exchange(uiTimings().link.TimerNew, 1000);
-        const auto restoreTimerNew =
-            qScopeGuard([keptTimerNew] { uiTimings().link.TimerNew = keptTimerNew; });
+        const LinkTimingForTest longWait(&LinkTimings::TimerNew, 1000);
         rig.sim.setIdentity(QByteArray::fromHex("20"));
         rig.load(QStringLiteral("Off"), false);
         if (command == "Save") { // the file this configuration was saved to before
