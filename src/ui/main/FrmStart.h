@@ -443,6 +443,9 @@ private:
     void connectWindowRowBoxes(int index);
     // Interactive and sends not blocked: when most editors send.
     bool mayEditorsSend() const;
+    // A send asked for now would run at once and find the program offline, so it would send
+    // nothing: the editors then neither name its target nor ask for it.
+    bool sendWouldFindOffline() const;
     // The link identified an HD7380Q (what panel 4 shows plays no part).
     bool isHD7380Q() const;
     void applyHorizontalLimit(int index);

@@ -48,6 +48,15 @@ bool FrmStart::mayEditorsSend() const {
     return isInteractive() && !state().IsSendBlocked;
 }
 
+// A send put off is named by its row's entry, which takes a scan of the list; a file's open
+// writes every row, so naming each would grow with the square of the list. Offline with the
+// link free the send would run at once and find nothing to do: asking for it is skipped. A
+// send put off behind other work is still named, as it may run once the program is
+// interactive.
+bool FrmStart::sendWouldFindOffline() const {
+    return !isInteractive() && link.MayStartNow();
+}
+
 bool FrmStart::isHD7380Q() const {
     return link.IdentifiedHD7380Q();
 }

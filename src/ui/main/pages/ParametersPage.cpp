@@ -121,7 +121,7 @@ void FrmStart::VScroll2_Change() {
 // runs, and of a pair the list holds twice the copy edited goes out.
 void FrmStart::udVal_Change(int index) {
     cSetControl(QStringLiteral("udVal"), index);
-    if (parameterRowShowsRecord(index)) {
+    if (parameterRowShowsRecord(index) && !sendWouldFindOffline()) {
         const ParameterListEntry entry = ParameterListEntryAt(state().ParameterList, index);
         sendWhenFree(QStringLiteral("parameter ") + TargetNameOf(entry), [this, entry] {
             const int now = IndexOfParameterListEntry(state().ParameterList, entry);

@@ -70,7 +70,7 @@ void FrmStart::applyHorizontalLimit(int index) {
 // The window goes out highlighted, then the characters go off and on again, whatever the
 // "Char Inserter" menu showed.
 void FrmStart::chOnOff_Click(int index) {
-    if (index >= 0 && index < state().CharWindows.size()) {
+    if (index >= 0 && index < state().CharWindows.size() && !sendWouldFindOffline()) {
         const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
         sendWhenFree(QStringLiteral("chOnOff ") + TargetNameOf(entry), [this, entry] {
             const int index = IndexOfWindowListEntry(state().CharWindows, entry);
@@ -88,7 +88,7 @@ void FrmStart::chOnOff_Click(int index) {
 // may be rebuilt and sorted before it runs, and every window the table does not name has
 // number 0, so the number alone would send another of them.
 void FrmStart::sendWindowWhenFree(int index) {
-    if (index < 0 || index >= state().CharWindows.size()) return;
+    if (index < 0 || index >= state().CharWindows.size() || sendWouldFindOffline()) return;
     const WindowListEntry entry = WindowListEntryAt(state().CharWindows, index);
     sendWhenFree(QStringLiteral("window ") + TargetNameOf(entry), [this, entry] {
         const int index = IndexOfWindowListEntry(state().CharWindows, entry);
