@@ -4,8 +4,11 @@
 // configuration holds (256), none of them named by the reference data. Also how the time to
 // build the window rows grows with their count: 1,500 rows against 250, measured alternately
 // in the program's thread CPU time, where a step that grows with the rows already there would
-// make the ratio near 36 rather than 6. Prints the median of each against its target and
-// exits non-zero when one is missed.
+// make the ratio near 36 rather than 6. Likewise how File > Open's time grows with the
+// parameters: 1,600 against 400, alternately in thread CPU time; what does not depend on them
+// takes most of an open, so the ratio is near 1.2, and a step per row that scans the list
+// makes it 3 or more. Prints the median of each against its target and exits non-zero when
+// one is missed.
 //
 //   bench_file_commands [runs]        (QT_QPA_PLATFORM defaults to offscreen)
 #include "files/ConfigFileIo.h"
@@ -44,6 +47,10 @@ constexpr int MostWindows = 256; // a window's number on the device is one byte
 constexpr int FewRows = 250;
 constexpr int ManyRows = 1500;
 constexpr double RowsRatioTarget = 12; // six times the rows: 6 if linear, 36 if quadratic
+constexpr qsizetype FewParameters = 400;
+// Four times the parameters, in an open most of whose work does not depend on them: near 1.2
+// when each row takes a constant time, 3 or more when each scans the list.
+constexpr double OpenRatioTarget = 2;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -61,17 +68,17 @@ double medianMs(int runs, const std::function<void()>& work) {
     return median(std::move(times));
 }
 
-// Class and parameter number pairs from 0 to 39 but the retired ones (made up in class 39), and
-// 22 windows: the
-// reference data's windows and others it does not name, so nothing is merged in.
-ConfigFileContents largeConfiguration(FrmStart& w) {
+// Class and parameter number pairs from 0 to 39 but the retired ones (made up in class 39), up
+// to `count` of them, and 22 windows: the reference data's windows and others it does not name,
+// so nothing is merged in.
+ConfigFileContents largeConfiguration(FrmStart& w, qsizetype count = LargeParameterCount) {
     ConfigFileContents c = GatherConfigFile(w);
     while (c.Windows.size() < 22)
         c.Windows.append({QStringLiteral("Extra %1").arg(c.Windows.size()), 1, 0, 0, 0, 0, 3, 4});
     const QList<ParameterRecord> retired = ReadDeletedParameters();
     c.Parameters.clear();
     for (qint16 cls = 0; cls < 40; ++cls)
-        for (qint16 number = 0; number < 48 && c.Parameters.size() < LargeParameterCount; ++number)
+        for (qint16 number = 0; number < 48 && c.Parameters.size() < count; ++number)
             if (!HasParameterPair(retired, cls, number) && (number < 40 || cls == 39))
                 c.Parameters.append({cls, number,
                                      QStringLiteral("Device parameter %1.%2").arg(cls).arg(number),
@@ -123,10 +130,26 @@ double buildRowsMs(FrmStart& w, int count) {
     return used;
 }
 
+// Thread CPU time of `work`.
+double cpuMs(const std::function<void()>& work) {
+    const double start = threadCpuMs();
+    work();
+    return threadCpuMs() - start;
+}
+
 bool report(const char* what, double ms, double target) {
     const bool met = ms <= target;
     std::printf("%-44s median %8.2f ms  target <= %.0f ms  %s\n", what, ms, target,
                 met ? "met" : "MISSED");
+    return met;
+}
+
+bool reportRatio(const char* what, const std::vector<double>& many, const std::vector<double>& few,
+                 double target) {
+    const double ratio = median(many) / median(few);
+    const bool met = ratio <= target;
+    std::printf("%-44s median %8.2f ms / %.2f ms = %.1f  target <= %.0f  %s\n", what, median(many),
+                median(few), ratio, target, met ? "met" : "MISSED");
     return met;
 }
 
@@ -179,6 +202,16 @@ int main(int argc, char* argv[]) {
     met &= report("Save 1,600 parameters and 22 windows",
                   medianMs(runs, [&w] { SaveFile(w, QStringLiteral("Save")); }), LargeSaveTargetMs);
 
+    const QString fewer = appDir.filePath(QStringLiteral("fewer parameters.qmk"));
+    if (WriteConfigFile(fewer, largeConfiguration(w, FewParameters))) return 2;
+    std::vector<double> fewOpens;
+    std::vector<double> manyOpens;
+    for (int i = 0; i < runs; ++i) {
+        fewOpens.push_back(cpuMs(open(fewer)));
+        manyOpens.push_back(cpuMs(open(large)));
+    }
+    met &= reportRatio("Open 1,600 parameters / 400", manyOpens, fewOpens, OpenRatioTarget);
+
     const QString most = appDir.filePath(QStringLiteral("most windows.qmk"));
     if (WriteConfigFile(most, mostWindows(w))) return 2;
     met &= report("Open 256 windows", medianMs(runs, open(most)), MostWindowsOpenTargetMs);
@@ -190,12 +223,7 @@ int main(int argc, char* argv[]) {
         few.push_back(buildRowsMs(w, FewRows));
         many.push_back(buildRowsMs(w, ManyRows));
     }
-    const double ratio = median(many) / median(few);
-    const bool rowsMet = ratio <= RowsRatioTarget;
-    std::printf("%-44s median %8.2f ms / %.2f ms = %.1f  target <= %.0f  %s\n",
-                "Build 1,500 window rows / 250", median(many), median(few), ratio, RowsRatioTarget,
-                rowsMet ? "met" : "MISSED");
-    met &= rowsMet;
+    met &= reportRatio("Build 1,500 window rows / 250", many, few, RowsRatioTarget);
     messages.removeDuplicates();
     if (!messages.isEmpty()) std::printf("messages: %s\n", qPrintable(messages.join("; ")));
     return met ? 0 : 1;
