@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace qm;
 using namespace qmtest;
@@ -126,6 +127,56 @@ private slots:
         const qm::test::FileSizeLimit limit{rlim_t(size)};
         QCOMPARE(WriteConfigFile(target, contents), std::nullopt);
         QCOMPARE(contentsOf(target), encodeConfigFile(contents).bytes);
+    }
+
+    // The new file is synced before it replaces the old one, and the sync's answer counts: a
+    // failed sync (a disk that reports an error or a full disk only there) fails the save, with
+    // the system's reason, the old file byte for byte and no temporary file. A file system that
+    // cannot sync at all is no failure.
+    void syncBeforeTheReplace_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("oldFileThere");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("synced") << 0 << true << true;
+        QTest::newRow("EIO over an old file") << EIO << true << false;
+        QTest::newRow("EIO to a new name") << EIO << false << false;
+        QTest::newRow("ENOSPC over an old file") << ENOSPC << true << false;
+        QTest::newRow("EDQUOT to a new name") << EDQUOT << false << false;
+        QTest::newRow("EINVAL: cannot sync here") << EINVAL << true << true;
+        QTest::newRow("ENOTSUP: cannot sync here") << ENOTSUP << false << true;
+    }
+    void syncBeforeTheReplace() {
+        QFETCH(int, error);
+        QFETCH(bool, oldFileThere);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("synced.qmk");
+        const QByteArray old = sampleFile() + "tail of a longer file";
+        if (oldFileThere) put(target, old);
+        int syncs = 0;
+        const FileSync previous = setFileSync([&](int descriptor) {
+            ++syncs;
+            // The new file holds every byte, and the old one is still in its place.
+            struct stat written {};
+            if (fstat(descriptor, &written) != 0 || written.st_size != sampleFile().size())
+                return EBADF;
+            if (contentsOf(target) != (oldFileThere ? old : QByteArray())) return EBADF;
+            return error;
+        });
+        const std::optional<WriteRefusal> refusal = WriteConfigFile(target, sampleContents());
+        setFileSync(previous);
+        QCOMPARE(syncs, 1);
+        if (saved) {
+            QCOMPARE(refusal, std::nullopt);
+            QCOMPARE(contentsOf(target), sampleFile());
+            return;
+        }
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, "Error during save, save aborted!");
+        QCOMPARE(refusal->detail, target + ": " + qt_error_string(error));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 oldFileThere ? QStringList{"synced.qmk"} : QStringList());
+        if (oldFileThere) QCOMPARE(contentsOf(target), old);
     }
 
     void failedWriteIsReported() {

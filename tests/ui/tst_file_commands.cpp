@@ -458,32 +458,35 @@ private slots:
 
     // A save that cannot be written is reported with its reason: the field and the character
     // the file cannot hold, or the system's reason for a write that failed (a file-size limit
-    // fails the write as a full disk does). It changes neither the saved state, nor the title,
-    // nor panel 4, nor the file the next Save writes to; the file there stays byte for byte
-    // and Save As leaves no file under the new name.
+    // fails the write as a full disk does) or for a sync that failed (a disk that reports its
+    // error only there). It changes neither the saved state, nor the title, nor panel 4, nor
+    // the file the next Save writes to; the file there stays byte for byte and Save As leaves
+    // no file under the new name.
     void failedSaveChangesNothing_data() {
-        QTest::addColumn<bool>("sizeLimit"); // else a character the file cannot hold
-        QTest::newRow("a character the file cannot hold") << false;
-        QTest::newRow("a write past a file-size limit") << true;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a character the file cannot hold") << "character";
+        QTest::newRow("a write past a file-size limit") << "size limit";
+        QTest::newRow("a sync that fails") << "sync";
     }
     void failedSaveChangesNothing() {
-        QFETCH(bool, sizeLimit);
+        QFETCH(QString, cause);
         ScriptedFileDialogs dialogs;
         dialogs.answers << filePath("kept.qmk");
         w->mnuSave_Click();
         const QByteArray kept = bytesOf(filePath("kept.qmk"));
         const QString panel4 = w->panelText(4);
-        if (!sizeLimit) // a description the file's code page cannot hold
+        if (cause == "character") // a description the file's code page cannot hold
             state().ParameterList[0].Description = QString::fromUtf8("Ж");
         w->windows.UDDur->setValue(9);
         ScriptedPrompts prompts;
-        const auto why = [sizeLimit](const QString& path) {
-            return sizeLimit ? SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
-                                   qt_error_string(EFBIG)
-                             : SaveFailed + QString::fromUtf8(
-                                                "\n\nParameter 0 (\"\u0416\") description: the "
-                                                "character \"\u0416\" (U+0416) cannot be stored "
-                                                "in a configuration file");
+        const auto why = [&cause](const QString& path) {
+            if (cause == "character")
+                return SaveFailed +
+                       QString::fromUtf8("\n\nParameter 0 (\"\u0416\") description: the "
+                                         "character \"\u0416\" (U+0416) cannot be "
+                                         "stored in a configuration file");
+            return SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
+                   qt_error_string(cause == "sync" ? EIO : EFBIG);
         };
         prompts.expect(why(filePath("other.qmk")));
         prompts.expect(why(filePath("kept.qmk")));
@@ -491,9 +494,12 @@ private slots:
         {
             // Half the file fits: the system takes a part of it, then refuses the rest.
             std::optional<FileSizeLimit> limit;
-            if (sizeLimit) QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            if (cause == "size limit") QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            const FileSync sync =
+                setFileSync(cause == "sync" ? FileSync([](int) { return EIO; }) : FileSync());
             w->mnuSave_Click();
             w->mnuSav_Click();
+            setFileSync(sync);
         }
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(!state().IsSaved);
