@@ -20,6 +20,7 @@
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/ParameterGridView.h"
+#include "ui/main/ParameterMaintenance.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
@@ -1217,6 +1218,60 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QCOMPARE(state().ParameterList, opened);
         QCOMPARE(w->panelText(4), QStringLiteral("File parameters saved Loaded "));
+    }
+
+    // Save and open share one bound: the list as the next open will hold it, with the system
+    // parameters it lacks added back. A system parameter removed and another entry added in
+    // its place make a list of 4096 that the open would refuse: Save refuses it with its own
+    // message and writes nothing; one entry fewer is saved and opens again, full.
+    void saveKeepsTheBoundTheOpenCounts_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("the most, one system parameter missing") << 4095;
+        QTest::newRow("one more") << 4096;
+    }
+    void saveKeepsTheBoundTheOpenCounts() {
+        QFETCH(int, count);
+        SharedState& s = state();
+        const QList<ParameterRecord> system = ReadSystemParameters();
+        const auto removed = std::find_if(system.cbegin(), system.cend(), [&](const auto& p) {
+            return p.Class != 1 && p.Class != 25 &&
+                   HasParameterPair(s.ParameterList, p.Class, p.Parameter);
+        });
+        QVERIFY(removed != system.cend());
+        MainWindowParameterHost host(*w);
+        QCOMPARE(host.removeParameter(removed->Class, removed->Parameter), 1);
+        // Entries of classes the device does not use, as Add New Parameter would add them.
+        for (int i = 0; s.ParameterList.size() < count; ++i)
+            s.ParameterList.append({qint16(40 + i / 40), qint16(i % 40),
+                                    QStringLiteral("Extra %1").arg(i), qint16(i), 0});
+        const QString target = filePath(QStringLiteral("bound %1.qmk").arg(count));
+        const QString title = w->windowTitle();
+        const QString panel4 = w->panelText(4);
+
+        ScriptedPrompts prompts;
+        const bool saved = count < 4096;
+        if (!saved)
+            prompts.expect(SaveFailed + QStringLiteral("\n\nParameters: 4096 entries and 1 system "
+                                                       "parameter that the next open adds, more "
+                                                       "than the 4096 a configuration holds"));
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << target;
+        w->mnuSave_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(s.IsSaved, saved);
+        if (!saved) {
+            QVERIFY(!QFileInfo::exists(target));
+            QCOMPARE(w->windowTitle(), title);
+            QCOMPARE(w->panelText(4), panel4);
+            return;
+        }
+        prompts.expect(QStringLiteral("New parameters have been added to this configuration.  "
+                                      "Please verify the settings."),
+                       PromptAnswer::Ok);
+        open(target, prompts);
+        QCOMPARE(s.ParameterList.size(), 4096);
+        QVERIFY(HasParameterPair(s.ParameterList, removed->Class, removed->Parameter));
+        QCOMPARE(w->panelText(4), QStringLiteral("File bound 4095 Loaded "));
     }
 
     // The reference tables the merges read: a missing window table, or a database gone since
