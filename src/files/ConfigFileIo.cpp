@@ -1,6 +1,7 @@
 #include "files/ConfigFileIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -102,11 +103,20 @@ FileSync setFileSync(FileSync sync) {
 }
 
 ConfigFileBytes readConfigFileBytes(const QString& path) {
+    // Looked at before it is opened: the open of a FIFO waits for a writer (the window froze),
+    // a device may be endless or have no length, and a file larger than any configuration
+    // (a recording picked by mistake, a sparse file of a terabyte) was read whole into memory
+    // before its header was looked at.
+    const QFileInfo info(path);
+    if (!info.exists()) return {FileReadStatus::CannotOpen, {}};
+    if (!info.isFile() || info.size() > configfile::MaxConfigFileSize)
+        return {FileReadStatus::NotAConfigFile, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {FileReadStatus::CannotOpen, {}};
-    // One read of exactly the file's length, as the format expects; a device that reports
-    // no length reads as an empty file instead of without end.
+    // One read of exactly the file's length, as the format expects, checked again on the
+    // file opened (it may have grown since).
     const qint64 length = file.size();
+    if (length > configfile::MaxConfigFileSize) return {FileReadStatus::NotAConfigFile, {}};
     QByteArray bytes = file.read(length);
     if (bytes.size() != length) return {FileReadStatus::CannotRead, {}};
     return {FileReadStatus::Read, std::move(bytes)};

@@ -33,6 +33,9 @@ enum class FileReadStatus {
     Read,
     CannotOpen, // missing or unreadable: the reader lets the operator browse for another
     CannotRead, // opened, but its bytes could not all be read
+    // Not a regular file (a FIFO, a device, a folder), or larger than MaxConfigFileSize: no
+    // configuration the program writes, refused as damaged without a byte read.
+    NotAConfigFile,
 };
 
 struct ConfigFileBytes {

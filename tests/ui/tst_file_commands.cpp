@@ -3,6 +3,7 @@
 // a configuration saved and opened again, the reader's messages and refusals, the reference
 // data's merges, and when the current file, its title and the saved state change.
 #include "UiTestSupport.h"
+#include "files/ConfigFileFormat.h"
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
 #include "files/ConfigFileWriter.h"
@@ -33,8 +34,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -221,6 +226,37 @@ class FileCommandsTest : public QObject {
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
+    // A path to what is no configuration file of the program's: "larger" and "terabyte"
+    // sparse files (nothing of them on the disk), a "fifo", a "device" or a "folder". Empty
+    // when it could not be made. A FIFO gets a writer kept open, so a reader that opened it
+    // would find no bytes instead of waiting for ever, and is watched: fifoOpened tells
+    // whether anything opened it since.
+    QString noConfigurationFile(const QString& kind) {
+        const QString target = filePath(kind + QStringLiteral(".qmk"));
+        QFile::remove(target);
+        if (kind == "folder") return files.path();
+        if (kind == "device") return QStringLiteral("/dev/zero");
+        if (kind == "fifo") {
+            if (mkfifo(QFile::encodeName(target).constData(), 0600) != 0) return QString();
+            fifoWriter = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK);
+            fifoWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            const bool watched =
+                fifoWatch >= 0 &&
+                inotify_add_watch(fifoWatch, QFile::encodeName(target).constData(), IN_OPEN) >= 0;
+            return fifoWriter >= 0 && watched ? target : QString();
+        }
+        writeFile(target, bytesOf(appDir.filePath(ShippedName)));
+        const qint64 size = kind == "larger" ? configfile::MaxConfigFileSize + 1 : qint64(1) << 40;
+        return QFile::resize(target, size) ? target : QString();
+    }
+    int fifoWriter = -1;
+    int fifoWatch = -1;
+
+    bool fifoOpened() const {
+        char events[4096];
+        return ::read(fifoWatch, events, sizeof events) > 0;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(appDir.isValid() && files.isValid());
@@ -232,7 +268,13 @@ private slots:
     }
 
     void init() { start(); }
-    void cleanup() { w.reset(); }
+    void cleanup() {
+        w.reset();
+        for (int* fd : {&fifoWriter, &fifoWatch}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
 
     // A first start loads the shipped file silently and names it; it is the reference data's
     // defaults for "HD Video Downconvert", exactly as the program gathers them.
@@ -264,6 +306,9 @@ private slots:
         QTest::newRow("empty") << "empty" << MayBeCorrupt;
         QTest::newRow("truncated") << "truncated" << MayBeCorrupt;
         QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
+        // Refused unread: no file the program writes.
+        QTest::newRow("a terabyte") << "terabyte" << MayBeCorrupt;
+        QTest::newRow("FIFO") << "fifo" << MayBeCorrupt;
     }
     void refusedStartingFileIsNotNamed() {
         QFETCH(QString, kind);
@@ -275,7 +320,12 @@ private slots:
                                  : kind == "empty"     ? QByteArray()
                                  : kind == "truncated" ? shipped.left(shipped.size() / 2)
                                                        : encodeConfigFile(c).bytes;
-        writeFile(filePath("bad start.qmk"), bytes);
+        QString start = filePath("bad start.qmk");
+        writeFile(start, bytes);
+        if (kind == "terabyte" || kind == "fifo") {
+            start = noConfigurationFile(kind);
+            QVERIFY(!start.isEmpty());
+        }
 
         // The database defaults: a start without a starting file, browsing declined.
         SaveSetting(WindowSection, "Default", filePath("no such start.qmk"));
@@ -288,13 +338,14 @@ private slots:
         }
         const ConfigFileContents defaults = GatherConfigFile(*w);
 
-        SaveSetting(WindowSection, "Default", filePath("bad start.qmk"));
+        SaveSetting(WindowSection, "Default", start);
         unloadedWindow();
         ScriptedPrompts prompts;
         prompts.expect(message);
         w->Form_Load();
         SaveSetting(WindowSection, "Default", "None");
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        if (kind == "fifo") QVERIFY2(!fifoOpened(), "the FIFO was opened");
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark"));
         QVERIFY(!state().IsSaved);
         QVERIFY(w->CD1.FileName.isEmpty());
@@ -657,6 +708,41 @@ private slots:
         w->mnuSav_Click();
         QCOMPARE(bytesOf(filePath("studio.qmk")), studio);
         QCOMPARE(bytesOf(filePath("refused.qmk")), bytes);
+    }
+
+    // File > Open of what is no file the program writes refuses it as damaged before reading
+    // a byte: a file larger than the largest configuration (a sparse terabyte, a recording
+    // picked by mistake), a FIFO (whose open would freeze the window), a device, a folder. It
+    // changes nothing, and panel 4 gets back what it showed before "Getting Saved Data ".
+    void openRefusesWhatIsNoConfigurationFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("one byte more than the largest configuration") << "larger";
+        QTest::newRow("a terabyte") << "terabyte";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+    void openRefusesWhatIsNoConfigurationFile() {
+        QFETCH(QString, kind);
+        w->windows.UDDur->setValue(7);
+        const QString panel4 = QStringLiteral("HD7380Q"); // as the identification reply leaves it
+        w->setPanelText(4, panel4);
+        const QString title = w->windowTitle();
+        const QStringList before = look();
+        if (kind == "device" && !QFileInfo::exists("/dev/zero")) QSKIP("no /dev/zero here");
+        const QString target = noConfigurationFile(kind);
+        QVERIFY(!target.isEmpty());
+
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        prompts.expect(MayBeCorrupt);
+        open(target, prompts);
+        if (kind == "fifo") QVERIFY2(!fifoOpened(), "the FIFO was opened");
+        QCOMPARE(look(), before);
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->panelText(4), panel4);
+        QCOMPARE(w->CD1.FileName, appDir.filePath(ShippedName));
     }
 
     // Unsaved edits stay when the file opened instead is refused; they are still unsaved.

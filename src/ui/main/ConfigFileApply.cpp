@@ -301,6 +301,10 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
 // it had.
 FileReadResult readOpened(FrmStart& f, const ConfigFileBytes& file) {
     if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
+    // No file the program writes (a FIFO, a device, a folder, a file larger than any
+    // configuration): refused as a damaged file is, nothing of it read.
+    if (file.status == FileReadStatus::NotAConfigFile)
+        return refuse(configfile::MayBeCorruptMessage);
 
     const ParsedConfigFile parsed = parseConfigFile(file.bytes);
     switch (parsed.outcome) {

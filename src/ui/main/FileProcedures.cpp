@@ -152,8 +152,11 @@ bool SaveFile(FrmStart& f, const QString& mode) {
     return true;
 }
 
+// A file of any kind: a FIFO or a device named as the starting file is refused by the reader
+// as no configuration, without being opened, instead of being reported as missing.
 bool FileExists(const QString& path) {
-    return QFileInfo(path).isFile();
+    const QFileInfo file(path);
+    return file.exists() && !file.isDir();
 }
 
 } // namespace qm
