@@ -37,6 +37,12 @@ inline constexpr quint32 MaxWindowCount = 256;
 // a file lacks: a file of 33000 entries overflowed it halfway through that merge.
 inline constexpr quint32 MaxParameterCount = 4096;
 
+// The largest file a configuration is written as: the writer refuses a larger one, and File >
+// Open refuses a larger file as damaged before it reads a byte of it (a recording picked by
+// mistake must not be read whole into memory). The program's files hold a few kilobytes; the
+// longest lists with descriptions of a few hundred characters stay far below this.
+inline constexpr qint64 MaxConfigFileSize = qint64(64) << 20;
+
 inline const QString HeaderCorruptMessage =
     QStringLiteral("Data Process Error, file header corrupt or unreadable");
 inline const QString MayBeCorruptMessage =

@@ -1,11 +1,60 @@
 #include "files/ConfigFileIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace qm {
 
 namespace {
+
+int systemSync(int descriptor) {
+#ifdef Q_OS_UNIX
+    int result = 0;
+    do
+        result = ::fsync(descriptor);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+#else
+    // No descriptor to sync here: Qt's commit syncs the file, unchecked, as before.
+    Q_UNUSED(descriptor);
+    return ENOSYS;
+#endif
+}
+
+FileSync& installedSync() {
+    static FileSync sync;
+    return sync;
+}
+
+// The answers of a file system that cannot sync at all (a pipe, some network and user-space
+// file systems): the bytes are as safe there as that file system makes them, which is no
+// reason to refuse the save.
+bool cannotSyncHere(int error) {
+    // ENOTSUP and EOPNOTSUPP are one number on some systems, two on others.
+    const int answers[] = {EINVAL, EROFS, ENOTSUP, EOPNOTSUPP, ENOSYS};
+    return std::find(std::begin(answers), std::end(answers), error) != std::end(answers);
+}
+
+// The new file's bytes to the disk before it replaces the old one. Qt's commit syncs too but
+// ignores the result, and a network or user-space file system often reports a full disk or
+// an exhausted quota only there: the old file would be replaced by bytes the disk never
+// confirmed. Nothing when the bytes are on the disk (or the file system cannot sync), else
+// the system's reason.
+std::optional<QString> syncFailure(QSaveFile& file) {
+    const FileSync& installed = installedSync();
+    const int error = installed ? installed(file.handle()) : systemSync(file.handle());
+    if (error == 0 || cannotSyncHere(error)) return std::nullopt;
+    return qt_error_string(error);
+}
 
 // Every byte into the file, each write checked. The file is unbuffered, so each write reaches
 // the system and a full disk or a file-size limit shows at once, not at the close, which
@@ -33,21 +82,41 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
         return write ? write(file, encoded.bytes) == encoded.bytes.size()
                      : writeAll(file, encoded.bytes);
     };
-    // A write that fails or stops short leaves the new file uncommitted (and removed): the old
-    // one stays as it was, and a new name gets no file at all.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !written() || !file.flush() ||
-        !file.commit())
+    const auto refusal = [&](const QString& reason) {
         return WriteRefusal{configfile::SaveFailedMessage,
-                            QStringLiteral("%1: %2").arg(path, file.errorString())};
+                            QStringLiteral("%1: %2").arg(path, reason)};
+    };
+    // A write or sync that fails or stops short leaves the new file uncommitted (and removed):
+    // the old one stays as it was, and a new name gets no file at all.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !written() || !file.flush())
+        return refusal(file.errorString());
+    if (const std::optional<QString> failure = syncFailure(file)) {
+        file.cancelWriting();
+        return refusal(*failure);
+    }
+    if (!file.commit()) return refusal(file.errorString());
     return std::nullopt;
 }
 
+FileSync setFileSync(FileSync sync) {
+    return std::exchange(installedSync(), std::move(sync));
+}
+
 ConfigFileBytes readConfigFileBytes(const QString& path) {
+    // Looked at before it is opened: the open of a FIFO waits for a writer (the window froze),
+    // a device may be endless or have no length, and a file larger than any configuration
+    // (a recording picked by mistake, a sparse file of a terabyte) was read whole into memory
+    // before its header was looked at.
+    const QFileInfo info(path);
+    if (!info.exists()) return {FileReadStatus::CannotOpen, {}};
+    if (!info.isFile() || info.size() > configfile::MaxConfigFileSize)
+        return {FileReadStatus::NotAConfigFile, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {FileReadStatus::CannotOpen, {}};
-    // One read of exactly the file's length, as the format expects; a device that reports
-    // no length reads as an empty file instead of without end.
+    // One read of exactly the file's length, as the format expects, checked again on the
+    // file opened (it may have grown since).
     const qint64 length = file.size();
+    if (length > configfile::MaxConfigFileSize) return {FileReadStatus::NotAConfigFile, {}};
     QByteArray bytes = file.read(length);
     if (bytes.size() != length) return {FileReadStatus::CannotRead, {}};
     return {FileReadStatus::Read, std::move(bytes)};

@@ -105,6 +105,16 @@ public:
             out_[at + i] = char(length >> (8 * (3 - i)));
     }
 
+    // The whole file, refused beyond the most a configuration file holds: the open refuses
+    // such a file as damaged before reading it.
+    void fileSize(qint64 most) {
+        if (failed() || out_.size() <= most) return;
+        fail(QStringLiteral("The file would be %1 bytes, more than the %2 a configuration file "
+                            "holds")
+                 .arg(out_.size())
+                 .arg(most));
+    }
+
     bool failed() const { return refusal_.has_value(); }
     EncodedConfigFile result() {
         if (failed()) return {{}, refusal_};
@@ -177,7 +187,7 @@ void encodeParameter(Encoder& e, qsizetype entry, const ParameterRecord& p) {
     e.parameterValue(p.Value);
 }
 
-void encodeConfiguration(Encoder& e, const ConfigFileContents& c, ListLimits limits) {
+void encodeConfiguration(Encoder& e, const ConfigFileContents& c, ConfigFileLimits limits) {
     const qsizetype at = e.openBlock();
     e.be32(WrittenBlockVersion);
     e.fileString(c.ModeName, named("Operating mode"));
@@ -227,11 +237,12 @@ void encodeConfiguration(Encoder& e, const ConfigFileContents& c, ListLimits lim
 
 } // namespace
 
-EncodedConfigFile encodeConfigFile(const ConfigFileContents& contents, ListLimits limits) {
+EncodedConfigFile encodeConfigFile(const ConfigFileContents& contents, ConfigFileLimits limits) {
     Encoder e(expectedSize(contents));
     e.raw(FileHeader);
     encodeIdentification(e, contents);
     encodeConfiguration(e, contents, limits);
+    e.fileSize(limits.fileBytes);
     return e.result();
 }
 

@@ -1,14 +1,20 @@
 #include "files/QmkFixtures.h"
 
+#include "files/ConfigFileFormat.h"
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qm;
 using namespace qmtest;
@@ -128,6 +134,56 @@ private slots:
         QCOMPARE(contentsOf(target), encodeConfigFile(contents).bytes);
     }
 
+    // The new file is synced before it replaces the old one, and the sync's answer counts: a
+    // failed sync (a disk that reports an error or a full disk only there) fails the save, with
+    // the system's reason, the old file byte for byte and no temporary file. A file system that
+    // cannot sync at all is no failure.
+    void syncBeforeTheReplace_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("oldFileThere");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("synced") << 0 << true << true;
+        QTest::newRow("EIO over an old file") << EIO << true << false;
+        QTest::newRow("EIO to a new name") << EIO << false << false;
+        QTest::newRow("ENOSPC over an old file") << ENOSPC << true << false;
+        QTest::newRow("EDQUOT to a new name") << EDQUOT << false << false;
+        QTest::newRow("EINVAL: cannot sync here") << EINVAL << true << true;
+        QTest::newRow("ENOTSUP: cannot sync here") << ENOTSUP << false << true;
+    }
+    void syncBeforeTheReplace() {
+        QFETCH(int, error);
+        QFETCH(bool, oldFileThere);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("synced.qmk");
+        const QByteArray old = sampleFile() + "tail of a longer file";
+        if (oldFileThere) put(target, old);
+        int syncs = 0;
+        const FileSync previous = setFileSync([&](int descriptor) {
+            ++syncs;
+            // The new file holds every byte, and the old one is still in its place.
+            struct stat written {};
+            if (fstat(descriptor, &written) != 0 || written.st_size != sampleFile().size())
+                return EBADF;
+            if (contentsOf(target) != (oldFileThere ? old : QByteArray())) return EBADF;
+            return error;
+        });
+        const std::optional<WriteRefusal> refusal = WriteConfigFile(target, sampleContents());
+        setFileSync(previous);
+        QCOMPARE(syncs, 1);
+        if (saved) {
+            QCOMPARE(refusal, std::nullopt);
+            QCOMPARE(contentsOf(target), sampleFile());
+            return;
+        }
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, "Error during save, save aborted!");
+        QCOMPARE(refusal->detail, target + ": " + qt_error_string(error));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 oldFileThere ? QStringList{"synced.qmk"} : QStringList());
+        if (oldFileThere) QCOMPARE(contentsOf(target), old);
+    }
+
     void failedWriteIsReported() {
         const auto refusal = WriteConfigFile(path("missing/d.qmk"), sampleContents());
         QVERIFY(refusal);
@@ -137,19 +193,61 @@ private slots:
 
     void readTellsAMissingFileFromAnEmptyOne() {
         QCOMPARE(readConfigFileBytes(path("none.qmk")).status, FileReadStatus::CannotOpen);
-        QCOMPARE(readConfigFileBytes(dir.path()).status, FileReadStatus::CannotOpen);
+        QVERIFY(QFile::link(path("none.qmk"), path("dangling.qmk")));
+        QCOMPARE(readConfigFileBytes(path("dangling.qmk")).status, FileReadStatus::CannotOpen);
         put(path("empty.qmk"), {});
         const ConfigFileBytes empty = readConfigFileBytes(path("empty.qmk"));
         QCOMPARE(empty.status, FileReadStatus::Read);
         QCOMPARE(parseConfigFile(empty.bytes).outcome, ReadOutcome::Empty);
     }
 
-    // The file's length is read once; a device without one is not read without end.
-    void readsNoMoreThanTheLength() {
-        if (!QFile::exists("/dev/zero")) QSKIP("no /dev/zero here");
-        const ConfigFileBytes read = readConfigFileBytes("/dev/zero");
-        QCOMPARE(read.status, FileReadStatus::Read);
-        QCOMPARE(read.bytes, QByteArray());
+    // What is no file the program writes is refused before a byte is read: a FIFO (whose open
+    // would wait for a writer), a device, a folder, a file larger than the largest
+    // configuration (a sparse one here: nothing of it is on the disk). A link to a file is
+    // read as the file.
+    void readRefusesWhatIsNoConfigurationFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("FIFO") << "fifo" << true;
+        QTest::newRow("device") << "device" << true;
+        QTest::newRow("one byte more than the largest configuration") << "larger" << true;
+        QTest::newRow("a terabyte") << "terabyte" << true;
+        QTest::newRow("a link to a configuration") << "link" << false;
+    }
+    void readRefusesWhatIsNoConfigurationFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        QTemporaryDir folder;
+        QString target = folder.filePath("picked.qmk");
+        // A FIFO with a writer already there: an open of it would not wait, and a read would
+        // find no bytes, so a reader that did not look first answers wrongly without hanging.
+        int fifoWriter = -1;
+        const auto closeWriter = qScopeGuard([&] {
+            if (fifoWriter >= 0) ::close(fifoWriter);
+        });
+        if (kind == "folder") target = folder.path();
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+            fifoWriter = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(fifoWriter >= 0);
+        }
+        if (kind == "device") {
+            target = QStringLiteral("/dev/zero");
+            if (!QFileInfo::exists(target)) QSKIP("no /dev/zero here");
+        }
+        if (kind == "larger" || kind == "terabyte") {
+            put(target, sampleFile());
+            QVERIFY(QFile::resize(target, kind == "larger" ? configfile::MaxConfigFileSize + 1
+                                                           : qint64(1) << 40));
+        }
+        if (kind == "link") {
+            put(folder.filePath("real.qmk"), sampleFile());
+            QVERIFY(QFile::link(folder.filePath("real.qmk"), target));
+        }
+        const ConfigFileBytes read = readConfigFileBytes(target);
+        QCOMPARE(read.status, refused ? FileReadStatus::NotAConfigFile : FileReadStatus::Read);
+        QCOMPARE(read.bytes, refused ? QByteArray() : sampleFile());
     }
 };
 

@@ -141,6 +141,25 @@ private slots:
         QVERIFY(encoded.bytes.isEmpty());
     }
 
+    // The whole file is refused beyond the largest configuration file, which File > Open
+    // refuses unread; a file of exactly that size is written.
+    void refusesAFileLargerThanAConfigurationFile() {
+        const qint64 size = sampleFile().size();
+        ConfigFileLimits limits;
+        limits.fileBytes = size - 1;
+        const EncodedConfigFile larger = encodeConfigFile(sampleContents(), limits);
+        QVERIFY(!larger.ok());
+        QCOMPARE(larger.refusal->message, "Error during save, save aborted!");
+        QCOMPARE(larger.refusal->detail,
+                 QStringLiteral("The file would be %1 bytes, more than the %2 a configuration "
+                                "file holds")
+                     .arg(size)
+                     .arg(size - 1));
+        QVERIFY(larger.bytes.isEmpty());
+        limits.fileBytes = size;
+        QCOMPARE(encodeConfigFile(sampleContents(), limits).bytes, sampleFile());
+    }
+
     void versionText() { QCOMPARE(programVersionText(1, 4, 3), "1.4.3"); }
 };
 

@@ -3,6 +3,7 @@
 // a configuration saved and opened again, the reader's messages and refusals, the reference
 // data's merges, and when the current file, its title and the saved state change.
 #include "UiTestSupport.h"
+#include "files/ConfigFileFormat.h"
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
 #include "files/ConfigFileWriter.h"
@@ -20,6 +21,7 @@
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/ParameterGridView.h"
+#include "ui/main/ParameterMaintenance.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/UiTimings.h"
 
@@ -32,8 +34,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qm;
 using namespace qm::test;
@@ -220,6 +226,37 @@ class FileCommandsTest : public QObject {
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
+    // A path to what is no configuration file of the program's: "larger" and "terabyte"
+    // sparse files (nothing of them on the disk), a "fifo", a "device" or a "folder". Empty
+    // when it could not be made. A FIFO gets a writer kept open, so a reader that opened it
+    // would find no bytes instead of waiting for ever, and is watched: fifoOpened tells
+    // whether anything opened it since.
+    QString noConfigurationFile(const QString& kind) {
+        const QString target = filePath(kind + QStringLiteral(".qmk"));
+        QFile::remove(target);
+        if (kind == "folder") return files.path();
+        if (kind == "device") return QStringLiteral("/dev/zero");
+        if (kind == "fifo") {
+            if (mkfifo(QFile::encodeName(target).constData(), 0600) != 0) return QString();
+            fifoWriter = ::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK);
+            fifoWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            const bool watched =
+                fifoWatch >= 0 &&
+                inotify_add_watch(fifoWatch, QFile::encodeName(target).constData(), IN_OPEN) >= 0;
+            return fifoWriter >= 0 && watched ? target : QString();
+        }
+        writeFile(target, bytesOf(appDir.filePath(ShippedName)));
+        const qint64 size = kind == "larger" ? configfile::MaxConfigFileSize + 1 : qint64(1) << 40;
+        return QFile::resize(target, size) ? target : QString();
+    }
+    int fifoWriter = -1;
+    int fifoWatch = -1;
+
+    bool fifoOpened() const {
+        char events[4096];
+        return ::read(fifoWatch, events, sizeof events) > 0;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(appDir.isValid() && files.isValid());
@@ -231,7 +268,13 @@ private slots:
     }
 
     void init() { start(); }
-    void cleanup() { w.reset(); }
+    void cleanup() {
+        w.reset();
+        for (int* fd : {&fifoWriter, &fifoWatch}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+    }
 
     // A first start loads the shipped file silently and names it; it is the reference data's
     // defaults for "HD Video Downconvert", exactly as the program gathers them.
@@ -263,6 +306,9 @@ private slots:
         QTest::newRow("empty") << "empty" << MayBeCorrupt;
         QTest::newRow("truncated") << "truncated" << MayBeCorrupt;
         QTest::newRow("slate duration above its range") << "slate" << MayBeCorrupt;
+        // Refused unread: no file the program writes.
+        QTest::newRow("a terabyte") << "terabyte" << MayBeCorrupt;
+        QTest::newRow("FIFO") << "fifo" << MayBeCorrupt;
     }
     void refusedStartingFileIsNotNamed() {
         QFETCH(QString, kind);
@@ -274,7 +320,12 @@ private slots:
                                  : kind == "empty"     ? QByteArray()
                                  : kind == "truncated" ? shipped.left(shipped.size() / 2)
                                                        : encodeConfigFile(c).bytes;
-        writeFile(filePath("bad start.qmk"), bytes);
+        QString start = filePath("bad start.qmk");
+        writeFile(start, bytes);
+        if (kind == "terabyte" || kind == "fifo") {
+            start = noConfigurationFile(kind);
+            QVERIFY(!start.isEmpty());
+        }
 
         // The database defaults: a start without a starting file, browsing declined.
         SaveSetting(WindowSection, "Default", filePath("no such start.qmk"));
@@ -287,13 +338,14 @@ private slots:
         }
         const ConfigFileContents defaults = GatherConfigFile(*w);
 
-        SaveSetting(WindowSection, "Default", filePath("bad start.qmk"));
+        SaveSetting(WindowSection, "Default", start);
         unloadedWindow();
         ScriptedPrompts prompts;
         prompts.expect(message);
         w->Form_Load();
         SaveSetting(WindowSection, "Default", "None");
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        if (kind == "fifo") QVERIFY2(!fifoOpened(), "the FIFO was opened");
         QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark"));
         QVERIFY(!state().IsSaved);
         QVERIFY(w->CD1.FileName.isEmpty());
@@ -458,32 +510,35 @@ private slots:
 
     // A save that cannot be written is reported with its reason: the field and the character
     // the file cannot hold, or the system's reason for a write that failed (a file-size limit
-    // fails the write as a full disk does). It changes neither the saved state, nor the title,
-    // nor panel 4, nor the file the next Save writes to; the file there stays byte for byte
-    // and Save As leaves no file under the new name.
+    // fails the write as a full disk does) or for a sync that failed (a disk that reports its
+    // error only there). It changes neither the saved state, nor the title, nor panel 4, nor
+    // the file the next Save writes to; the file there stays byte for byte and Save As leaves
+    // no file under the new name.
     void failedSaveChangesNothing_data() {
-        QTest::addColumn<bool>("sizeLimit"); // else a character the file cannot hold
-        QTest::newRow("a character the file cannot hold") << false;
-        QTest::newRow("a write past a file-size limit") << true;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a character the file cannot hold") << "character";
+        QTest::newRow("a write past a file-size limit") << "size limit";
+        QTest::newRow("a sync that fails") << "sync";
     }
     void failedSaveChangesNothing() {
-        QFETCH(bool, sizeLimit);
+        QFETCH(QString, cause);
         ScriptedFileDialogs dialogs;
         dialogs.answers << filePath("kept.qmk");
         w->mnuSave_Click();
         const QByteArray kept = bytesOf(filePath("kept.qmk"));
         const QString panel4 = w->panelText(4);
-        if (!sizeLimit) // a description the file's code page cannot hold
+        if (cause == "character") // a description the file's code page cannot hold
             state().ParameterList[0].Description = QString::fromUtf8("Ж");
         w->windows.UDDur->setValue(9);
         ScriptedPrompts prompts;
-        const auto why = [sizeLimit](const QString& path) {
-            return sizeLimit ? SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
-                                   qt_error_string(EFBIG)
-                             : SaveFailed + QString::fromUtf8(
-                                                "\n\nParameter 0 (\"\u0416\") description: the "
-                                                "character \"\u0416\" (U+0416) cannot be stored "
-                                                "in a configuration file");
+        const auto why = [&cause](const QString& path) {
+            if (cause == "character")
+                return SaveFailed +
+                       QString::fromUtf8("\n\nParameter 0 (\"\u0416\") description: the "
+                                         "character \"\u0416\" (U+0416) cannot be "
+                                         "stored in a configuration file");
+            return SaveFailed + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
+                   qt_error_string(cause == "sync" ? EIO : EFBIG);
         };
         prompts.expect(why(filePath("other.qmk")));
         prompts.expect(why(filePath("kept.qmk")));
@@ -491,9 +546,12 @@ private slots:
         {
             // Half the file fits: the system takes a part of it, then refuses the rest.
             std::optional<FileSizeLimit> limit;
-            if (sizeLimit) QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            if (cause == "size limit") QVERIFY(limit.emplace(rlim_t(kept.size() / 2)).ok());
+            const FileSync sync =
+                setFileSync(cause == "sync" ? FileSync([](int) { return EIO; }) : FileSync());
             w->mnuSave_Click();
             w->mnuSav_Click();
+            setFileSync(sync);
         }
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QVERIFY(!state().IsSaved);
@@ -650,6 +708,41 @@ private slots:
         w->mnuSav_Click();
         QCOMPARE(bytesOf(filePath("studio.qmk")), studio);
         QCOMPARE(bytesOf(filePath("refused.qmk")), bytes);
+    }
+
+    // File > Open of what is no file the program writes refuses it as damaged before reading
+    // a byte: a file larger than the largest configuration (a sparse terabyte, a recording
+    // picked by mistake), a FIFO (whose open would freeze the window), a device, a folder. It
+    // changes nothing, and panel 4 gets back what it showed before "Getting Saved Data ".
+    void openRefusesWhatIsNoConfigurationFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("one byte more than the largest configuration") << "larger";
+        QTest::newRow("a terabyte") << "terabyte";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+    void openRefusesWhatIsNoConfigurationFile() {
+        QFETCH(QString, kind);
+        w->windows.UDDur->setValue(7);
+        const QString panel4 = QStringLiteral("HD7380Q"); // as the identification reply leaves it
+        w->setPanelText(4, panel4);
+        const QString title = w->windowTitle();
+        const QStringList before = look();
+        if (kind == "device" && !QFileInfo::exists("/dev/zero")) QSKIP("no /dev/zero here");
+        const QString target = noConfigurationFile(kind);
+        QVERIFY(!target.isEmpty());
+
+        ScriptedPrompts prompts;
+        prompts.expect(SaveFirst, PromptAnswer::No);
+        prompts.expect(MayBeCorrupt);
+        open(target, prompts);
+        if (kind == "fifo") QVERIFY2(!fifoOpened(), "the FIFO was opened");
+        QCOMPARE(look(), before);
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->panelText(4), panel4);
+        QCOMPARE(w->CD1.FileName, appDir.filePath(ShippedName));
     }
 
     // Unsaved edits stay when the file opened instead is refused; they are still unsaved.
@@ -1211,6 +1304,60 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         QCOMPARE(state().ParameterList, opened);
         QCOMPARE(w->panelText(4), QStringLiteral("File parameters saved Loaded "));
+    }
+
+    // Save and open share one bound: the list as the next open will hold it, with the system
+    // parameters it lacks added back. A system parameter removed and another entry added in
+    // its place make a list of 4096 that the open would refuse: Save refuses it with its own
+    // message and writes nothing; one entry fewer is saved and opens again, full.
+    void saveKeepsTheBoundTheOpenCounts_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("the most, one system parameter missing") << 4095;
+        QTest::newRow("one more") << 4096;
+    }
+    void saveKeepsTheBoundTheOpenCounts() {
+        QFETCH(int, count);
+        SharedState& s = state();
+        const QList<ParameterRecord> system = ReadSystemParameters();
+        const auto removed = std::find_if(system.cbegin(), system.cend(), [&](const auto& p) {
+            return p.Class != 1 && p.Class != 25 &&
+                   HasParameterPair(s.ParameterList, p.Class, p.Parameter);
+        });
+        QVERIFY(removed != system.cend());
+        MainWindowParameterHost host(*w);
+        QCOMPARE(host.removeParameter(removed->Class, removed->Parameter), 1);
+        // Entries of classes the device does not use, as Add New Parameter would add them.
+        for (int i = 0; s.ParameterList.size() < count; ++i)
+            s.ParameterList.append({qint16(40 + i / 40), qint16(i % 40),
+                                    QStringLiteral("Extra %1").arg(i), qint16(i), 0});
+        const QString target = filePath(QStringLiteral("bound %1.qmk").arg(count));
+        const QString title = w->windowTitle();
+        const QString panel4 = w->panelText(4);
+
+        ScriptedPrompts prompts;
+        const bool saved = count < 4096;
+        if (!saved)
+            prompts.expect(SaveFailed + QStringLiteral("\n\nParameters: 4096 entries and 1 system "
+                                                       "parameter that the next open adds, more "
+                                                       "than the 4096 a configuration holds"));
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << target;
+        w->mnuSave_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(s.IsSaved, saved);
+        if (!saved) {
+            QVERIFY(!QFileInfo::exists(target));
+            QCOMPARE(w->windowTitle(), title);
+            QCOMPARE(w->panelText(4), panel4);
+            return;
+        }
+        prompts.expect(QStringLiteral("New parameters have been added to this configuration.  "
+                                      "Please verify the settings."),
+                       PromptAnswer::Ok);
+        open(target, prompts);
+        QCOMPARE(s.ParameterList.size(), 4096);
+        QVERIFY(HasParameterPair(s.ParameterList, removed->Class, removed->Parameter));
+        QCOMPARE(w->panelText(4), QStringLiteral("File bound 4095 Loaded "));
     }
 
     // The reference tables the merges read: a missing window table, or a database gone since

@@ -515,6 +515,38 @@ private slots:
         QVERIFY(w->mnu20->checked()); // the steps after the bad value ran
     }
 
+    // The status clear's stored choice: a choice of 1 to 5 is taken; a stored text that holds
+    // no number reads as 0, which like any number outside 1 to 5 leaves the design state (10
+    // seconds checked, the clear stopped); only a choice never stored is the default 1.
+    void storedClearChoice_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("checked"); // 0 to 4: mnu10 to mnuNever
+        QTest::addColumn<int>("period");  // -1: the clear stopped
+        QTest::newRow("not stored") << QByteArray() << 0 << 0;
+        QTest::newRow("letters") << QByteArray("Timer=abc") << 0 << -1;
+        QTest::newRow("empty") << QByteArray("Timer=") << 0 << -1;
+        QTest::newRow("blanks") << QByteArray("Timer=\"  \"") << 0 << -1;
+        QTest::newRow("0") << QByteArray("Timer=0") << 0 << -1;
+        QTest::newRow("6") << QByteArray("Timer=6") << 0 << -1;
+        QTest::newRow("4") << QByteArray("Timer=4") << 3 << 3;
+        QTest::newRow("5: never") << QByteArray("Timer=5") << 4 << -1;
+        QTest::newRow("a number and text") << QByteArray("Timer=2abc") << 1 << 1;
+    }
+    void storedClearChoice() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, checked);
+        QFETCH(int, period);
+        writeSettingsFile("[Window]\n" + stored + "\n");
+        ScriptedPrompts prompts;
+        auto w = loadWithDefaults(prompts);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        const MenuEntry* choices[] = {w->mnu10, w->mnu20, w->mnu30, w->mnu60, w->mnuNever};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(choices[i]->checked(), i == checked);
+        QCOMPARE(w->tClearStat->enabled(), period >= 0);
+        if (period >= 0) QCOMPARE(w->tClearStat->interval(), uiTimings().ClearPeriods[period]);
+    }
+
     // A stored number that is not finite or lies beyond the range of an int (a hand-edited
     // file) takes its default as if it were not stored: the page, the clear period, the
     // display of the byte monitor and the window's place and size come out as at a first run.

@@ -3,6 +3,7 @@
 // anything is applied, so a refused file changes nothing. Each stored field then goes through
 // its editor, which runs that editor's handler as an operator's change would, and the window
 // and parameter lists are brought up to the reference database.
+#include "ConfigurationBounds.h"
 #include "FileProcedures.h"
 #include "FrmStart.h"
 #include "ParameterMaintenance.h"
@@ -220,20 +221,6 @@ bool within(const UpDown* spin, qint64 value) {
     return value >= spin->lowest() && value <= spin->highest();
 }
 
-// The system parameters the file lacks join its list at the merge: together they must still fit
-// the list a configuration holds, or the configuration opened would be saved as a file that
-// cannot be opened again. Retired entries, which the open drops first, are still counted here,
-// on the side of the bound. A system table that cannot be read adds nothing; the merge reports
-// it.
-bool fitsWithTheSystemParameters(const QList<ParameterRecord>& parameters) {
-    QList<ParameterRecord> merged = parameters;
-    try {
-        AppendMissingSystemParameters(merged, ReadSystemParameters());
-    } catch (const RunTimeError&) {
-    }
-    return merged.size() <= qsizetype(configfile::MaxParameterCount);
-}
-
 // A failure to read the reference data, as the reader reports it: the error's number, four
 // blanks and its description.
 QString errorReport(const RunTimeError& e) {
@@ -268,7 +255,9 @@ std::optional<ReadPlan> planRead(FrmStart& f, const ConfigFileContents& c) {
     // list a configuration holds, or the configuration opened would be saved as a file that
     // cannot be opened again.
     if (plan.windows.size() > qsizetype(configfile::MaxWindowCount)) return std::nullopt;
-    if (!fitsWithTheSystemParameters(c.Parameters)) return std::nullopt;
+    // The system parameters the file lacks join its list at the merge: the same bound as the
+    // save's, so a configuration opened is never saved as a file that cannot be opened again.
+    if (ParameterListBeyondAConfiguration(c.Parameters)) return std::nullopt;
     return plan;
 }
 
@@ -312,6 +301,10 @@ FileReadResult apply(FrmStart& f, const ConfigFileContents& c) {
 // it had.
 FileReadResult readOpened(FrmStart& f, const ConfigFileBytes& file) {
     if (file.status == FileReadStatus::CannotRead) return refuse(configfile::ImportErrorMessage);
+    // No file the program writes (a FIFO, a device, a folder, a file larger than any
+    // configuration): refused as a damaged file is, nothing of it read.
+    if (file.status == FileReadStatus::NotAConfigFile)
+        return refuse(configfile::MayBeCorruptMessage);
 
     const ParsedConfigFile parsed = parseConfigFile(file.bytes);
     switch (parsed.outcome) {

@@ -2,6 +2,7 @@
 // path, name, title and folder, which change only once a file was actually loaded or written.
 #include "FileProcedures.h"
 
+#include "ConfigurationBounds.h"
 #include "FrmStart.h"
 #include "files/ConfigFileIo.h"
 #include "files/FileNames.h"
@@ -126,7 +127,14 @@ bool SaveFile(FrmStart& f, const QString& mode) {
     }
     std::optional<WriteRefusal> refusal;
     try {
-        refusal = WriteConfigFile(path, GatherConfigFile(f));
+        const ConfigFileContents contents = GatherConfigFile(f);
+        // A list the next open would refuse is not written: the open adds back the system
+        // parameters the list lacks (one removed, another added in its place) and counts them.
+        if (const std::optional<QString> beyond =
+                ParameterListBeyondAConfiguration(contents.Parameters))
+            refusal = WriteRefusal{configfile::SaveFailedMessage, *beyond};
+        else
+            refusal = WriteConfigFile(path, contents);
     } catch (const RunTimeError& e) {
         refusal =
             WriteRefusal{configfile::SaveFailedMessage,
@@ -144,8 +152,11 @@ bool SaveFile(FrmStart& f, const QString& mode) {
     return true;
 }
 
+// A file of any kind: a FIFO or a device named as the starting file is refused by the reader
+// as no configuration, without being opened, instead of being reported as missing.
 bool FileExists(const QString& path) {
-    return QFileInfo(path).isFile();
+    const QFileInfo file(path);
+    return file.exists() && !file.isDir();
 }
 
 } // namespace qm

@@ -52,6 +52,7 @@ bool SaveFile(FrmStart& f, const QString& mode);
 // changed.
 void ChangeToLoadFolder(QString& openFolder);
 
+// True when something other than a folder is at `path` (a link followed).
 bool FileExists(const QString& path);
 
 } // namespace qm

@@ -1,9 +1,10 @@
 // The window-related settings: restored once during the load, written once at the close.
 // A stored number that is no number, not finite or beyond the range of an int falls back to
-// its default, and so does a "Page" with no page: a damaged or hand-edited settings file must
-// not stop the start-up halfway. A stored "Height" or "Width" that is no usable size, or far
-// beyond the desktop, falls back likewise, and so does a stored "Top" and "Left" that puts
-// the whole window off every screen.
+// its default (a "Timer" holding no number only leaves the clear as designed), and so does a
+// "Page" with no page: a damaged or hand-edited settings file must not stop the start-up
+// halfway. A stored "Height" or "Width" that is no usable size, or far beyond the desktop,
+// falls back likewise, and so does a stored "Top" and "Left" that puts the whole window off
+// every screen.
 #include "FrmStart.h"
 #include "model/Loaders.h"
 #include "model/SharedState.h"
@@ -66,6 +67,16 @@ bool onSomeScreen(double top, double left, double height, double width) {
     });
 }
 
+// The status clear's stored choice. A stored text that holds no number ("abc", an empty text)
+// reads as 0, no choice at all, so the menu keeps its design state with the clear stopped;
+// only a choice never stored is the default 1, the 10-second clear. A number beyond an int
+// takes that default too.
+int storedClearChoice() {
+    const QString key = QStringLiteral("Timer");
+    if (!LeadingNumber(GetSetting(WindowSection, key, QStringLiteral("1")))) return 0;
+    return GetWholeNumberSetting(WindowSection, key).value_or(1);
+}
+
 QString appVersion() {
 #ifdef QM_VERSION
     return QStringLiteral(QM_VERSION);
@@ -104,7 +115,7 @@ void FrmStart::SetFromReg() {
     if (page < 0 || page > 5) page = 0;
     oView->setValue(page, true);
 
-    SetTimer(GetWholeNumberSetting(WindowSection, QStringLiteral("Timer")).value_or(1));
+    SetTimer(storedClearChoice());
 }
 
 // The values go to the store together: the file is written once, not once per key.
