@@ -76,12 +76,11 @@ constexpr quint16 kRowOffsetMask = 0x1fff;
 constexpr int kCatalogDefinition = 2;
 constexpr int kCatalogFlags = 4;
 constexpr int kCatalogLvProp = 5;
-// A table definition's column descriptors: 25 bytes each from byte 63, with the type, the
+// A table definition's column descriptors: 25 bytes each from byte 63, with the
 // column number (twice), the index among variable-length columns and the flags (bit 0:
 // fixed length).
 constexpr int kDescriptors = 63;
 constexpr int kDescriptorSize = 25;
-constexpr int kColumnType = 0;
 constexpr int kColumnNumber = 5;
 constexpr int kVariableIndex = 7;
 constexpr int kColumnNumberAgain = 9;
