@@ -1,5 +1,8 @@
 #include "JetPreflight.h"
 
+#include <cstdint>
+#include <set>
+
 namespace qm {
 
 namespace {
@@ -39,6 +42,55 @@ std::size_t typeWidth(int columnType) {
     }
 }
 
+// A table definition's pages as libmdb reads across them: the first page whole, each later
+// one after its 8-byte header, each found by the pointer at byte 4 of the page before it.
+// The pages are read through the handle's second page buffer, which libmdb reads nothing
+// from between its own calls.
+class DefinitionPages {
+public:
+    DefinitionPages(MdbHandle* mdb, unsigned long first)
+        : mdb_(mdb), pageSize_(std::uint64_t(mdb->fmt->pg_size)) {
+        readable_ = read(first);
+    }
+
+    // Reads the page that holds the definition's byte at offset, following the chain from the
+    // page read last (offsets never go back). False when the chain ends before that page,
+    // comes back to a page it has passed or leads to a page that is not a table definition.
+    bool reach(std::uint64_t offset) {
+        while (readable_ && index_ < pageOf(offset)) {
+            readable_ = read(get32(mdb_->alt_pg_buf, 4));
+            ++index_;
+        }
+        return readable_;
+    }
+
+    // The byte at offset, on the page reach(offset) read.
+    unsigned byteAt(std::uint64_t offset) const {
+        const std::uint64_t inPage =
+            offset < pageSize_ ? offset : kHeader + (offset - pageSize_) % (pageSize_ - kHeader);
+        return mdb_->alt_pg_buf[inPage];
+    }
+
+private:
+    static constexpr std::uint64_t kHeader = 8;
+
+    std::uint64_t pageOf(std::uint64_t offset) const {
+        return offset < pageSize_ ? 0 : 1 + (offset - pageSize_) / (pageSize_ - kHeader);
+    }
+
+    bool read(unsigned long page) {
+        if (!visited_.insert(page).second) return false;
+        return mdb_read_alt_pg(mdb_, page) == mdb_->fmt->pg_size &&
+               mdb_->alt_pg_buf[0] == MDB_PAGE_TABLE;
+    }
+
+    MdbHandle* mdb_;
+    const std::uint64_t pageSize_;
+    std::set<unsigned long> visited_;
+    std::uint64_t index_ = 0;
+    bool readable_ = false;
+};
+
 } // namespace
 
 bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage) {
@@ -70,6 +122,66 @@ bool fieldLiesInRow(const MdbField& field, int columnType, int rowStart, std::si
     const auto offset = std::size_t(field.start - rowStart);
     const auto size = std::size_t(field.siz);
     return size >= typeWidth(columnType) && offset <= rowSize && size <= rowSize - offset;
+}
+
+bool definitionIsComplete(MdbHandle* mdb, unsigned long definitionPage) {
+    const MdbFormatConstants* fmt = mdb->fmt;
+    DefinitionPages pages(mdb, definitionPage);
+    if (!pages.reach(0)) return false;
+    const unsigned char* first = mdb->alt_pg_buf;
+    const unsigned columns = get16(first, fmt->tab_num_cols_offset);
+    const std::uint64_t indexes = get32(first, fmt->tab_num_ridxs_offset);
+    // The descriptors follow the real indexes' entries; the names follow the descriptors,
+    // each after its size (one byte in Jet 3, two in Jet 4).
+    const std::uint64_t namesStart = fmt->tab_cols_start_offset +
+                                     indexes * fmt->tab_ridx_entry_size +
+                                     std::uint64_t(columns) * fmt->tab_col_entry_size;
+    std::uint64_t offset = namesStart;
+    const bool twoByteSizes = !IS_JET3(mdb);
+    for (unsigned i = 0; i < columns; ++i) {
+        if (!pages.reach(offset)) return false;
+        unsigned size = pages.byteAt(offset++);
+        if (twoByteSizes) {
+            if (!pages.reach(offset)) return false;
+            size |= pages.byteAt(offset++) << 8;
+        }
+        offset += size;
+    }
+    return offset == 0 || pages.reach(offset - 1);
+}
+
+bool rowLayoutFits(MdbTableDef* def, int rowStart, std::size_t rowSize) {
+    const MdbHandle* mdb = def->entry->mdb;
+    const unsigned char* page = mdb->pg_buf;
+    const bool jet3 = IS_JET3(mdb);
+    const std::size_t countSize = jet3 ? 1 : 2;
+    if (rowSize < countSize) return false;
+    const unsigned rowColumns = jet3 ? page[rowStart] : get16(page, rowStart);
+    const std::size_t maskSize = (rowColumns + 7) / 8;
+    std::size_t needed = countSize + maskSize;
+    if (needed > rowSize) return false;
+    if (def->num_var_cols > 0) {
+        // The count of variable-length fields stands just before the mask, their offsets
+        // and the end of their data before it.
+        needed += countSize;
+        if (needed > rowSize) return false;
+        const int countAt = rowStart + int(rowSize - maskSize - countSize);
+        const unsigned variable = jet3 ? page[countAt] : get16(page, countAt);
+        needed += countSize * (std::size_t(variable) + 1);
+        if (needed > rowSize) return false;
+    }
+    for (unsigned i = 0; i < def->num_cols; ++i) {
+        const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
+        if (std::size_t(col->col_num) / 8 >= maskSize) return false;
+    }
+    return true;
+}
+
+bool longValueIsInRow(const MdbHandle* mdb, const MdbField& field) {
+    // libmdb reads no header from a shorter field: it stands for an empty value.
+    if (field.siz < MDB_MEMO_OVERHEAD) return true;
+    constexpr unsigned long inRow = 0x80000000;
+    return (get32(mdb->pg_buf, field.start) & inRow) != 0;
 }
 
 } // namespace qm

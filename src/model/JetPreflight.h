@@ -32,4 +32,23 @@ bool ownedPagesMapIsReadable(MdbHandle* mdb, unsigned long definitionPage);
 // type is read from (a Byte 1, an Integer 2, a Long 4, a Money 8 ...).
 bool fieldLiesInRow(const MdbField& field, int columnType, int rowStart, std::size_t rowSize);
 
+// libmdb reads a table definition's column descriptors and names across its pages by each
+// page's pointer to the next, and reads as many as the definition's counts and name sizes
+// say, whatever they say. True when the definition starting on definitionPage holds them all
+// in a chain of table definition pages that never comes back to a page it has passed.
+bool definitionIsComplete(MdbHandle* mdb, unsigned long definitionPage);
+
+// libmdb cracks a row from its own column count: the null mask at its end, then (for a table
+// with variable-length columns) their count and offsets before it, and it takes every
+// column's null bit from the mask by the column's number. True when all of these lie inside
+// the row at [rowStart, rowStart + rowSize) of the current page and the mask holds a bit for
+// each of the table's columns.
+bool rowLayoutFits(MdbTableDef* def, int rowStart, std::size_t rowSize);
+
+// A Memo's or an OLE object's bytes start with a header that says where the value is: in the
+// row after the header, or on other pages by a chain of page pointers that libmdb follows
+// for as long as it leads somewhere. True when the field (checked to lie in its row) holds
+// no header or one that keeps the value in the row.
+bool longValueIsInRow(const MdbHandle* mdb, const MdbField& field);
+
 } // namespace qm
