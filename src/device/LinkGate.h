@@ -132,6 +132,8 @@ public:
     // change starts then (rule 2). The link has no widgets of its own; the main window gives
     // it this.
     void setModalCheck(std::function<bool()> check) { modalCheck_ = std::move(check); }
+    // Runs at the end of every change, before anything put off meanwhile may start.
+    void setChangeEnded(Action ended) { changeEnded_ = std::move(ended); }
     // A box, a dialog or a menu is open, whoever opened it: a box shown now would open over it.
     bool overlayOpen() const;
 
@@ -183,6 +185,7 @@ private:
     bool inputDelivery_ = false;
     ChangeState change_;
     std::function<bool()> modalCheck_;
+    Action changeEnded_;
     // Put-off work that found a box, a dialog or a menu open looks again after this long.
     QTimer retry_;
 };
