@@ -590,13 +590,15 @@ private slots:
     }
     void aReplyAfterTheIdentificationGaveUpIdentifiesNothing() {
         QFETCH(bool, whileTheBoxIsRead);
-        LinkRig rig;
+        LinkTimings timings = testTimings();
+        timings.LateAnswerWait = 100;
+        LinkRig rig(timings);
         rig.open();
-        // The quiet period after a 200 ms wait lasts four times LateAnswerWait, 160 ms: the
-        // reply lands halfway into it.
+        // The quiet period after a 200 ms wait lasts as long as the wait: the reply lands
+        // halfway into it, 100 ms from both its edges.
         rig.link.dPause.setInterval(200);
         const QByteArray reply = frameOf("0F003520");
-        if (!whileTheBoxIsRead) answerWith(rig, reply, 280);
+        if (!whileTheBoxIsRead) answerWith(rig, reply, 300);
         QStringList boxes;
         const PromptHandler recorder = setPromptHandler([&](const Prompt& p) {
             boxes << p.text;
