@@ -48,6 +48,9 @@ DeviceLink::DeviceLink(const LinkTimings& t, QObject* parent)
     frameGap_.setSingleShot(true);
     frameGap_.setTimerType(Qt::PreciseTimer);
     connect(&frameGap_, &QTimer::timeout, this, guarded([this] { onFrameGap(); }));
+    gate_.setChangeEnded([this] {
+        if (forgetWhenChangeEnds_) forgetDevice();
+    });
     setSerialLine(std::make_unique<QtSerialLine>());
 }
 
@@ -69,18 +72,32 @@ void DeviceLink::setSerialLine(std::unique_ptr<SerialLine> line) {
     }
     line_ = std::move(line);
     linkOpen_ = false;
-    deviceIdentity_ = 0;
+    forgetDevice();
     partialCount_ = -1;
     gapExpired_ = false;
-    owed_ = 0;
+    owed_ = {};
     lineConnection_ = connect(line_.get(), &SerialLine::OnComm, this,
                               guarded([this](int commEvent) { ComP1_OnComm(commEvent); }));
 }
 
-// ---- the handshake ---------------------------------------------------------------------
+// ---- what the link knows of the device -----------------------------------------------------
+
+void DeviceLink::ForgetDevice() {
+    if (gate_.inChange() && !gate_.MayStartNow()) {
+        forgetWhenChangeEnds_ = true; // the running change keeps what it learnt to its end
+        return;
+    }
+    forgetDevice();
+}
+
+void DeviceLink::forgetDevice() {
+    forgetWhenChangeEnds_ = false;
+    known_ = {};
+    SetHandshake(Handshake::None);
+}
 
 void DeviceLink::SetHandshake(Handshake handshake) {
-    handshake_ = handshake;
+    known_.handshake = handshake;
     status_.setPanel(1, HandshakeText(handshake));
 }
 
@@ -140,9 +157,9 @@ bool DeviceLink::writeFrame(const CommandList& command) {
 
     if (line_->isOpen()) {
         // Owed one answer, counted before the write: it can come while the output drains.
-        ++owed_;
-        owedRequest_ = IsRequest(command);
-        owedUntil_.setRemainingTime(timings_.LateAnswerWait, Qt::PreciseTimer);
+        ++owed_.count;
+        owed_.request = IsRequest(command);
+        owed_.until.setRemainingTime(timings_.LateAnswerWait, Qt::PreciseTimer);
         line_->Output(frame);
         ++framesSent_;
         status_.setPComBut(LinkState::Indicator::Green);
@@ -184,8 +201,8 @@ bool DeviceLink::writeFrame(const CommandList& command) {
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
     status_.setPanel3Picture(LinkState::OfflinePicture);
-    SetHandshake(Handshake::AckIn);
     const bool first = LoseDevice();
+    SetHandshake(Handshake::AckIn); // after the loss, which forgets the handshake
     if (first) MsgBox(PortClosedMessage);
     status_.enableLinkButtons();
     return false;
@@ -198,9 +215,9 @@ bool DeviceLink::writeFrame(const CommandList& command) {
 // the activity images hidden, the offline picture and the given text in panel 2.
 void DeviceLink::showPortClosed(const QString& panel2) {
     ++linkEpoch_;
-    deviceIdentity_ = 0; // whatever answers on the port when it opens again is identified anew
+    forgetDevice(); // whatever answers on the port when it opens again is judged anew
     linkOpen_ = false;
-    owed_ = 0; // nothing more can come
+    owed_ = {}; // nothing more can come
     partialCount_ = -1;
     gapExpired_ = false;
     frameGap_.stop();
@@ -289,7 +306,9 @@ void DeviceLink::bOpen_Click() {
         return;
     }
     status_.setTInput(QString());
-    SetHandshake(Handshake::None);
+    // The device on the port, opened now or not, is judged anew; nothing is owed on it.
+    forgetDevice();
+    owed_ = {};
     // The port stays closed when it cannot be opened. The operator learns which port, where,
     // and why, once; the commands that opened it end here rather than write to a closed port.
     const auto refuse = [this](int number, const QString& reason) {

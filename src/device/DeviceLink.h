@@ -144,34 +144,55 @@ public:
     LinkTimer timeRes;       // status wait; its tick repeats the status request once
     LinkTimer FirmwareTimer; // the About box's `Timer1`
 
-    // ---- the device identified ---------------------------------------------------------
+    // ---- what the link knows of the device ----------------------------------------------
+    // The identity, the handshake and whether an answer to the last wait may still come late
+    // are what the link has learnt of the device it talks to. They start afresh together
+    // wherever the program begins to talk to the device anew: where the port opens or closes
+    // and where the device is lost (the link itself), where the program goes offline and where
+    // entering interactive mode starts (the main window, through ForgetDevice). What comes
+    // from the device afterwards is judged on its own: a "Sent" left by an offline command is
+    // not a poll period without an answer, and a "Local Mode" or "ACK LOST" met before names
+    // nothing of the device now.
+    //
+    // Called from inside a running change's wait or box (Mode > OffLine while a change
+    // waits), ForgetDevice takes effect when that change ends: the change goes on to its end
+    // with what its own exchanges learnt (Send Setup still sends an HD7380Q its own settings;
+    // a step refused under local control still ends the run). From a change's own code, or
+    // outside every change, at once. The answers owed for the frames on the line are not
+    // forgotten here: the exchange that runs counts on them, and an answer still coming must
+    // not be taken as the next command's. They start afresh with the port (opened or closed)
+    // and otherwise end by their own bound (LateAnswerWait).
+    void ForgetDevice();
+
     // The identity byte of the last identification reply that named a known model (0: none).
-    // Only that reply sets it; it is cleared when an identification is asked for, when its
-    // reply comes too late, when the device is lost and when the port closes. Panel 4 shows
-    // the model, but what the link and the editors send goes by this value, never by the
-    // panel: the operator's commands (Save, Save As, Open) write their own texts there.
-    quint8 DeviceIdentity() const { return deviceIdentity_; }
+    // Only a reply taken inside an identification's own count sets it: one that comes after
+    // the identification gave up (its wait and quiet period over, its failure box perhaps
+    // open) is a late answer like any other and identifies nothing. Cleared when an
+    // identification is asked for and where the link forgets the device (above). Panel 4
+    // shows the model, but what the link and the editors send goes by this value, never by
+    // the panel: the operator's commands (Save, Save As, Open) write their own texts there.
+    quint8 DeviceIdentity() const { return known_.identity; }
     // The model of the identified device ("HD7380", "DAVE7380", "HD7380Q"); empty: none.
-    QString DeviceModel() const { return ModelOf(deviceIdentity_); }
+    QString DeviceModel() const { return ModelOf(known_.identity); }
     // A device is identified: one the program can run interactive mode with.
-    bool Identified() const { return deviceIdentity_ != 0; }
+    bool Identified() const { return known_.identity != 0; }
     // The identified device is an HD7380Q: it takes the SDI program output and the down
     // converter control.
-    bool IdentifiedHD7380Q() const { return deviceIdentity_ == HD7380QIdentity; }
+    bool IdentifiedHD7380Q() const { return known_.identity == HD7380QIdentity; }
     // The model an identification reply's identity byte names; empty for one not known.
     static QString ModelOf(quint8 identity);
     static constexpr quint8 HD7380QIdentity = 0x20;
 
-    // ---- the handshake --------------------------------------------------------------
     // Where the handshake of the link's commands stands: an acknowledgement wait's command
     // sent, the device's last answer byte taken (Ack, Nack, Local Mode), a window highlight's
-    // acknowledgement lost; None when the port opens and when the poll's local-mode probe
-    // starts. Panel 1 shows it (HandshakeText), but the poll, Send Setup and the
-    // identification decide on this value, never on the panel: the status clear timer empties
-    // the panels offline, and a text written there changes nothing the link does.
+    // acknowledgement lost; None where the link forgets the device (above) and when the poll's
+    // local-mode probe starts. Panel 1 shows it (HandshakeText), but the poll, Send Setup and
+    // the identification decide on this value, never on the panel: the status clear timer
+    // empties the panels offline, and a text written there changes nothing the link does.
+    // The identification names local mode only for a Local Mode answer its own wait took.
     enum class Handshake { None, Sent, AckIn, NackIn, LocalMode, AckLost };
     Q_ENUM(Handshake)
-    Handshake LastHandshake() const { return handshake_; }
+    Handshake LastHandshake() const { return known_.handshake; }
     // Sets the handshake and shows it in panel 1.
     void SetHandshake(Handshake handshake);
     // Panel 1's text for a handshake ("" for None).
@@ -334,6 +355,8 @@ private:
         void end();
         // Since begin(): an acknowledgement came, and no refusal (Nack, Local Mode).
         bool acknowledged() const;
+        // Between begin() and end(): a "Local Mode" answer came.
+        bool tookLocalMode() const;
         // Ends the count if still open; then, when the wait took no answer of its command, lets
         // a late answer come for a while bounded by `interval` (at least LateAnswerWait, at
         // most four times it), ended by the answer. What comes then counts as none for this
@@ -351,6 +374,8 @@ private:
         quint64 answersAtBegin_ = 0;
         quint64 answerBytesAtBegin_ = 0;
         quint64 refusalsAtBegin_ = 0;
+        quint64 localModesAtBegin_ = 0;
+        quint64 localModesAtEnd_ = 0;
         bool answered_ = false; // the wait took an answer of its command
     };
 
@@ -395,6 +420,8 @@ private:
     // WaitOn a timer of its own that ends the wait after `ms`.
     void waitAtMost(int ms, const std::function<bool()>& until);
     void noteLateAnswer();
+    // ForgetDevice's work, at once.
+    void forgetDevice();
     // One pass of "let the window system process pending messages": timers, painting, the
     // serial data, the operator's input. Blocks until something happens unless the receiver
     // has work waiting or `mayBlock` is false.
@@ -427,26 +454,46 @@ private:
     // come yet, whether the last of them was a request (answered by a reply frame or an answer
     // byte) or a command (by an answer byte only), and until when the link waits for them
     // before it sends again. The answers of the link's commands are counted as they come.
-    int owed_ = 0;
-    bool owedRequest_ = false;
-    QDeadlineTimer owedUntil_;
-    quint64 answersTaken_ = 0; // answers counted against what was owed
-    quint64 repliesTaken_ = 0; // frames other than broadcast notices
-    bool answerDue_ = false;   // the last wait's answer did not come, not even in its quiet period
+    // Nothing is owed when the port opens or closes; otherwise what is owed is given up by the
+    // exchanges themselves (its bound, or a wait's quiet period), never by ForgetDevice: the
+    // program going offline during a wait must not let the next command go out into an answer
+    // still coming.
+    struct OwedAnswers {
+        int count = 0;
+        bool request = false;
+        QDeadlineTimer until;
+    };
+    OwedAnswers owed_;
+    quint64 answersTaken_ = 0;    // answers counted against what was owed
+    quint64 repliesTaken_ = 0;    // frames other than broadcast notices
+    quint64 localModesTaken_ = 0; // "Local Mode" answers taken so far
     quint64 framesSent_ = 0;
-    Handshake handshake_ = Handshake::None;
     int exchanges_ = 0;          // Exchange holds in force
     bool answerMissing_ = false; // the last exchange's wait took nothing at all
     bool lastAcknowledged_ = false;
-    // The status wait in progress repeats this request at timeRes's tick; empty: none.
+    // The status wait in progress repeats this request at timeRes's tick; empty: none. Its own
+    // exchange clears it when it ends.
     CommandList statusRepeat_;
     // Counts every closing of the port and every loss of the device: housekeeping put off
     // before one of them is dropped.
     quint64 linkEpoch_ = 0;
     // A switch from broadcast mode waits or shows its box: further notices add nothing.
     bool broadcastSwitchPending_ = false;
-    // See DeviceIdentity().
-    quint8 deviceIdentity_ = 0;
+    // What the link knows of the device (see ForgetDevice), in one place so that it starts
+    // afresh as a whole.
+    struct DeviceKnowledge {
+        Handshake handshake = Handshake::None; // LastHandshake()
+        quint8 identity = 0;                   // DeviceIdentity()
+        // The last wait's answer did not come, not even in its quiet period: what the next
+        // exchange takes first is a late answer, and marks its change as meeting a device that
+        // answers too late.
+        bool answerDue = false;
+    };
+    DeviceKnowledge known_;
+    // ForgetDevice was called inside a change's wait or box: the link forgets when it ends.
+    bool forgetWhenChangeEnds_ = false;
+    // An identification's count is open: only a reply taken now identifies the device.
+    bool identifying_ = false;
 };
 
 } // namespace qm

@@ -28,6 +28,7 @@
 #include "platform/PromptService.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace qm {
@@ -68,12 +69,13 @@ bool DeviceLink::Exchange::begin() {
     DeviceLink& l = link_;
     l.letOwedAnswersCome();
     l.TakeWaitingInput();
-    l.answerDue_ = false;
+    l.known_.answerDue = false;
     l.answerMissing_ = false;
     messagesAtBegin_ = l.messagesTaken_;
     answersAtBegin_ = l.answersTaken_;
     answerBytesAtBegin_ = l.answerBytesTaken_;
     refusalsAtBegin_ = l.refusalsTaken_;
+    localModesAtBegin_ = l.localModesTaken_;
     counting_ = true;
     return true;
 }
@@ -85,12 +87,18 @@ void DeviceLink::Exchange::end() {
     DeviceLink& l = link_;
     l.answerMissing_ = l.line_->isOpen() && l.messagesTaken_ == messagesAtBegin_;
     answered_ = l.answersTaken_ != answersAtBegin_;
+    localModesAtEnd_ = l.localModesTaken_;
 }
 
 // Every answer byte since the count began that is not a refusal is an acknowledgement.
 bool DeviceLink::Exchange::acknowledged() const {
     return (counting_ || ended_) && link_.refusalsTaken_ == refusalsAtBegin_ &&
            link_.answerBytesTaken_ != answerBytesAtBegin_;
+}
+
+bool DeviceLink::Exchange::tookLocalMode() const {
+    if (!counting_ && !ended_) return false;
+    return (ended_ ? localModesAtEnd_ : link_.localModesTaken_) != localModesAtBegin_;
 }
 
 // A repeated request whose first answer came leaves the repeat's answer owed: the next
@@ -102,12 +110,12 @@ void DeviceLink::Exchange::letLateAnswerCome(int interval) {
     const int quiet =
         std::clamp(interval, l.timings_.LateAnswerWait, 4 * std::max(1, l.timings_.LateAnswerWait));
     const quint64 before = l.answersTaken_;
-    if (l.owed_ > 0) l.waitAtMost(quiet, [&l] { return l.owed_ == 0; });
+    if (l.owed_.count > 0) l.waitAtMost(quiet, [&l] { return l.owed_.count == 0; });
     while (l.ReceiverHasWork())
         l.ReceivePacket();
     if (l.answersTaken_ != before) l.noteLateAnswer();
-    l.answerDue_ = l.owed_ > 0;
-    l.owed_ = 0; // given up: what comes later is indistinguishable from the next answer
+    l.known_.answerDue = l.owed_.count > 0;
+    l.owed_.count = 0; // given up: what comes later is indistinguishable from the next answer
 }
 
 void DeviceLink::runEvents(QEventLoop::ProcessEventsFlags flags) {
@@ -172,7 +180,7 @@ void DeviceLink::TakeWaitingInput() {
     const quint64 before = answerBytesTaken_ + repliesTaken_;
     while (ReceiverHasWork())
         ReceivePacket();
-    if (answerDue_ && answerBytesTaken_ + repliesTaken_ != before) noteLateAnswer();
+    if (known_.answerDue && answerBytesTaken_ + repliesTaken_ != before) noteLateAnswer();
 }
 
 void DeviceLink::noteLateAnswer() {
@@ -182,19 +190,19 @@ void DeviceLink::noteLateAnswer() {
 void DeviceLink::noteAnswer(bool answerByte, bool reply) {
     if (answerByte) ++answerBytesTaken_;
     if (reply) ++repliesTaken_;
-    if (owed_ > 0 && (answerByte || (reply && owedRequest_))) {
-        --owed_;
+    if (owed_.count > 0 && (answerByte || (reply && owed_.request))) {
+        --owed_.count;
         ++answersTaken_;
     }
 }
 
 void DeviceLink::letOwedAnswersCome() {
-    if (owed_ > 0 && line_->isOpen() && !owedUntil_.hasExpired()) {
+    if (owed_.count > 0 && line_->isOpen() && !owed_.until.hasExpired()) {
         TakeWaitingInput(); // most often it has come already
-        if (owed_ > 0 && !owedUntil_.hasExpired())
-            waitAtMost(int(owedUntil_.remainingTime()), [this] { return owed_ == 0; });
+        if (owed_.count > 0 && !owed_.until.hasExpired())
+            waitAtMost(int(owed_.until.remainingTime()), [this] { return owed_.count == 0; });
     }
-    owed_ = 0; // what comes after the bound is indistinguishable from the next answer
+    owed_.count = 0; // what comes after the bound is indistinguishable from the next answer
 }
 
 bool DeviceLink::AcknowledgementWait(const CommandList& command, LinkTimer& T) {
@@ -291,27 +299,34 @@ int DeviceLink::StatusRead(const CommandList& command, int limitMs,
 void DeviceLink::IdentificationWait() {
     Exchange exchange(*this); // its failure message included
     if (!exchange.begin()) return;
-    deviceIdentity_ = 0; // only this request's reply identifies the device
+    known_.identity = 0; // only this request's reply identifies the device
     status_.setPanel(4, QStringLiteral("Getting ID"));
-    if (!writeFrame(IdentificationRequest())) return;
-    WaitOn(dPause, [this] { return Identified(); });
-    dPause.setEnabled(false);
-    exchange.end();
+    {
+        // The count is open from the send to the end of the wait: a reply taken later (in the
+        // quiet period, or while the failure box below is read) is a late answer and
+        // identifies nothing, so the command that asked ends as failed.
+        identifying_ = true;
+        const auto closed = qScopeGuard([this] { identifying_ = false; });
+        if (!writeFrame(IdentificationRequest())) return;
+        WaitOn(dPause, [this] { return Identified(); });
+        dPause.setEnabled(false);
+        exchange.end();
+    }
     const int interval = dPause.Interval();
     dPause.setInterval(timings_.dPauseAfterId);
     if (Identified() || !line_->isOpen()) return;
     exchange.letLateAnswerCome(interval);
     status_.setPComBut(LinkState::Indicator::Red);
     status_.hideActivityImages();
-    // A reply that came after the wait does not identify the device: it is reported as late.
-    deviceIdentity_ = 0;
     status_.setPanel(4, QStringLiteral("Get Id Failed. "));
     // In interactive mode a device that gave no answer in time is lost like any silent
     // exchange's: offline at once, before the box, so nothing is sent while it is read.
     if (answerMissing_ && host_->isInteractive()) LoseDevice();
+    // Local mode only when this wait took the device's Local Mode answer: a handshake left
+    // from an earlier command names nothing of a device that is silent now.
     if (AnswersLate())
         MsgBox(LinkText::IdentificationLate);
-    else if (handshake_ == Handshake::LocalMode)
+    else if (exchange.tookLocalMode())
         MsgBox(QStringLiteral("Local Mode detected, Interactive mode suspended."));
     else
         MsgBox(QStringLiteral("Ensure that the PC is properly connected and the proper Com "
@@ -359,7 +374,9 @@ bool DeviceLink::LoseDevice() {
     if (change.lost) return false;
     change.lost = gate_.inChange();
     ++linkEpoch_; // what the receiver put off meanwhile is dropped
-    deviceIdentity_ = 0;
+    // What the link knew of the device is of no use any more: the change that lost it sends
+    // nothing further, and the next one judges the device anew.
+    forgetDevice();
     host_->deviceLost();
     return true;
 }

@@ -124,6 +124,7 @@ void LinkGate::runChange(const Action& action) {
         ~Ended() {
             gate.inChange_ = false;
             gate.change_ = {}; // what it met is its own: a later event starts afresh
+            if (gate.changeEnded_) gate.changeEnded_();
             if (!gate.putOff_.isEmpty()) gate.schedule();
         }
     } ended{*this};

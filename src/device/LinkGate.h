@@ -11,10 +11,18 @@
 //
 // The link decides on values of its own, never on a widget's text: whether a command was
 // acknowledged (the answers it counted), where the handshake stands (the last answer byte
-// taken: the poll and the local-mode checks), which device it talks to (the identity the
-// identification reply set), whether the port is open, whether the running change has lost
-// the device. The status panels, menus and lists only show them: what an operator command
-// writes there changes nothing the link sends.
+// taken: the poll and the local-mode checks), which device it talks to (the identity a reply
+// inside an identification's own count set), whether the port is open, whether the running
+// change has lost the device. The status panels, menus and lists only show them: what an
+// operator command writes there changes nothing the link sends. Each starts afresh where it
+// stops telling anything:
+// - the handshake, the identity and the mark of an answer still due: where the port opens or
+//   closes, the device is lost, the program goes offline and entering interactive mode starts
+//   (DeviceLink::ForgetDevice); asked for inside a change's wait or box, when that change ends;
+// - the answers owed for the frames on the line: where the port opens or closes; otherwise
+//   each is given up by its own bound or its wait's quiet period, never while it may come;
+// - what a change has met (the device lost, an answer after its wait): with each change;
+// - what the poll saw at its last tick: where entering interactive mode starts.
 //
 // Operator commands that are not changes run whenever the operator gives them, inside a
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command
@@ -30,9 +38,11 @@
 //   was printed.
 // - Mode > OffLine: the Mode menu's check marks, the Hardware Type menu enabled, the poll's
 //   timer, the slate preview cleared (its send put off, and dropped offline), the offline look
-//   of panels 2 and 3 and of the indicator; "InMode" stored "Off". The port stays open and the
-//   running change goes on to its end; what the editors put off sends nothing once offline;
-//   entering interactive mode, when OffLine comes during it, ends offline.
+//   of panels 2 and 3 and of the indicator; "InMode" stored "Off"; what the link knew of the
+//   device forgotten (once the running change has ended). The port stays open and the
+//   running change goes on to its end, with what its own exchanges learnt; what the editors
+//   put off sends nothing once offline; entering interactive mode, when OffLine comes during
+//   it, ends offline.
 // - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
 //   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
 // - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels
@@ -132,6 +142,8 @@ public:
     // change starts then (rule 2). The link has no widgets of its own; the main window gives
     // it this.
     void setModalCheck(std::function<bool()> check) { modalCheck_ = std::move(check); }
+    // Runs at the end of every change, before anything put off meanwhile may start.
+    void setChangeEnded(Action ended) { changeEnded_ = std::move(ended); }
     // A box, a dialog or a menu is open, whoever opened it: a box shown now would open over it.
     bool overlayOpen() const;
 
@@ -183,6 +195,7 @@ private:
     bool inputDelivery_ = false;
     ChangeState change_;
     std::function<bool()> modalCheck_;
+    Action changeEnded_;
     // Put-off work that found a box, a dialog or a menu open looks again after this long.
     QTimer retry_;
 };

@@ -229,6 +229,7 @@ void DeviceLink::classify(const QByteArray& message) {
         SetHandshake(Handshake::LocalMode);
         state().IsSendBlocked = true;
         ++refusalsTaken_;
+        ++localModesTaken_;
         noteAnswer(true, false);
         break;
     default:
@@ -362,9 +363,13 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
                 num(identity) + num(at(frame, 6)));
             return;
         }
-        deviceIdentity_ = identity;
-        status_.setPanel(4, model);
         s.IsSendBlocked = false;
+        // Only a reply taken inside an identification's own count identifies the device; one
+        // that comes after the identification gave up is a late answer like any other: the
+        // command that asked has failed and ends so, whatever the device says now.
+        if (!identifying_) break;
+        known_.identity = identity;
+        status_.setPanel(4, model);
         if (identity == HD7380QIdentity)
             host_->mnuHD7380Q_Click();
         else

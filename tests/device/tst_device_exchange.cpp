@@ -576,6 +576,117 @@ private slots:
         QCOMPARE(rig.link.DeviceModel(), kept ? QStringLiteral("HD7380Q") : QString());
     }
 
+    // An identification reply that comes after the identification gave up, in its quiet
+    // period or while its failure box is read, is a late answer: the device stays
+    // unidentified, panel 4 keeps "Get Id Failed. " and the hardware type is left alone.
+    void aReplyAfterTheIdentificationGaveUpIdentifiesNothing_data() {
+        QTest::addColumn<bool>("whileTheBoxIsRead");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("in the quiet period") << false << LinkText::IdentificationLate;
+        QTest::newRow("while the failure box is read")
+            << true
+            << "Ensure that the PC is properly connected and the proper Com Port is selected "
+               "from the Options Menu.";
+    }
+    void aReplyAfterTheIdentificationGaveUpIdentifiesNothing() {
+        QFETCH(bool, whileTheBoxIsRead);
+        LinkTimings timings = testTimings();
+        timings.LateAnswerWait = 100;
+        LinkRig rig(timings);
+        rig.open();
+        // The quiet period after a 200 ms wait lasts as long as the wait: the reply lands
+        // halfway into it, 100 ms from both its edges.
+        rig.link.dPause.setInterval(200);
+        const QByteArray reply = frameOf("0F003520");
+        if (!whileTheBoxIsRead) answerWith(rig, reply, 300);
+        QStringList boxes;
+        const PromptHandler recorder = setPromptHandler([&](const Prompt& p) {
+            boxes << p.text;
+            if (whileTheBoxIsRead) rig.line->arrive(reply); // taken by the serial event now
+            return PromptAnswer::Ok;
+        });
+        state().CurrentHardwareType = QStringLiteral("HD7380");
+        inChange(rig.link, [&] { rig.link.IdentificationWait(); });
+        setPromptHandler(recorder);
+        QCOMPARE(rig.line->InBufferCount(), 0); // the reply was taken
+        QVERIFY(!rig.link.Identified());
+        QTEST(boxes.value(0), "box");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(rig.panel(4), QString("Get Id Failed. "));
+        QVERIFY(!rig.host.calls.contains("mnuHD7380Q_Click"));
+        QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
+    }
+
+    // The box names local mode only for the Local Mode answer the identification's own wait
+    // took: one an earlier command got names nothing of a device that is silent now.
+    void identificationNamesLocalModeOnlyForItsOwnAnswer() {
+        LinkRig rig;
+        rig.open();
+        rig.link.dPause.setInterval(80);
+        answerWith(rig, hex("06"), 5);
+        QVERIFY(!inChange(rig.link, [&] {
+            return rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause);
+        }));
+        QCOMPARE(rig.link.LastHandshake(), DeviceLink::Handshake::LocalMode);
+        rig.line->onOutput = {};
+        inChange(rig.link, [&] { rig.link.IdentificationWait(); });
+        QCOMPARE(rig.prompts.texts,
+                 QStringList{"Ensure that the PC is properly connected and the proper Com Port "
+                             "is selected from the Options Menu."});
+    }
+
+    // What the link knows of the device starts afresh: from a change's own code at once; from
+    // inside a change's wait (Mode > OffLine while it waits) when that change ends, the change
+    // keeping to its end what its own exchanges learnt: the identified HD7380Q, the device's
+    // Local Mode answer.
+    void forgettingTheDevice_data() {
+        QTest::addColumn<bool>("insideTheWait");
+        QTest::newRow("from the change's own code") << false;
+        QTest::newRow("from inside the change's wait") << true;
+    }
+    void forgettingTheDevice() {
+        QFETCH(bool, insideTheWait);
+        LinkRig rig;
+        rig.open();
+        answerWith(rig, frameOf("0F003520"));
+        inChange(rig.link, [&] { rig.link.IdentificationWait(); });
+        QVERIFY(rig.link.IdentifiedHD7380Q());
+        rig.link.dPause.setInterval(100);
+        answerWith(rig, hex("06"), 5); // under local control
+        bool keptInTheChange = false;
+        inChange(rig.link, [&] {
+            // After the answer, well before the wait's end.
+            if (insideTheWait) QTimer::singleShot(40, rig.line, [&] { rig.link.ForgetDevice(); });
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause));
+            if (!insideTheWait) rig.link.ForgetDevice();
+            keptInTheChange = rig.link.IdentifiedHD7380Q() &&
+                              rig.link.LastHandshake() == DeviceLink::Handshake::LocalMode;
+        });
+        QCOMPARE(keptInTheChange, insideTheWait);
+        QVERIFY(!rig.link.Identified());
+        QCOMPARE(rig.link.LastHandshake(), DeviceLink::Handshake::None);
+        QCOMPARE(rig.panel(1), QString());
+    }
+
+    // Forgetting the device keeps the answers owed: the Ack of a command sent without a wait,
+    // still on its way, is let come before the next command goes out, not taken as its answer.
+    void forgettingKeepsTheAnswersOwed() {
+        LinkTimings timings = testTimings();
+        timings.LateAnswerWait = 200;
+        LinkRig rig(timings);
+        rig.open();
+        rig.link.dPause.setInterval(100);
+        rig.line->onOutput = [&](const QByteArray&) {
+            if (rig.line->written.size() == 1) rig.line->arriveLater(hex("04"), 50);
+        };
+        inChange(rig.link, [&] {
+            QVERIFY(rig.link.SendPacket(SelectModeCommand()));
+            rig.link.ForgetDevice();
+            QVERIFY(!rig.link.AcknowledgementWait(SetCharInserterCommand(true), rig.link.dPause));
+        });
+        QCOMPARE(rig.line->written.size(), 2);
+    }
+
     void identificationWithNoDevice() {
         LinkRig rig;
         rig.open();

@@ -16,6 +16,14 @@ QByteArray frameOf(const char* body) {
     const QByteArray b = QByteArray::fromHex(body);
     return DeviceLink::BuildFrame(QList<quint8>(b.begin(), b.end()));
 }
+
+// The device answers an identification with `reply`: the reply is taken inside the
+// identification's count, the only place where it identifies the device.
+void identifyWith(LinkRig& rig, const QByteArray& reply) {
+    rig.line->onOutput = [&rig, reply](const QByteArray&) { rig.line->arriveLater(reply, 5); };
+    inChange(rig.link, [&rig] { rig.link.IdentificationWait(); });
+    rig.line->onOutput = {};
+}
 } // namespace
 
 class ReceiverTest : public QObject {
@@ -332,7 +340,7 @@ private slots:
         LinkRig rig;
         rig.open();
         state().IsSendBlocked = true;
-        rig.line->arrive(DeviceLink::BuildFrame(QList<quint8>{0x0F, 0x00, 0x35, quint8(code)}));
+        identifyWith(rig, DeviceLink::BuildFrame(QList<quint8>{0x0F, 0x00, 0x35, quint8(code)}));
         QCOMPARE(rig.panel(4), model);
         QVERIFY(!state().IsSendBlocked);
         QCOMPARE(state().CurrentHardwareType, type);
@@ -345,7 +353,7 @@ private slots:
         rig.open();
         rig.host.mnuInter = true;
         state().CurrentHardwareType = QStringLiteral("HD7380");
-        rig.line->arrive(frameOf("0F003520"));
+        identifyWith(rig, frameOf("0F003520"));
         QCOMPARE(rig.panel(4), QString("HD7380Q"));
         QVERIFY(rig.host.calls.contains("mnuHD7380Q_Click"));
         QCOMPARE(state().CurrentHardwareType, QString("HD7380"));
@@ -550,22 +558,24 @@ private slots:
     void handlerErrorsAreNotTakenForAShortReply() {
         struct FailingHost : FakeHost {
             using FakeHost::FakeHost;
-            void mnuHD7380_Click() override { throw std::runtime_error("hardware type"); }
+            void setStandardSelectChecks(bool) override {
+                throw std::runtime_error("standard select");
+            }
         };
         LinkRig rig;
         FailingHost host(rig.link);
         rig.link.setHost(&host);
         rig.open();
-        rig.line->arrive(frameOf("0F003502") + hex("04"), false);
+        rig.line->arrive(frameOf("0F003402") + hex("04"), false);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, rig.link.ReceivePacket());
-        QCOMPARE(rig.panel(4), QString("HD7380"));
+        QCOMPARE(state().VideoStatus, 0x02);
         QVERIFY(rig.panel(3) != QString("Buff Over"));
         QCOMPARE(rig.line->InBufferCount(), 1); // the Ack after the reply is still there
         rig.link.ReceivePacket();
         QCOMPARE(rig.panel(1), QString("Ack In"));
         // From the serial event, the handler guard reports it.
-        rig.line->arrive(frameOf("0F003502"));
-        QCOMPARE(rig.prompts.texts, QStringList{"51  hardware type"});
+        rig.line->arrive(frameOf("0F003402"));
+        QCOMPARE(rig.prompts.texts, QStringList{"51  standard select"});
     }
 
     void statusReplyWithoutDataTakesTheChecksum() {

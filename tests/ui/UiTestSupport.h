@@ -94,11 +94,13 @@ private:
 };
 
 // The serial control in process: the ports in `openable` open; `holdOpen` makes close()
-// fail (a port that cannot be closed).
+// fail (a port that cannot be closed); `answer`, when not empty, arrives with the receive
+// event as each frame is written.
 class FakeSerialLine : public SerialLine {
 public:
     QSet<int> openable{1, 2, 3, 4};
     bool holdOpen = false;
+    QByteArray answer;
 
     bool open(QString* error) override {
         if (!openable.contains(CommPort())) {
@@ -109,18 +111,29 @@ public:
         return true;
     }
     void close() override {
-        if (!holdOpen) open_ = false;
+        if (holdOpen) return;
+        open_ = false;
+        input_.clear();
     }
     bool isOpen() const override { return open_; }
-    void Output(const QByteArray&) override {}
+    void Output(const QByteArray&) override {
+        if (!open_ || answer.isEmpty()) return;
+        input_ += answer;
+        emit OnComm(comEvReceive);
+    }
     qint64 OutBufferCount() const override { return 0; }
-    qint64 InBufferCount() const override { return 0; }
-    QByteArray Input(qint64) override { return {}; }
-    QByteArray Peek(qint64) const override { return {}; }
-    void discardInput() override {}
+    qint64 InBufferCount() const override { return open_ ? input_.size() : 0; }
+    QByteArray Input(qint64 max) override {
+        const QByteArray taken = input_.left(max);
+        input_.remove(0, taken.size());
+        return taken;
+    }
+    QByteArray Peek(qint64 max) const override { return input_.left(max); }
+    void discardInput() override { input_.clear(); }
 
 private:
     bool open_ = false;
+    QByteArray input_;
 };
 
 // The window shows the link state and the highlights from a refresh at most every few

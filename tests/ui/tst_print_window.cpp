@@ -42,7 +42,17 @@ class PrintWindowTest : public QObject {
 
     QTemporaryDir appDir;
     std::unique_ptr<FrmStart> w;
+    FakeSerialLine* line = nullptr;
     std::unique_ptr<FixedPrintDate> date;
+
+    // The link identifies `model`: the device answers the identification request with it.
+    void identify(const QString& model) {
+        QVERIFY(w->link.MayStartNow());
+        line->answer = identificationReply(model);
+        w->link.WhenIdle([this] { w->link.bGetID_Click(); });
+        line->answer.clear();
+        QCOMPARE(w->link.DeviceModel(), model);
+    }
 
 private slots:
     void initTestCase() {
@@ -59,7 +69,9 @@ private slots:
         startupEnvironment().commandLine = QStringLiteral("HD Video Downconvert");
         ScriptedPrompts prompts;
         w = std::make_unique<FrmStart>();
-        w->link.setSerialLine(std::make_unique<FakeSerialLine>());
+        auto fake = std::make_unique<FakeSerialLine>();
+        line = fake.get();
+        w->link.setSerialLine(std::move(fake));
         w->Form_Load();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
@@ -68,10 +80,10 @@ private slots:
 
     void sheetCopiesTheWindow() {
         w->oVITC->setValue(2, true);
-        w->link.DispatchPacket(identificationReply(QStringLiteral("HD7380Q")));
+        w->mnuCom3_Click();
+        identify(QStringLiteral("HD7380Q"));
         // The sheet names the device the link identified, whatever panel 4 shows by now.
         w->setPanelText(4, QStringLiteral("File mine Saved "));
-        w->mnuCom3_Click();
         const SheetSource s = gatherSheetSource(*w);
         QCOMPARE(s.title, w->windowTitle());
         QCOMPARE(s.vitcLines, (std::array<bool, 3>{false, false, true}));
@@ -152,7 +164,7 @@ private slots:
             }
             QVERIFY2(prompts.done(), qPrintable(prompts.report()));
         }
-        w->link.DispatchPacket(identificationReply(identity));
+        identify(identity);
         PdfPages pdf;
         ScriptedPrompts prompts; // a printed sheet shows no box
         w->mnuPrint->trigger();

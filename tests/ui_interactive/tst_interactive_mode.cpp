@@ -217,6 +217,66 @@ private slots:
         QVERIFY(w().mnuInter->checked());
     }
 
+    // A handshake left by what happened offline, "Sent" by Char Inserter > On unanswered (with
+    // or without a status clear period after it), "Local Mode" by its refusal under local
+    // control, or "ACK LOST" as a lost highlight leaves it in interactive mode just before
+    // Mode > OffLine: the device answers again, on
+    // another input standard, and Mode > Interactive identifies it; the operator declines
+    // the switch to manual mode, so the run ends before any step could write the handshake.
+    // The poll's next two periods see only what they saw themselves: two normal polls, the
+    // standard question once, still interactive.
+    void reenteringForgetsWhatHappenedOffline_data() {
+        QTest::addColumn<QString>("offline");
+        QTest::newRow("Char On unanswered") << "Sent";
+        QTest::newRow("Char On unanswered, a status clear period after it") << "Sent, cleared";
+        QTest::newRow("Char On refused under local control") << "Local Mode";
+        QTest::newRow("a highlight's acknowledgement lost, then OffLine") << "ACK LOST";
+    }
+    void reenteringForgetsWhatHappenedOffline() {
+        QFETCH(QString, offline);
+        if (offline == "ACK LOST") {
+            rig.loadInteractive();
+            w().link.SetHandshake(DeviceLink::Handshake::AckLost);
+            w().mnuOff_Click();
+        } else {
+            rig.load(QStringLiteral("Off"), false);
+            rig.sim.setAnswer(SetCharInserterCode,
+                              offline == "Local Mode" ? sim::Answer::LocalMode
+                                                      : sim::Answer::Silent,
+                              0, CharAddress);
+            w().mnuCharOn_Click();
+            QCOMPARE(rig.boxes, QStringList{"Char On error"});
+        }
+        if (offline.endsWith("cleared")) {
+            w().SetTimer(1);
+            w().tClearStat->setInterval(20);
+            QTRY_VERIFY(w().panelText(1).isEmpty());
+            w().SetTimer(5);
+        }
+        rig.sim.reset();
+        rig.sim.setVideoStatus(statusFor(QStringLiteral("PAL")));
+        rig.boxes.clear();
+        rig.answers = {false}; // "Video Standard Mismatch, Switch to Manual Mode?" No
+        w().mnuInter_Click();
+        w().InterTime->setEnabled(false);
+        QCOMPARE(rig.boxes.value(1), QStringLiteral("Change Input Source Video, or select the "
+                                                    "appropriate Video Standard."));
+        QVERIFY(w().mnuInter->checked());
+        rig.settle();
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+        for (int tick = 0; tick < 2; ++tick) {
+            w().InterTime_Timer();
+            rig.settle();
+        }
+        QCOMPARE(rig.boxes, QStringList{"Video Standard from box changed. Change "
+                                        "7380-Quillomark Video Standard?"});
+        QCOMPARE(rig.sim.frames(), (QList<QByteArray>{IdFrame, StatusFrame, IdFrame, StatusFrame}));
+        QVERIFY(w().mnuInter->checked());
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+        w().mnuOff_Click();
+    }
+
     // The status-bar clear timer ticking all through an offline Send Setup: every command
     // still counts as answered and the HD7380Q's own settings still go out.
     void statusClearDuringSendSetup() {

@@ -345,6 +345,84 @@ private slots:
         w().hide();
     }
 
+    // The device answers the identification only after the identification has given up (its
+    // wait and its quiet period), while the operator reads its failure box: the reply
+    // identifies nothing, and the command ends there, whether it was entering interactive
+    // mode, Send Setup offline or the poll. Nothing but the request goes out, no box follows,
+    // and the program is offline with "InMode" as the command leaves it.
+    void lateIdentificationReplyEndsTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("inMode");
+        QTest::newRow("entering interactive mode") << "enter"
+                                                   << "On";
+        QTest::newRow("Send Setup offline") << "Send Setup"
+                                            << "Off";
+        QTest::newRow("the poll") << "poll"
+                                  << "Off";
+    }
+    void lateIdentificationReplyEndsTheCommand() {
+        QFETCH(QString, command);
+        if (command == "poll") {
+            rig.loadInteractive();
+        } else {
+            rig.load(QStringLiteral("Off"), false);
+            w().bGetID->press(); // identified once: the identification's wait is dPauseAfterId
+        }
+        // The wait and its quiet period are over at 2 * dPauseAfterId; the reply comes a
+        // further 300 ms on, while the box is read.
+        rig.sim.setAnswer(IdentificationCode, Answer::Reply,
+                          2 * uiTimings().link.dPauseAfterId + 300);
+        rig.sim.clearRecord();
+        rig.boxes.clear();
+        bool replyTaken = false;
+        rig.whileBoxUp = [&](const QString&) {
+            const quint64 before = w().link.messagesTaken();
+            replyTaken = QTest::qWaitFor([&] { return w().link.messagesTaken() > before; }, 3000);
+        };
+        if (command == "enter")
+            w().mnuInter_Click();
+        else if (command == "Send Setup")
+            w().bSConfig->press();
+        else
+            w().InterTime_Timer();
+        rig.whileBoxUp = nullptr;
+        QVERIFY(replyTaken);
+        QCOMPARE(rig.boxes, QStringList{"Ensure that the PC is properly connected and the proper "
+                                        "Com Port is selected from the Options Menu."});
+        QVERIFY(!w().link.Identified());
+        QCOMPARE(w().panelText(4), QStringLiteral("Get Id Failed. "));
+        QCOMPARE(rig.sim.frames(), QList<QByteArray>{IdFrame});
+        QVERIFY(w().panelText(3) != QStringLiteral("7380 Configuration Complete. "));
+        QVERIFY(!w().mnuInter->checked() && w().mnuOff->checked());
+        QVERIFY(!w().InterTime->enabled());
+        QTEST(rig.stored(QStringLiteral("InMode")), "inMode");
+        rig.sim.reset();
+    }
+
+    // Mode > OffLine while Send Setup sends to an identified HD7380Q (chosen while the box of
+    // a refused step is read): the run goes on to its end with the device it identified, its
+    // own settings (the SDI program output, the down converter control) included, and the
+    // program is offline when it ends.
+    void offlineDuringSendSetupKeepsTheIdentifiedDevice() {
+        rig.sim.setIdentity(QByteArray::fromHex("20"));
+        rig.loadInteractive();
+        rig.sim.setAnswer(SetCharStyleCode, Answer::Nack, 0, CharAddress);
+        rig.whileBoxUp = [this](const QString&) { w().mnuOff_Click(); };
+        w().bSConfig->press();
+        rig.whileBoxUp = nullptr;
+        QCOMPARE(rig.boxes, QStringList{"Char Style Assignment error"});
+        const QList<QByteArray> frames = rig.framesAfter();
+        const auto sent = [&frames](int code) {
+            return std::any_of(frames.begin(), frames.end(), [code](const QByteArray& f) {
+                return addressOf(f) == CharAddress && codeOf(f) == code;
+            });
+        };
+        QVERIFY(sent(SetSdiProgramOutCode));
+        QVERIFY(sent(SetDownConverterControlCode));
+        QVERIFY(w().mnuOff->checked() && !w().InterTime->enabled());
+        QVERIFY(!w().link.Identified()); // forgotten once the run ended
+    }
+
     void deviceLateAtStartUp() {
         rig.sim.setDefaultAnswer(Answer::Ack, uiTimings().link.dPauseAfterId * 8 / 5);
         QElapsedTimer clock;

@@ -29,6 +29,9 @@ void FrmStart::setChecks(const QString& mode) {
         // Entering talks to the device: after the exchange in progress, if any.
         link.WhenIdle([this] { enterInteractive(); });
     } else if (mode == QLatin1String("off")) {
+        // What the link knew of the device is of the mode being left (DeviceLink::ForgetDevice;
+        // inside a running change, when that change ends).
+        link.ForgetDevice();
         if (mnuOff->checked()) return;
         mnuHD7380->setEnabled(true);
         mnuHD7380Q->setEnabled(true);
@@ -46,6 +49,9 @@ void FrmStart::enterInteractive() {
         mnuHD7380->setEnabled(false);
         mnuHD7380Q->setEnabled(false);
         state().AnimationStep = 0;
+        // The poll and the link judge the device from here on: nothing left from before
+        // (an offline command's "Sent" or "Local Mode", an identity) counts.
+        link.ForgetDevice();
         sentAtLastTick_ = false;
         declinedStandard_ = {};
         // A port that cannot be opened has been reported by the opening; the mode
