@@ -207,6 +207,43 @@ private slots:
         QTest::qWait(30);
     }
 
+    // File > Save during New's setup with a New.qmk of another day in the folder: the new
+    // configuration was never written, so Save asks through the Save dialog; the file that was
+    // open and the New.qmk there stay as they were.
+    void saveDuringNewAsksForANewNeverWritten_data() {
+        QTest::addColumn<bool>("named"); // the dialog names a file; else it is cancelled
+        QTest::newRow("dialog cancelled") << false;
+        QTest::newRow("another name chosen") << true;
+    }
+    void saveDuringNewAsksForANewNeverWritten() {
+        QFETCH(bool, named);
+        const LinkTimingForTest longAckWait(&LinkTimings::TimerNew, 1000);
+        prepare(QStringLiteral("New"));
+        QFile there(files.filePath(QStringLiteral("New.qmk")));
+        QVERIFY(there.open(QIODevice::WriteOnly) && there.write("another day's") > 0);
+        there.close();
+        const QMap<QString, QByteArray> filesBefore = filesIn(files.path());
+        const QString mine = files.filePath(QStringLiteral("mine.qmk"));
+        QFile::remove(mine);
+        saveChoice = named ? std::optional(mine) : std::nullopt;
+        rig.sim.setAnswer(SetCharStyleCode, Answer::Ack, 150, CharAddress);
+        WhenReady save([this] { return inTheWait(QStringLiteral("New")); },
+                       [this] { w().mnuSav_Click(); });
+        w().mnuNew_Click();
+        rig.settle();
+
+        QVERIFY(save.done);
+        QCOMPARE(dialogs, QList<FileDialogKind>{FileDialogKind::Save});
+        QMap<QString, QByteArray> expected = filesBefore;
+        if (named) expected[QStringLiteral("mine.qmk")] = windowAsFile();
+        QCOMPARE(filesIn(files.path()), expected);
+        QCOMPARE(w().CD1.FileName, named ? mine : files.filePath(QStringLiteral("New.qmk")));
+        QCOMPARE(w().windowTitle(), named ? QStringLiteral("7380 Quillomark - mine")
+                                          : QStringLiteral("7380 Quillomark - New"));
+        QVERIFY(w().mode().interactive());
+        QVERIFY(rig.boxes.isEmpty());
+    }
+
     void commandInsideLongWork_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("work");

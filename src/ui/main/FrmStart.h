@@ -137,6 +137,12 @@ public:
     // ---- interactive mode and its poll -------------------------------------------------
     // The program's mode (ProgramMode.h); the Mode menu's check marks only show it.
     const ProgramMode& mode() const { return mode_; }
+    // For tests that have no device behind the line: the mode taken as given and shown by the
+    // Mode menu's check marks; nothing is sent or started.
+    void setModeForTesting(const ProgramMode& mode) {
+        mode_ = mode;
+        showModeMenus();
+    }
     void mnuInter_Click();
     void mnuOff_Click();
     void InterTime_Timer();
