@@ -28,33 +28,48 @@
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command
 // opens runs inside the wait, and the change's own code goes on only once the command has
 // ended). Each touches only what is listed here, and the link decides on none of it; a command
-// that needs more is made a change (rule 1).
+// that needs more is made a change (rule 1). Every one of them is run inside each kind of long
+// work (Send Setup from its button, entering interactive mode, the setup New and Open send, the
+// poll's tick) by tests/ui_interactive/tst_operator_in_waits.cpp; none had to become a change.
 // - File > Save, Save As: typing still pending applied (its sends put off); the file written
 //   from the lists and the editors; interactive mode suspended around the save and resumed
-//   (the poll's timer, the Mode menu's check marks, panel 3's text and picture, the activity
-//   images); panel 4 ("File <name> Saved "); the saved flag, the current file's name, the
-//   window title. A device lost meanwhile leaves the program offline when the command ends.
-// - File > Print: the same suspension; the window copied to the printer; a box when nothing
-//   was printed.
-// - Mode > OffLine: the Mode menu's check marks, the Hardware Type menu enabled, the poll's
-//   timer, the slate preview cleared (its send put off, and dropped offline), the offline look
-//   of panels 2 and 3 and of the indicator; "InMode" stored "Off"; what the link knew of the
-//   device forgotten (once the running change has ended). The port stays open and the
-//   running change goes on to its end, with what its own exchanges learnt; what the editors
-//   put off sends nothing once offline; entering interactive mode, when OffLine comes during
-//   it, ends offline.
+//   (the program's mode, ui/main/ProgramMode.h, and what shows it: the poll's timer, the Mode
+//   menu's check marks, panel 3's text and picture, the activity images); panel 4 ("File
+//   <name> Saved "); the saved flag, the current file's name, the window title. Inside New's
+//   or Open's setup nothing more is suspended (that command holds interactive mode off and
+//   resumes it), and the current name is already the one of what the lists hold: New names its
+//   configuration as it loads the defaults and Open takes the file's name as it loads it, both
+//   before their setup's waits. So a Save there writes the new configuration under its own
+//   name (a New never written asks through the Save dialog when a New.qmk is there), never
+//   over the file that was open. A device lost meanwhile leaves the program offline when the
+//   command ends.
+// - File > Print: the same suspension; the window copied to the printer, under the title that
+//   names the configuration it holds (as for Save); a box when nothing was printed.
+// - Mode > OffLine: the program's mode goes offline and "InMode" is stored "Off"; the Mode
+//   menu's check marks, the Hardware Type menu enabled, the poll's timer, the slate preview
+//   cleared (its send put off, and dropped offline), the offline look of panels 2 and 3 and of
+//   the indicator; what the link knew of the device forgotten (once the running change has
+//   ended: that change goes on with what its own exchanges learnt). It wins over whatever runs when it comes: entering, waiting or running, ends
+//   offline; a file command's suspension (New's or Open's setup, a Save, a Print) ends offline
+//   instead of resuming, and shows it then; Send Setup goes on to its end with no poll after
+//   it; the poll's tick asks and sends nothing more. The port stays open; what the editors put
+//   off sends nothing once offline.
 // - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
 //   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
 // - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels
 //   offline, only while no wait of the link runs and Send Setup is not running.
 // - Options > Add New Parameter, Remove Parameter: their dialogs; entries added to or removed
-//   from the parameter list, the grid laid out again, the saved flag. Send Setup sends the
-//   entries as they stood at its start (one removed since is skipped, one added is left for
-//   the next run); a parameter's send finds its entry when it runs, by class, number and
-//   description and by how many entries of that key come before it.
-// - Options > Hardware Type: nothing while interactive; offline its check marks, the hardware
-//   type kept in the settings, the HD7380Q frames shown or hidden. What goes out for an
-//   HD7380Q goes by the identified device, not by this menu.
+//   from the parameter list, the grid laid out again (in interactive mode the rows whose value
+//   changes put their sends off), the saved flag. Send Setup sends the entries as they stood at
+//   its start (one removed since is skipped, one added is left for the next run; in
+//   interactive mode its own row sends it, put off); a parameter's send finds its entry when it
+//   runs, by class, number and description and by how many entries of that key come before
+//   it.
+// - Options > Hardware Type: nothing while interactive, and its entries are disabled from the
+//   start of entering until the program is offline again (a file command's suspension
+//   included); offline its check marks, the hardware type kept in the settings, the HD7380Q
+//   frames shown or hidden. What goes out for an HD7380Q goes by the identified device, not by
+//   this menu.
 // - The parameter grid's Class and Description sorts: the list's order and the rows; a value
 //   written to a row's spin control puts its send off, and the send finds its entry the same
 //   way when it runs; a sort never swaps two entries of one key.
@@ -62,7 +77,8 @@
 //   as shown; no send.
 // - The page tabs, the scroll bars, the tool band: layout only.
 // - The video standard list: the standard chosen, the process modes and limits that follow it
-//   (their value changes put their sends off), the saved flag; it sends nothing itself.
+//   (their value changes put their sends off), the saved flag; it sends nothing itself. Chosen
+//   during the poll's wait, the tick compares the device's report with it and may ask.
 // - An editor's value (a check box, list, spin control or text box): stored in the lists; in
 //   interactive mode its send is a change, put off.
 // - File > Exit, closing the window: put off like a change while the link is busy, so it runs

@@ -25,7 +25,7 @@ public:
     virtual void setModeMenuOffline() {}
 
     // Hardware Type menu handlers, run by the identification reply. They do
-    // nothing while `mnuInter` is checked; otherwise they set the check marks and
+    // nothing while interactive; otherwise they set the check marks and
     // `CurrentHardwareType` and call DeviceLink::SetHD7380 / SetHD7380Q.
     virtual void mnuHD7380_Click() {}
     virtual void mnuHD7380Q_Click() {}
@@ -38,7 +38,7 @@ public:
     // and unchecks `mnuAuto`; automatic does the reverse.
     virtual void setStandardSelectChecks(bool manual) { (void)manual; }
 
-    // Interactive mode is on (`mnuInter` checked).
+    // The program's mode is interactive (the Mode menu's `mnuInter` check mark shows it).
     virtual bool isInteractive() const { return false; }
     // The device is lost (silent or too late in interactive mode, Send Setup ended by
     // silence, its port gone, stalled or found closed): the link has said so in one box. The

@@ -31,7 +31,7 @@ public:
     // The editors' values now. Senders call it at the moment they send.
     virtual SetupConfiguration gatherSetup() = 0;
 
-    // `mnuInter` is checked.
+    // The program's mode is interactive (the Mode menu's `mnuInter` check mark shows it).
     virtual bool isInteractive() const { return false; }
     // Enable or disable the poll timer `InterTime`.
     virtual void setPollEnabled(bool enabled) { (void)enabled; }

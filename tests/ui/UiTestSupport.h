@@ -145,6 +145,18 @@ inline void flushDisplay() {
         if (auto* w = qobject_cast<FrmStart*>(top)) w->refreshDisplay();
 }
 
+// Interactive mode as if entering had identified a device, or offline, for a window with no
+// device behind its line: the mode set and shown, nothing sent, the poll's timer untouched.
+inline void setInteractive(FrmStart& w, bool on) {
+    ProgramMode mode;
+    if (on) {
+        mode.askInteractive();
+        mode.startEntering();
+        mode.finishEntering(true);
+    }
+    w.setModeForTesting(mode);
+}
+
 } // namespace qm::test
 
 // A test main with its own settings folder for the whole process (QSettings fixes the folder

@@ -91,10 +91,10 @@ private slots:
         for (int p = 1; p <= 4; ++p)
             w->setPanelText(p, "text");
         w->linkState().setPanel3Picture(LinkState::VideoPresentPicture);
-        w->mnuInter->setCheckMark(true);
+        setInteractive(*w, true);
         w->tClearStat_Timer();
         QCOMPARE(w->panelText(4), QString("text"));
-        w->mnuInter->setCheckMark(false);
+        setInteractive(*w, false);
         flushDisplay();
         QCOMPARE(w->StatBar->panelText(1), QString("text"));
         w->mnu10_Click(); // starts the repeating timer

@@ -731,7 +731,7 @@ private slots:
     // list focused), over the main window; interactive mode stays as it was.
     void menuEntriesShowModalDialogs() {
         load({System01, record(3, 1, "x")});
-        w->mnuInter->setCheckMark(true);
+        setInteractive(*w, true);
         QStringList seen;
         const auto look = [&] {
             QWidget* modal = QApplication::activeModalWidget();

@@ -275,8 +275,7 @@ private slots:
             printer->setOutputFileName(appDir.filePath(QStringLiteral("no such folder/page.pdf")));
             return printer;
         });
-        w->mnuInter->setCheckMark(true);
-        w->mnuOff->setCheckMark(false);
+        setInteractive(*w, true);
         ScriptedPrompts prompts;
         prompts.expect(message);
         QStringList panel3; // panel 3 as each box shows

@@ -84,7 +84,7 @@ void FrmStart::charInserter(bool on) {
 
 // While interactive the hardware type stays as the identification on entering made it.
 void FrmStart::mnuHD7380_Click() {
-    if (mnuInter->checked()) return;
+    if (isInteractive()) return;
     mnuHD7380->setCheckMark(true);
     mnuHD7380Q->setCheckMark(false);
     state().CurrentHardwareType = QStringLiteral("HD7380");
@@ -92,7 +92,7 @@ void FrmStart::mnuHD7380_Click() {
 }
 
 void FrmStart::mnuHD7380Q_Click() {
-    if (mnuInter->checked()) return;
+    if (isInteractive()) return;
     mnuHD7380Q->setCheckMark(true);
     mnuHD7380->setCheckMark(false);
     state().CurrentHardwareType = QStringLiteral("HD7380Q");

@@ -37,25 +37,21 @@ void reportPrint(PrintOutcome outcome) {
 // The poll stops and the editors send nothing; the link and the device are left as they are.
 void FrmStart::suspendInteractive() {
     InterTime->setEnabled(false);
-    mnuInter->setCheckMark(false);
-    mnuOff->setCheckMark(true);
+    showModeMenus();
     setPanelText(3, QStringLiteral("Interactive mode disabled "));
     linkState().setPanel3Picture(LinkState::OfflinePicture);
     linkState().hideActivityImages();
 }
 
 void FrmStart::resumeInteractive() {
-    interactiveSuspended_ = false;
-    // The device was lost during the command (silent, its port gone or not to be opened) and
-    // has said so: offline, with no poll to say it again every period.
-    if (std::exchange(deviceLostWhileSuspended_, false)) {
-        mnuOff->setCheckMark(false);
-        stopPollAndGoOffline();
+    // OffLine chosen during the command, or the device lost (silent, its port gone or not to
+    // be opened) and said so: offline, with no poll to say it again every period.
+    if (!mode_.resume()) {
+        showOfflineMode();
         return;
     }
     setPanelText(3, QStringLiteral("Interactive mode enabled "));
-    mnuInter->setCheckMark(true);
-    mnuOff->setCheckMark(false);
+    showModeMenus();
     InterTime->setEnabled(true);
 }
 
@@ -65,16 +61,15 @@ void FrmStart::applyPendingTyping() {
 
 // Runs `work` with interactive mode suspended when it is on; it resumes however the work ends.
 // The work is told whether it runs suspended. Typing still pending goes out before the
-// suspension, as any change does.
+// suspension, as any change does. A command run inside another's suspension (a Save during
+// New's setup) holds nothing of its own: the outer one resumes.
 void FrmStart::withInteractiveSuspended(const std::function<void(bool)>& work) {
     applyPendingTyping();
-    if (!mnuInter->checked()) {
+    if (!mode_.suspend()) {
         work(false);
         return;
     }
     suspendInteractive();
-    interactiveSuspended_ = true;
-    deviceLostWhileSuspended_ = false;
     const auto resume = qScopeGuard([this] { resumeInteractive(); });
     work(true);
 }
@@ -103,16 +98,24 @@ void FrmStart::mnuNew_Click() {
 void FrmStart::newConfiguration() {
     if (!saveBeforeReplacing()) return;
     withInteractiveSuspended([this](bool suspended) {
+        // The configuration is named as it is replaced, before the setup's waits let the
+        // operator in: a Save or a Print during the setup finds the defaults under their own
+        // name (a New never written), never under the file that was open.
+        nameNewConfiguration();
         LoadDefaults(*this);
+        SetFileTitle(*this); // the defaults' title names no file
         if (suspended) bSConfig->press();
     });
+    state().IsSaved = true;
+}
+
+// The new configuration's name: "New.qmk" in the remembered folder. No file is written.
+void FrmStart::nameNewConfiguration() {
     SharedState& s = state();
-    s.IsSaved = true;
     CD1.FileName =
         GetSetting(WindowSection, QStringLiteral("Load"), s.AppFolder) + QStringLiteral("New.qmk");
     ownsConfigFile = false; // named, not written: a New.qmk already there is another one
     s.ConfigFileName = CD1.FileName;
-    SetFileTitle(*this);
 }
 
 void FrmStart::mnuOpen_Click() {

@@ -140,7 +140,7 @@ void FrmAbout::Form_Load(FrmStart& main) {
     lblVersion->setText(releaseText());
     lblTitle->setText(AppTitle);
     lblDatabase->setText(QStringLiteral("Database Version: ") + GetDBVersion());
-    if (!main.mnuInter->checked()) {
+    if (!main.isInteractive()) {
         lblFirmWare->setText(QStringLiteral("FirmWare Version: ####"));
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramMode.h"
 #include "device/Commands.h"
 #include "device/DeviceLink.h"
 #include "device/LinkHost.h"
@@ -134,6 +135,14 @@ public:
     void refreshDisplay();
 
     // ---- interactive mode and its poll -------------------------------------------------
+    // The program's mode (ProgramMode.h); the Mode menu's check marks only show it.
+    const ProgramMode& mode() const { return mode_; }
+    // For tests that have no device behind the line: the mode taken as given and shown by the
+    // Mode menu's check marks; nothing is sent or started.
+    void setModeForTesting(const ProgramMode& mode) {
+        mode_ = mode;
+        showModeMenus();
+    }
     void mnuInter_Click();
     void mnuOff_Click();
     void InterTime_Timer();
@@ -189,6 +198,7 @@ public:
     void mnuNew_Click();
     void mnuOpen_Click();
     void newConfiguration();
+    void nameNewConfiguration();
     void openConfiguration();
     void mnuSav_Click();
     void mnuSave_Click();
@@ -460,6 +470,11 @@ private:
     void pollStatusRequest();
     void pollTick();
     void stopPollAndGoOffline();
+    // The Mode menu's check marks as the mode stands: Interactive checked only while
+    // interactive, OffLine otherwise (offline, entering, held off by a file command).
+    void showModeMenus();
+    // The whole of going offline as the operator sees it (setChecks "off").
+    void showOfflineMode();
     void pollGivesUp();
     void standardSelectMode(bool manual);
     void charInserter(bool on);
@@ -475,11 +490,9 @@ private:
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
-    bool interactiveSuspended_ = false;     // a file command runs with interactive mode off
-    bool deviceLostWhileSuspended_ = false; // ... and lost the device
-    // Mode > OffLine was chosen since interactive mode was last asked for: entering, whether
-    // still waiting to run or running, ends offline.
-    bool offlineAsked_ = false;
+    // Offline, entering, interactive or held off by a file command (ProgramMode.h): what
+    // decides reads it, the Mode menu's check marks and the poll's timer show it.
+    ProgramMode mode_;
     DisplayRefresh* display_ = nullptr;
 };
 

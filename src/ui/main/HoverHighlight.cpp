@@ -26,7 +26,7 @@ bool highlighted(int i) {
 
 void FrmStart::SwitchOffHighlights() {
     link.WhenIdle([this] {
-        if (!mnuInter->checked()) return;
+        if (!isInteractive()) return;
         for (int i = 0; i < state().CharWindows.size(); ++i)
             if (highlighted(i) && i < windows.windowRows.count() && isShown(windows.lName(i)))
                 SetWindowHighlight(link, *this, qint16(i), 0);
@@ -35,7 +35,7 @@ void FrmStart::SwitchOffHighlights() {
 
 void FrmStart::HighlightHoveredWindow(int index) {
     link.WhenIdle([this, index] {
-        if (!mnuInter->checked()) return;
+        if (!isInteractive()) return;
         for (int i = 0; i < state().CharWindows.size(); ++i)
             if (i != index && highlighted(i) && i < windows.windowRows.count() &&
                 isShown(windows.lName(i)))
@@ -50,7 +50,7 @@ void FrmStart::HighlightHoveredWindow(int index) {
 // one.
 void FrmStart::RestorePlainWindow(int index) {
     link.WhenIdle([this, index] {
-        if (!mnuInter->checked()) return;
+        if (!isInteractive()) return;
         if (index >= 0 && index < state().CharWindows.size() && !highlighted(index))
             SetWindowHighlight(link, *this, qint16(index), 0);
     });
@@ -64,14 +64,14 @@ void FrmStart::lName_MouseMove(int index) {
 }
 
 void FrmStart::Timer1_Timer() {
-    if (mnuInter->checked()) HighlightHoveredWindow(HoverWindowIndex);
+    if (isInteractive()) HighlightHoveredWindow(HoverWindowIndex);
     Timer1->setEnabled(false);
 }
 
 void FrmStart::pWinIn_MouseMove() {
     Timer1->setEnabled(false); // a pending hover highlight is dropped
     link.WhenIdle([this] {
-        if (!mnuInter->checked()) return;
+        if (!isInteractive()) return;
         // Hidden rows are skipped by SetWindowHighlight itself.
         for (int i = 0; i < state().CharWindows.size(); ++i)
             if (highlighted(i)) SetWindowHighlight(link, *this, qint16(i), 0);

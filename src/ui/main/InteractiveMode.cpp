@@ -25,60 +25,67 @@ void FrmStart::setChecks(const QString& mode) {
         // offline, and the next start still asks to go interactive. An OffLine chosen while
         // entering waits or runs comes later and wins.
         storeInMode(QStringLiteral("On"));
-        offlineAsked_ = false;
+        mode_.askInteractive();
         // Entering talks to the device: after the exchange in progress, if any.
         link.WhenIdle([this] { enterInteractive(); });
     } else if (mode == QLatin1String("off")) {
         // What the link knew of the device is of the mode being left (DeviceLink::ForgetDevice;
         // inside a running change, when that change ends).
         link.ForgetDevice();
-        if (mnuOff->checked()) return;
-        mnuHD7380->setEnabled(true);
-        mnuHD7380Q->setEnabled(true);
-        InterTime->setEnabled(false);
-        mnuInter->setCheckMark(false);
-        windows.chPrev->setValue(CheckBox::Clear);
-        mnuOff->setCheckMark(true);
-        linkState().showOffline(); // "Offline", offline picture, images hidden, indicator red
+        // Shown now only when leaving interactive mode; entering shows its own end, and a file
+        // command holding interactive mode off ends offline when it ends.
+        if (mode_.goOffline()) showOfflineMode();
     }
 }
 
+void FrmStart::showOfflineMode() {
+    mnuHD7380->setEnabled(true);
+    mnuHD7380Q->setEnabled(true);
+    InterTime->setEnabled(false);
+    windows.chPrev->setValue(CheckBox::Clear);
+    showModeMenus();
+    linkState().showOffline(); // "Offline", offline picture, images hidden, indicator red
+}
+
+void FrmStart::showModeMenus() {
+    mnuInter->setCheckMark(mode_.interactive());
+    mnuOff->setCheckMark(!mode_.interactive());
+}
+
 void FrmStart::enterInteractive() {
-    if (offlineAsked_) return; // OffLine was chosen before entering could run
-    if (!mnuInter->checked()) {
-        mnuHD7380->setEnabled(false);
-        mnuHD7380Q->setEnabled(false);
-        state().AnimationStep = 0;
-        // The poll and the link judge the device from here on: nothing left from before
-        // (an offline command's "Sent" or "Local Mode", an identity) counts.
-        link.ForgetDevice();
-        sentAtLastTick_ = false;
-        declinedStandard_ = {};
-        // A port that cannot be opened has been reported by the opening; the mode
-        // is refused without asking the device.
-        const bool portOpen = link.OpenPortIfClosed();
-        if (portOpen) {
-            bGetID->press();
-            link.ReceivePacket();
-        }
-        // OffLine chosen during the identification is not lost: the program stays offline.
-        if (portOpen && link.Identified() && !offlineAsked_) {
-            InterTime->setEnabled(true);
-            mnuInter->setCheckMark(true);
-            mnuOff->setCheckMark(false);
-            bSConfig->press();
-            // Send Setup may have found the device silent and gone offline.
-            if (mnuInter->checked()) linkState().setImage1Visible(0, true);
-        } else {
-            // The identification exchange has already said why, in its own words (or the
-            // operator chose OffLine meanwhile).
-            InterTime->setEnabled(false);
-            mnuInter->setCheckMark(false);
-            mnuOff->setCheckMark(true);
-            linkState().hideActivityImages();
-            mnuHD7380->setEnabled(true);
-            mnuHD7380Q->setEnabled(true);
-        }
+    // Nothing to enter: OffLine was chosen before entering could run, or interactive already.
+    if (!mode_.startEntering()) return;
+    mnuHD7380->setEnabled(false);
+    mnuHD7380Q->setEnabled(false);
+    state().AnimationStep = 0;
+    // The poll and the link judge the device from here on: nothing left from before (an
+    // offline command's "Sent" or "Local Mode", an identity) counts.
+    link.ForgetDevice();
+    sentAtLastTick_ = false;
+    declinedStandard_ = {};
+    // A port that cannot be opened has been reported by the opening; the mode is refused
+    // without asking the device.
+    const bool portOpen = link.OpenPortIfClosed();
+    if (portOpen) {
+        bGetID->press();
+        link.ReceivePacket();
+    }
+    // OffLine chosen during the identification (or the port lost) is not undone: the program
+    // stays offline.
+    if (mode_.finishEntering(portOpen && link.Identified())) {
+        InterTime->setEnabled(true);
+        showModeMenus();
+        bSConfig->press();
+        // Send Setup may have found the device silent and gone offline, or OffLine came.
+        if (mode_.interactive()) linkState().setImage1Visible(0, true);
+    } else {
+        // The identification exchange has already said why, in its own words (or the
+        // operator chose OffLine meanwhile).
+        InterTime->setEnabled(false);
+        showModeMenus();
+        linkState().hideActivityImages();
+        mnuHD7380->setEnabled(true);
+        mnuHD7380Q->setEnabled(true);
     }
 }
 
@@ -87,9 +94,9 @@ void FrmStart::mnuInter_Click() {
 }
 
 void FrmStart::mnuOff_Click() {
-    // Also while entering interactive mode runs (its identification or its Send Setup): it
-    // ends offline.
-    offlineAsked_ = true;
+    // Wins over whatever runs when it comes: entering (waiting or running), a file command's
+    // setup, Send Setup, the poll's tick. Each ends offline, with no poll.
+    mode_.askOffline();
     setChecks(QStringLiteral("off"));
     storeInMode(QStringLiteral("Off"));
 }
@@ -115,7 +122,7 @@ void FrmStart::pollTick() {
     // The link's own handshake, not panel 1's text: what is written there decides nothing.
     using Handshake = DeviceLink::Handshake;
     const Handshake handshake = link.LastHandshake();
-    const bool interactive = mnuInter->checked();
+    const bool interactive = mode_.interactive();
     const bool finished = handshake == Handshake::AckIn || handshake == Handshake::NackIn ||
                           handshake == Handshake::None;
     // "Sent" at one tick is an acknowledgement still on its way; "Sent" at the next one
@@ -132,7 +139,10 @@ void FrmStart::pollTick() {
             pollGivesUp();
             return;
         }
+        // OffLine chosen during the tick's waits ends it: nothing more is asked or sent.
+        if (!mode_.interactive()) return;
         pollStatusRequest();
+        if (!mode_.interactive()) return;
         // Only a valid status reply names a standard; without one (no answer, a corrupt
         // one) there is nothing to compare and nothing to ask about.
         if (s.DeviceVideoStandard.isEmpty()) return;
@@ -170,7 +180,7 @@ void FrmStart::pollTick() {
         pollStatusRequest();
         // The poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
-        if (mnuInter->checked()) InterTime->setEnabled(true);
+        if (mode_.interactive()) InterTime->setEnabled(true);
     } else if (interactive && handshake == Handshake::Sent && !sentBefore) {
         return; // an acknowledgement is still outstanding
     } else {
@@ -193,7 +203,6 @@ void FrmStart::pollGivesUp() {
 // mode the operator last asked for.
 void FrmStart::stopPollAndGoOffline() {
     InterTime->setEnabled(false);
-    mnuInter->setCheckMark(false);
     setChecks(QStringLiteral("off"));
 }
 

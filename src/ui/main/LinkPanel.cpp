@@ -100,9 +100,9 @@ void FrmStart::stopPoll() {
     InterTime->setEnabled(false);
 }
 
+// The port has closed and the mode has gone offline with it (setChecks "off").
 void FrmStart::setModeMenuOffline() {
-    mnuInter->setCheckMark(false);
-    mnuOff->setCheckMark(true);
+    showModeMenus();
 }
 
 void FrmStart::showHD7380QFrames(bool shown) {

@@ -48,7 +48,7 @@ SetupConfiguration FrmStart::gatherSetup() {
 }
 
 bool FrmStart::isInteractive() const {
-    return mnuInter->checked();
+    return mode_.interactive();
 }
 
 void FrmStart::setPollEnabled(bool enabled) {
@@ -122,12 +122,10 @@ void FrmStart::setWindowMessage(const QString& text) {
 }
 
 // As the poll does when the device fails it. While a file command has interactive mode
-// suspended, the program goes offline when the command ends instead of resuming it.
+// suspended, the program goes offline when the command ends instead of resuming it; entering
+// ends offline (ProgramMode::goOffline).
 void FrmStart::deviceLost() {
-    if (mnuInter->checked())
-        stopPollAndGoOffline();
-    else if (interactiveSuspended_)
-        deviceLostWhileSuspended_ = true;
+    stopPollAndGoOffline();
 }
 
 } // namespace qm

@@ -18,7 +18,7 @@ void FrmStart::SetTimer(int choice) {
 }
 
 void FrmStart::tClearStat_Timer() {
-    if (mnuInter->checked()) return; // in interactive mode the bar carries the link's live texts
+    if (isInteractive()) return; // in interactive mode the bar carries the link's live texts
     // Nor while the link is at work: the bar shows the exchange under way. The next period
     // clears it. The panels only show the link's values: emptying them changes no decision.
     const bool exchanging = link.dPause.Enabled() || link.TimerNew.Enabled() ||
