@@ -49,11 +49,11 @@
 //   menu's check marks, the Hardware Type menu enabled, the poll's timer, the slate preview
 //   cleared (its send put off, and dropped offline), the offline look of panels 2 and 3 and of
 //   the indicator; what the link knew of the device forgotten (once the running change has
-//   ended: that change goes on with what its own exchanges learnt). It wins over whatever runs when it comes: entering, waiting or running, ends
-//   offline; a file command's suspension (New's or Open's setup, a Save, a Print) ends offline
-//   instead of resuming, and shows it then; Send Setup goes on to its end with no poll after
-//   it; the poll's tick asks and sends nothing more. The port stays open; what the editors put
-//   off sends nothing once offline.
+//   ended: that change goes on with what its own exchanges learnt). It wins over whatever runs when
+//   it comes: entering, waiting or running, ends offline; a file command's suspension (New's or
+//   Open's setup, a Save, a Print) ends offline instead of resuming, and shows it then; Send Setup
+//   goes on to its end with no poll after it; the poll's tick asks and sends nothing more. The port
+//   stays open; what the editors put off sends nothing once offline.
 // - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
 //   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
 // - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels
