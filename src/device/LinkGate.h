@@ -53,7 +53,9 @@
 //   it comes: entering, waiting or running, ends offline; a file command's suspension (New's or
 //   Open's setup, a Save, a Print) ends offline instead of resuming, and shows it then; Send Setup
 //   goes on to its end with no poll after it; the poll's tick asks and sends nothing more. The port
-//   stays open; what the editors put off sends nothing once offline.
+//   stays open; what the editors put off sends nothing once offline. Mode > Interactive chosen
+//   after it, in the same wait, does not undo it: the work still ends offline, and entering
+//   runs afresh once it has ended (the device identified anew, the setup sent).
 // - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
 //   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
 // - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels
@@ -81,6 +83,9 @@
 //   during the poll's wait, the tick compares the device's report with it and may ask.
 // - An editor's value (a check box, list, spin control or text box): stored in the lists; in
 //   interactive mode its send is a change, put off.
+// - The saved flag an edit clears (an editor's value, a parameter added or removed, the video
+//   standard list) stays cleared when the edit comes during New's or Open's setup: they mark
+//   what they loaded saved before its waits, not after them.
 // - File > Exit, closing the window: put off like a change while the link is busy, so it runs
 //   only where a change could start.
 // Help > Contents is disabled. Everything else the operator starts is a change (rule 1).

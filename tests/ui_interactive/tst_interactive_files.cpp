@@ -2,7 +2,7 @@
 // interactive mode by its own steps while it works (the poll stopped, panel 3 saying so), New
 // and Open then send the whole configuration, also when Open was cancelled but not when the
 // file was refused (which leaves the device's identity in panel 4), and every command resumes
-// the poll.
+// the poll; what was loaded stays saved.
 #include "InteractiveFixture.h"
 #include "files/ConfigFileIo.h"
 #include "platform/FileDialogService.h"
@@ -59,8 +59,11 @@ private slots:
         QFETCH(bool, sendsConfiguration);
         rig.loadInteractive();
         state().IsSaved = true; // no question first
+        // A message in small letters, which the setup shows in capitals as the device takes it.
+        ConfigFileContents contents = GatherConfigFile(w());
+        contents.WindowMessage = QStringLiteral("kept as typed");
         const QString saved = files.filePath("interactive.qmk");
-        QVERIFY(!WriteConfigFile(saved, GatherConfigFile(w())));
+        QVERIFY(!WriteConfigFile(saved, contents));
         const QString refused = files.filePath("refused.qmk");
         QFile corrupt(refused);
         QVERIFY(corrupt.open(QIODevice::WriteOnly));
@@ -107,6 +110,8 @@ private slots:
                       "Data Process Error, file header corrupt or unreadable")}
                 : QStringList();
         QCOMPARE(rig.boxes, expectedBoxes);
+        // What was loaded, or kept, is saved: the message written back in capitals is no edit.
+        QVERIFY(state().IsSaved);
         w().InterTime->setEnabled(false);
     }
 

@@ -4,6 +4,7 @@
 #include "InteractiveFixture.h"
 #include "ui/controls/FormTimer.h"
 
+#include <QTimer>
 #include <algorithm>
 
 using namespace qm;
@@ -274,6 +275,34 @@ private slots:
         QCOMPARE(rig.sim.frames(), (QList<QByteArray>{IdFrame, StatusFrame, IdFrame, StatusFrame}));
         QVERIFY(w().mnuInter->checked());
         QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+        w().mnuOff_Click();
+    }
+
+    // Mode > OffLine and then Mode > Interactive while entering waits for the identification's
+    // reply: that entering ends offline (going offline made the link forget the device it is
+    // identifying) and the one asked for last runs afresh, so the program ends interactive
+    // with the device identified, not interactive with none.
+    void offlineThenInteractiveWhileIdentifying() {
+        rig.load(QStringLiteral("Off"), false);
+        rig.sim.setAnswer(IdentificationCode, sim::Answer::Reply, 150, SystemAddress);
+        QTimer choices;
+        choices.setInterval(5);
+        connect(&choices, &QTimer::timeout, this, [&] {
+            if (!rig.sim.frames().contains(IdFrame)) return;
+            choices.stop();
+            w().mnuOff_Click();
+            w().mnuInter_Click();
+        });
+        choices.start();
+        w().mnuInter_Click();
+        QVERIFY(!choices.isActive());
+        rig.settle(300);
+        QVERIFY(w().mode().interactive() && w().mnuInter->checked());
+        QVERIFY(w().link.Identified());
+        // The first entering's request, then the second's own and its setup's.
+        QCOMPARE(rig.sim.frames().count(IdFrame), 3);
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+        QVERIFY(rig.boxes.isEmpty());
         w().mnuOff_Click();
     }
 

@@ -3,7 +3,9 @@
 // entering interactive mode, the setup New and Open send (also Open with its dialog
 // cancelled), the poll's tick. What the operator relies on holds in every pair: a file written
 // holds the configuration its name says, and a print shows it under that name; the mode ends
-// as last asked and "InMode" says so; every entry goes out once; no box but the command's own.
+// as last asked and "InMode" says so, interactive with the device identified (an OffLine then
+// an Interactive enter anew) and the Hardware Type menu enabled only offline; an edit stays
+// unsaved; every entry goes out once; no box but the command's own.
 #include "InteractiveFixture.h"
 #include "files/ConfigFileIo.h"
 #include "files/print/PrintService.h"
@@ -141,6 +143,10 @@ class OperatorInWaitsTest : public QObject {
         if (command == "Save As") w().mnuSave_Click();
         if (command == "Print") w().mnuPrint_Click();
         if (command == "OffLine") w().mnuOff_Click();
+        if (command == "OffLine, Interactive") {
+            w().mnuOff_Click();
+            w().mnuInter_Click();
+        }
         if (command == "Add Parameter") parameters.addParameter(AddedEntry);
         if (command == "Remove Parameter")
             parameters.removeParameter(KeptEntry.Class, KeptEntry.Parameter);
@@ -247,9 +253,10 @@ private slots:
     void commandInsideLongWork_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("work");
-        for (const char* command : {"Save", "Save As", "Print", "OffLine", "Add Parameter",
-                                    "Remove Parameter", "Hardware Type", "Class sort",
-                                    "Description sort", "display base", "video standard list"})
+        for (const char* command :
+             {"Save", "Save As", "Print", "OffLine", "OffLine, Interactive", "Add Parameter",
+              "Remove Parameter", "Hardware Type", "Class sort", "Description sort", "display base",
+              "video standard list"})
             for (const char* work :
                  {"Send Setup", "entering", "New", "Open", "Open cancelled", "poll"})
                 QTest::addRow("%s during %s", command, work) << command << work;
@@ -302,6 +309,17 @@ private slots:
         QCOMPARE(w().mnuOff->checked(), offline);
         QCOMPARE(w().InterTime->enabled(), !offline);
         QCOMPARE(rig.stored("InMode"), offline ? QStringLiteral("Off") : QStringLiteral("On"));
+        QCOMPARE(w().mnuHD7380->isEnabled(), offline);
+        QCOMPARE(w().mnuHD7380Q->isEnabled(), offline);
+        // Interactive with the device identified: an Interactive after an OffLine (which made
+        // the link forget the device) enters anew once the work has ended.
+        QCOMPARE(w().link.Identified(), !offline);
+
+        // An edit made during the work is an unsaved change, also when the work was New's or
+        // Open's, which mark what they loaded saved. (other.qmk has no entry to remove.)
+        const bool edits = command == "Add Parameter" || command == "video standard list" ||
+                           (command == "Remove Parameter" && work != "Open");
+        if (edits) QVERIFY(!state().IsSaved);
 
         // Every entry of the list once in the run (up to its closing status request); one
         // added meanwhile goes out once by itself, one removed at most once before it went.

@@ -104,9 +104,11 @@ void FrmStart::newConfiguration() {
         nameNewConfiguration();
         LoadDefaults(*this);
         SetFileTitle(*this); // the defaults' title names no file
-        if (suspended) bSConfig->press();
+        // Saved as loaded, before the setup's waits let the operator in: an edit made during
+        // the setup stays an unsaved change, asked about at the next New, Open or the close.
+        state().IsSaved = true;
+        if (suspended) sendLoadedConfiguration();
     });
-    state().IsSaved = true;
 }
 
 // The new configuration's name: "New.qmk" in the remembered folder. No file is written.
@@ -127,11 +129,25 @@ void FrmStart::openConfiguration() {
     FileReadResult read = FileReadResult::NotRead;
     withInteractiveSuspended([&](bool suspended) {
         read = OpenFile(*this);
+        // Saved as loaded, before the setup's waits (as New).
+        if (read == FileReadResult::Loaded) state().IsSaved = true;
         // The device gets the whole configuration again, also when nothing was opened; a
         // refused file changed nothing, so nothing goes out for it.
-        if (suspended && read != FileReadResult::Refused) bSConfig->press();
+        if (!suspended || read == FileReadResult::Refused) return;
+        if (read == FileReadResult::Loaded)
+            sendLoadedConfiguration();
+        else
+            bSConfig->press();
     });
-    if (read == FileReadResult::Loaded) state().IsSaved = true;
+}
+
+// The setup of what New or Open has just loaded and marked saved. The message it writes back
+// upper-cased is the loaded one as the device takes it, not an edit: it leaves the saved flag
+// as it stands (an edit the operator made meanwhile has cleared it).
+void FrmStart::sendLoadedConfiguration() {
+    sendingLoadedConfiguration_ = true;
+    const auto sent = qScopeGuard([this] { sendingLoadedConfiguration_ = false; });
+    bSConfig->press();
 }
 
 void FrmStart::mnuSav_Click() {

@@ -193,13 +193,15 @@ public:
     // shipped file goes to Save As), Save As asks for a name, Print prints the sheet. Each
     // suspends interactive mode around its work; after New and Open in interactive mode the
     // whole configuration is sent. `IsSaved` becomes true only when a file was written or
-    // loaded (or New made a fresh configuration); a save the operator asked for before New or
-    // Open that does not happen stops the command.
+    // loaded (or New made a fresh configuration), New and Open marking it before their setup
+    // so an edit made during the setup stays unsaved; a save the operator asked for before New
+    // or Open that does not happen stops the command.
     void mnuNew_Click();
     void mnuOpen_Click();
     void newConfiguration();
     void nameNewConfiguration();
     void openConfiguration();
+    void sendLoadedConfiguration();
     void mnuSav_Click();
     void mnuSave_Click();
     void mnuPrint_Click();
@@ -490,6 +492,8 @@ private:
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
+    // New's or Open's setup of the configuration just loaded runs (sendLoadedConfiguration).
+    bool sendingLoadedConfiguration_ = false;
     // Offline, entering, interactive or held off by a file command (ProgramMode.h): what
     // decides reads it, the Mode menu's check marks and the poll's timer show it.
     ProgramMode mode_;

@@ -13,12 +13,17 @@
 // - Suspended: a file command (New, Open, Save, Save As, Print) holds interactive mode off
 //   around its work; it returns to interactive when the command ends.
 //
-// Two marks say how a step in between ends:
+// Marks say how a step in between ends:
 // - offline asked: Mode > OffLine was chosen since interactive mode was last asked for. An
 //   entering that waits or runs ends offline, and so does a suspension: the operator's last
 //   choice wins over whatever ran when it came.
 // - device lost: the link lost the device (or its port) while a file command held interactive
 //   mode off: the command ends offline instead of resuming.
+// - left offline: the program went offline while entering ran, or Mode > OffLine came while a
+//   file command held interactive mode off. That entering or command ends offline even when
+//   Mode > Interactive came after it: going offline made the link forget the device, so the
+//   entering asked for last runs afresh once it has ended (identifies the device, sends the
+//   setup) rather than the program going on interactive with no device identified.
 
 namespace qm {
 
@@ -32,13 +37,18 @@ public:
     bool deviceLost() const { return deviceLost_; }
 
     // Mode > Interactive, or Yes to the start-up question: an OffLine chosen before is
-    // superseded; from offline, entering is on its way.
+    // superseded; from offline, entering is on its way. After an OffLine during a running
+    // entering or a file command, the entering asked for now runs once that one has ended
+    // offline (left offline, above).
     void askInteractive() {
         offlineAsked_ = false;
         if (state_ == State::Offline) state_ = State::Entering;
     }
     // Mode > OffLine, before the program goes offline (goOffline).
-    void askOffline() { offlineAsked_ = true; }
+    void askOffline() {
+        offlineAsked_ = true;
+        if (state_ == State::Suspended) leftOffline_ = true;
+    }
 
     // Entering starts to run. False when there is nothing to enter: OffLine was chosen since it
     // was asked for, or the program is interactive already.
@@ -46,12 +56,13 @@ public:
         if (offlineAsked_ || state_ == State::Interactive || state_ == State::Suspended)
             return false;
         state_ = State::Entering;
+        leftOffline_ = false;
         return true;
     }
     // Entering has identified the device or not. Interactive only when it did and nothing took
     // the program offline meanwhile (OffLine, the port lost); true then.
     bool finishEntering(bool identified) {
-        if (identified && !offlineAsked_ && state_ == State::Entering) {
+        if (identified && !offlineAsked_ && !leftOffline_ && state_ == State::Entering) {
             state_ = State::Interactive;
             return true;
         }
@@ -64,13 +75,16 @@ public:
         if (state_ != State::Interactive) return false;
         state_ = State::Suspended;
         deviceLost_ = false;
+        leftOffline_ = false;
         return true;
     }
     // The file command has ended: interactive again (true), or offline when OffLine was chosen
-    // or the device lost meanwhile (false: the caller shows the program offline).
+    // or the device lost meanwhile, an Interactive chosen after the OffLine included (false:
+    // the caller shows the program offline).
     bool resume() {
-        const bool offline = offlineAsked_ || deviceLost_;
+        const bool offline = offlineAsked_ || deviceLost_ || leftOffline_;
         deviceLost_ = false;
+        leftOffline_ = false;
         state_ = offline ? State::Offline : State::Interactive;
         return !offline;
     }
@@ -84,6 +98,7 @@ public:
             return false;
         case State::Entering:
             state_ = State::Offline;
+            leftOffline_ = true; // a running entering ends offline, asked again or not
             return false;
         case State::Interactive:
             state_ = State::Offline;
@@ -99,6 +114,7 @@ private:
     State state_ = State::Offline;
     bool offlineAsked_ = false;
     bool deviceLost_ = false;
+    bool leftOffline_ = false;
 };
 
 } // namespace qm

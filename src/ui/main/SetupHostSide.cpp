@@ -118,7 +118,11 @@ void FrmStart::setCharMenus(bool on, bool off) {
 }
 
 void FrmStart::setWindowMessage(const QString& text) {
+    const bool saved = state().IsSaved;
     windows.tWinMess->setText(text);
+    // Inside New's or Open's setup the message shown as the device takes it is still the one
+    // loaded: no unsaved change.
+    if (sendingLoadedConfiguration_) state().IsSaved = saved;
 }
 
 // As the poll does when the device fails it. While a file command has interactive mode
