@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -205,5 +206,21 @@ private:
 inline quint8 statusFor(const QString& standard) {
     return quint8(StandardCodeOf(standard));
 }
+
+// Runs `action` once, from inside whatever wait is running, as soon as `ready` holds.
+class WhenReady : public QTimer {
+public:
+    WhenReady(std::function<bool()> ready, std::function<void()> action) {
+        setInterval(5);
+        connect(this, &QTimer::timeout, this, [this, ready, action] {
+            if (!ready()) return;
+            stop();
+            done = true;
+            action();
+        });
+        start();
+    }
+    bool done = false;
+};
 
 } // namespace qm::test

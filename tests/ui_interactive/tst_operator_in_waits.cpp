@@ -59,22 +59,6 @@ QMap<QString, QByteArray> filesIn(const QString& folder) {
     return files;
 }
 
-// Runs `action` once, from inside whatever wait is running, as soon as `ready` holds.
-class WhenReady : public QTimer {
-public:
-    WhenReady(std::function<bool()> ready, std::function<void()> action) {
-        setInterval(5);
-        connect(this, &QTimer::timeout, this, [this, ready, action] {
-            if (!ready()) return;
-            stop();
-            done = true;
-            action();
-        });
-        start();
-    }
-    bool done = false;
-};
-
 } // namespace
 
 class OperatorInWaitsTest : public QObject {

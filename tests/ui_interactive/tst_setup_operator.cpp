@@ -50,22 +50,6 @@ int charCommands(const QList<QByteArray>& frames, int code) {
     }));
 }
 
-// Runs `action` once, from inside whatever wait is running, as soon as `ready` holds.
-class WhenReady : public QTimer {
-public:
-    WhenReady(std::function<bool()> ready, std::function<void()> action) {
-        setInterval(5);
-        connect(this, &QTimer::timeout, this, [this, ready, action] {
-            if (!ready()) return;
-            stop();
-            done = true;
-            action();
-        });
-        start();
-    }
-    bool done = false;
-};
-
 } // namespace
 
 class SetupOperatorTest : public QObject {
