@@ -355,8 +355,8 @@ private:
         void end();
         // Since begin(): an acknowledgement came, and no refusal (Nack, Local Mode).
         bool acknowledged() const;
-        // Between begin() and end(): a "Local Mode" answer came.
-        bool tookLocalMode() const;
+        // The wait, from begin() to end(), took a "Local Mode" answer.
+        bool tookLocalMode() const { return tookLocalMode_; }
         // Ends the count if still open; then, when the wait took no answer of its command, lets
         // a late answer come for a while bounded by `interval` (at least LateAnswerWait, at
         // most four times it), ended by the answer. What comes then counts as none for this
@@ -375,8 +375,8 @@ private:
         quint64 answerBytesAtBegin_ = 0;
         quint64 refusalsAtBegin_ = 0;
         quint64 localModesAtBegin_ = 0;
-        quint64 localModesAtEnd_ = 0;
         bool answered_ = false; // the wait took an answer of its command
+        bool tookLocalMode_ = false;
     };
 
     // The frame writer without the gate's check: the patterns' own sends and the status

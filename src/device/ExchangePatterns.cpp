@@ -87,18 +87,13 @@ void DeviceLink::Exchange::end() {
     DeviceLink& l = link_;
     l.answerMissing_ = l.line_->isOpen() && l.messagesTaken_ == messagesAtBegin_;
     answered_ = l.answersTaken_ != answersAtBegin_;
-    localModesAtEnd_ = l.localModesTaken_;
+    tookLocalMode_ = l.localModesTaken_ != localModesAtBegin_;
 }
 
 // Every answer byte since the count began that is not a refusal is an acknowledgement.
 bool DeviceLink::Exchange::acknowledged() const {
     return (counting_ || ended_) && link_.refusalsTaken_ == refusalsAtBegin_ &&
            link_.answerBytesTaken_ != answerBytesAtBegin_;
-}
-
-bool DeviceLink::Exchange::tookLocalMode() const {
-    if (!counting_ && !ended_) return false;
-    return (ended_ ? localModesAtEnd_ : link_.localModesTaken_) != localModesAtBegin_;
 }
 
 // A repeated request whose first answer came leaves the repeat's answer owed: the next

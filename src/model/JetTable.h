@@ -27,8 +27,7 @@ using TableDefinition = std::unique_ptr<MdbTableDef, FreeTableDefinition>;
 // be followed.
 TableDefinition openDefinition(MdbCatalogEntry& entry, const RunTimeError& failure);
 
-// The position of the named column (in any case) in the
-// definition's column list, or -1.
+// The position of the named column (in any case) in the definition's column list, or -1.
 int findColumn(const MdbTableDef* def, const QString& name);
 
 // Every row of the table in the order libmdb delivers them, with the cells of the columns at
