@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <utility>
 
@@ -1217,5 +1218,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ExchangeTest)
+// Its own settings folder: the port names it expects are the defaults, whatever another test
+// running beside it maps "Com1" to.
+int main(int argc, char* argv[]) {
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    ExchangeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_device_exchange.moc"

@@ -153,5 +153,5 @@ private slots:
     void cleanupTestCase() { rig.sim.stop(); }
 };
 
-QTEST_MAIN(OneExchangeTest)
+QM_UI_TEST_MAIN(OneExchangeTest)
 #include "tst_one_exchange.moc"
