@@ -179,6 +179,11 @@ public:
     // The identified device is an HD7380Q: it takes the SDI program output and the down
     // converter control.
     bool IdentifiedHD7380Q() const { return known_.identity == HD7380QIdentity; }
+    // The model the last identification named, as panel 4 shows it: kept where the link
+    // forgets the device (the program going offline, a later identification waiting or
+    // failing), replaced when an identification names a model. What the operator sees the
+    // window configured for, and so what the printed sheet shows; nothing sent goes by it.
+    QString LastNamedModel() const { return namedModel_; }
     // The model an identification reply's identity byte names; empty for one not known.
     static QString ModelOf(quint8 identity);
     static constexpr quint8 HD7380QIdentity = 0x20;
@@ -490,6 +495,7 @@ private:
         bool answerDue = false;
     };
     DeviceKnowledge known_;
+    QString namedModel_; // LastNamedModel(): not part of what the link forgets
     // ForgetDevice was called inside a change's wait or box: the link forgets when it ends.
     bool forgetWhenChangeEnds_ = false;
     // An identification's count is open: only a reply taken now identifies the device.

@@ -369,6 +369,7 @@ void DeviceLink::HandleSystemReply(const QByteArray& frame) {
         // command that asked has failed and ends so, whatever the device says now.
         if (!identifying_) break;
         known_.identity = identity;
+        namedModel_ = model;
         status_.setPanel(4, model);
         if (identity == HD7380QIdentity)
             host_->mnuHD7380Q_Click();

@@ -45,6 +45,7 @@ void Sim7380::reset() {
     firmware_ = QByteArray("ABCDEFGH") + QByteArray::fromHex("01020A") + "R" +
                 QByteArray::fromHex("000000");
     answersLeft_ = -1;
+    drops_.clear();
     noise_.clear();
     raw_.clear();
     triggers_.clear();
@@ -205,6 +206,10 @@ void Sim7380::answer(const QByteArray& f) {
         schedule(also->second.first, also->second.second);
     if (answersLeft_ == 0) return; // gone silent
     if (answersLeft_ > 0) --answersLeft_;
+    if (auto drop = drops_.find(code); drop != drops_.end() && drop->second-- == 0) {
+        drops_.erase(drop);
+        return;
+    }
     const bool request = address == 0x0F && (code == 0x34 || code == 0x35 || code == 0x36);
     Rule rule = default_;
     if (request) rule.answer = Answer::Reply; // the default answer is for commands
@@ -309,6 +314,11 @@ void Sim7380::setFirmware(const QByteArray& data) {
 void Sim7380::goSilentAfter(int frames) {
     std::lock_guard lock(mutex_);
     answersLeft_ = std::max(0, frames);
+}
+
+void Sim7380::dropAnswer(int code, int passed) {
+    std::lock_guard lock(mutex_);
+    drops_[code] = std::max(0, passed);
 }
 
 void Sim7380::setNoise(const QByteArray& bytes, int code) {

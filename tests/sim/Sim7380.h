@@ -70,6 +70,9 @@ public:
     // The device goes silent after answering `frames` more frames: it answers nothing
     // from then on (until reset()).
     void goSilentAfter(int frames);
+    // One answer lost on the line: the frame with command code `code` that comes after
+    // `passed` others of that code gets no answer; every other frame is answered as set.
+    void dropAnswer(int code, int passed = 0);
     // Line noise: these bytes go out in front of every answer to command code `code`, or
     // in front of every answer when `code` is -1 (a stray 02 before a reply, garbage before
     // an Ack). Empty bytes: none.
@@ -143,6 +146,7 @@ private:
     bool keepsStandard_ = false;
     QByteArray firmware_;
     int answersLeft_ = -1;            // answers before going silent; -1: no end
+    std::map<int, int> drops_;        // by command code: frames to answer before one is not
     std::map<int, QByteArray> noise_; // by command code; -1: every answer
     std::map<int, QByteArray> raw_;   // by command code
     std::map<int, Trigger> triggers_; // by command code

@@ -4,9 +4,11 @@
 // The slave's path changes at every run; with --link PATH a symbolic link at PATH leads to
 // it, so the settings file can name PATH once for good. In broadcast mode (--broadcast, or
 // the program's Broad button) it repeats its broadcast notice until it receives Select Mode.
+// --drop CODE[:N] loses one answer: the frame with command code CODE (hex) that comes after N
+// others of that code (0 when not given) gets none.
 //
 //   sim7380 [--identity HEX] [--status HEX] [--nack] [--local] [--delay MS] [--log]
-//           [--link PATH] [--broadcast] [--broadcast-every MS]
+//           [--link PATH] [--broadcast] [--broadcast-every MS] [--drop CODE[:N]]
 
 #include "Sim7380.h"
 #include "platform/SettingsStore.h"
@@ -103,11 +105,16 @@ int main(int argc, char* argv[]) {
         } else if (!std::strcmp(a, "--broadcast-every") && next && std::atoi(next) > 0) {
             sim.setBroadcastInterval(std::atoi(next));
             ++i;
+        } else if (!std::strcmp(a, "--drop") && next) {
+            char* rest = nullptr;
+            const long code = std::strtol(next, &rest, 16);
+            sim.dropAnswer(int(code & 0xFF), *rest == ':' ? std::atoi(rest + 1) : 0);
+            ++i;
         } else {
             std::fprintf(stderr,
                          "usage: sim7380 [--identity HEX] [--status HEX] [--nack] [--local] "
                          "[--delay MS] [--log] [--link PATH] [--broadcast] "
-                         "[--broadcast-every MS]\n");
+                         "[--broadcast-every MS] [--drop CODE[:N]]\n");
             return 2;
         }
     }

@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(s.parameters[7].description, state().ParameterList[7].Description);
     }
 
+    // The sheet prints the model panel 4 shows: the last one an identification named, kept
+    // when the program goes offline, the port closes or a later identification fails, replaced
+    // when one names another model. What is sent still goes by the link's own identity.
+    void sheetNamesTheModelLastIdentified_data() {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("linkIdentity");
+        QTest::newRow("nothing more") << "" << "HD7380Q" << "HD7380Q";
+        QTest::newRow("Mode > OffLine") << "offline" << "HD7380Q" << "";
+        QTest::newRow("the port closed") << "closed" << "HD7380Q" << "";
+        QTest::newRow("an identification unanswered") << "failed" << "HD7380Q" << "";
+        QTest::newRow("another model identified") << "HD7380" << "HD7380" << "HD7380";
+    }
+    void sheetNamesTheModelLastIdentified() {
+        QFETCH(QString, after);
+        QCOMPARE(gatherSheetSource(*w).identity, QString()); // none identified yet
+        identify(QStringLiteral("HD7380Q"));
+        ScriptedPrompts prompts;
+        if (after == "offline") w->mnuOff_Click();
+        if (after == "closed") w->link.ClosePort(1);
+        if (after == "failed") {
+            prompts.expect("Ensure that the PC is properly connected and the proper Com Port is "
+                           "selected from the Options Menu.");
+            w->link.WhenIdle([this] { w->link.bGetID_Click(); });
+        }
+        if (after == "HD7380") identify(after);
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QTEST(gatherSheetSource(*w).identity, "printed");
+        QTEST(w->link.DeviceModel(), "linkIdentity");
+    }
+
     // A grid row's own text when it has one; else the entry's value in the display base.
     void shownParameterValue_data() {
         QTest::addColumn<QString>("rowText");

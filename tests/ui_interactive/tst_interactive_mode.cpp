@@ -117,7 +117,9 @@ private slots:
             << H::AckIn << true << true << none << quiet << true;
         QTest::newRow("local mode")
             << H::LocalMode << true << false << QList{StatusFrame} << quiet << true;
-        QTest::newRow("still sent") << H::Sent << true << false << none << quiet << true;
+        // Left by a wait that has ended and was judged: no answer is on its way.
+        QTest::newRow("sent, the link free")
+            << H::Sent << true << false << QList{IdFrame, StatusFrame} << quiet << true;
         QTest::newRow("lost highlight")
             << H::AckLost << true << false << none << QStringList{commError} << false;
     }
@@ -204,18 +206,35 @@ private slots:
         QCOMPARE(rig.stored("InMode"), QStringLiteral("Off"));
     }
 
-    // One tick with "Sent" and the next with the exchange answered: no failure.
-    void sentAtOneTickOnly() {
+    // One Ack lost on the line: the device leaves the run's last acknowledgement step (the
+    // closing slate) unanswered and answers what follows it. The run reports that step and
+    // stays interactive; "Sent" is left in the handshake, and the poll's next ticks ask as
+    // usual: no "Comm Error", nothing stored.
+    void unansweredLastStepLeavesThePollAsUsual() {
         rig.loadInteractive();
-        w().link.SetHandshake(DeviceLink::Handshake::Sent);
-        w().InterTime_Timer();
-        w().link.SetHandshake(DeviceLink::Handshake::AckIn);
+        const auto isSlateMode = [](const QByteArray& f) {
+            return f.size() > 4 && quint8(f[4]) == SetSlateModeCode;
+        };
+        w().bSConfig->press();
+        const QList<QByteArray> run = rig.framesAfter();
+        QCOMPARE(rig.boxes, QStringList());
+        rig.sim.dropAnswer(SetSlateModeCode, int(std::count_if(run.begin(), run.end(), isSlateMode)) - 1);
+        rig.sim.clearRecord();
+        w().bSConfig->press();
+        QCOMPARE(rig.framesAfter(), run);
+        QCOMPARE(rig.boxes.size(), 1);
+        QCOMPARE(w().link.LastHandshake(), DeviceLink::Handshake::Sent);
+        QVERIFY(w().mode().interactive());
+        rig.boxes.clear();
+        rig.sim.clearRecord();
         w().InterTime_Timer();
         rig.settle();
-        w().link.SetHandshake(DeviceLink::Handshake::Sent);
         w().InterTime_Timer();
+        QCOMPARE(rig.framesAfter(), (QList{IdFrame, StatusFrame, IdFrame, StatusFrame}));
         QCOMPARE(rig.boxes, QStringList());
-        QVERIFY(w().mnuInter->checked());
+        QVERIFY(w().mode().interactive() && w().mnuInter->checked());
+        QCOMPARE(rig.stored("InMode"), QStringLiteral("On"));
+        w().InterTime->setEnabled(false);
     }
 
     // A handshake left by what happened offline, "Sent" by Char Inserter > On unanswered (with

@@ -1,11 +1,13 @@
 // The operator's commands that run inside a wait (the list at the top of LinkGate.h), each
 // given inside each kind of long work against the simulated 7380: Send Setup from its button,
 // entering interactive mode, the setup New and Open send (also Open with its dialog
-// cancelled), the poll's tick. What the operator relies on holds in every pair: a file written
-// holds the configuration its name says, and a print shows it under that name; the mode ends
-// as last asked and "InMode" says so, interactive with the device identified (an OffLine then
-// an Interactive enter anew) and the Hardware Type menu enabled only offline; an edit stays
-// unsaved; every entry goes out once; no box but the command's own.
+// cancelled), the poll's tick, and the poll's tick to a device that has gone silent. What the
+// operator relies on holds in every pair: a file written holds the configuration its name says,
+// and a print shows it under that name; the mode ends as last asked and "InMode" says so,
+// interactive with the device identified (an OffLine then an Interactive enter anew) and the
+// Hardware Type menu enabled only offline; an edit stays unsaved; every entry goes out once; no
+// box but the command's own. The silent device takes the program offline with the
+// identification's one box, and "InMode" keeps an Interactive chosen during that wait.
 #include "InteractiveFixture.h"
 #include "files/ConfigFileIo.h"
 #include "files/print/PrintService.h"
@@ -32,6 +34,9 @@ const ParameterRecord AddedEntry{9, 38, QStringLiteral("ADDED ENTRY"), 5, 0};
 const QString AddedBox = QStringLiteral("The new parameter has been added to this configuration.");
 const QString StandardQuestion =
     QStringLiteral("Video Standard from box changed. Change 7380-Quillomark Video Standard?");
+const QString NoDevice = QStringLiteral("Ensure that the PC is properly connected and the proper "
+                                        "Com Port is selected from the Options Menu.");
+const QString SilentPoll = QStringLiteral("poll, silent device");
 
 QByteArray parameterFrame(const ParameterRecord& r) {
     return framed(SetParameterCommand(r.Parameter, r.Class, r.Value));
@@ -108,14 +113,16 @@ class OperatorInWaitsTest : public QObject {
         if (work == "entering") w().mnuInter_Click();
         if (work == "New") w().mnuNew_Click();
         if (work.startsWith("Open")) w().mnuOpen_Click();
-        if (work == "poll") w().InterTime_Timer();
+        if (work.startsWith("poll")) w().InterTime_Timer();
     }
 
     // The long work waits for the answer the device gives late: the character style's in a
-    // setup, the status reply in the poll.
+    // setup, the status reply in the poll; or for the identification a silent device leaves
+    // unanswered.
     bool inTheWait(const QString& work) const {
         const QList<QByteArray> frames = rig.sim.frames();
         if (work == "poll") return frames.contains(StatusFrame);
+        if (work == SilentPoll) return frames.contains(IdFrame);
         return std::any_of(frames.begin(), frames.end(), [](const QByteArray& f) {
             return f.size() > 4 && quint8(f[2]) == CharAddress && quint8(f[4]) == SetCharStyleCode;
         });
@@ -241,8 +248,8 @@ private slots:
              {"Save", "Save As", "Print", "OffLine", "OffLine, Interactive", "Add Parameter",
               "Remove Parameter", "Hardware Type", "Class sort", "Description sort", "display base",
               "video standard list"})
-            for (const char* work :
-                 {"Send Setup", "entering", "New", "Open", "Open cancelled", "poll"})
+            for (const char* work : {"Send Setup", "entering", "New", "Open", "Open cancelled",
+                                     "poll", "poll, silent device"})
                 QTest::addRow("%s during %s", command, work) << command << work;
     }
     void commandInsideLongWork() {
@@ -251,11 +258,15 @@ private slots:
         // The waits of the window built here are long enough for the late answer below.
         const LinkTimingForTest longAckWait(&LinkTimings::TimerNew, 1000);
         const LinkTimingForTest statusWait(&LinkTimings::timeRes, 1000);
+        const LinkTimingForTest identificationWait(&LinkTimings::dPauseAfterId, 1000);
         prepare(work);
         const QMap<QString, QByteArray> filesBefore = filesIn(files.path());
         // The device answers at once but for one late answer, which comes well inside its
         // wait, also on a loaded machine: the command is given while it is awaited.
-        if (work == "poll")
+        const bool silent = work == SilentPoll;
+        if (silent)
+            rig.sim.goSilentAfter(0);
+        else if (work == "poll")
             rig.sim.setAnswer(VideoStatusCode, Answer::Reply, 150);
         else
             rig.sim.setAnswer(SetCharStyleCode, Answer::Ack, 150, CharAddress);
@@ -285,18 +296,22 @@ private slots:
             QCOMPARE(printed->second, w().windows.tWinMess->text());
         }
 
-        // The mode as last asked, shown and stored.
-        const bool offline = command == "OffLine";
+        // The mode as last asked, shown and stored; offline from a device that went silent,
+        // "InMode" then as the poll that gave up stores it unless the operator chose a mode
+        // meanwhile.
+        const bool offline = command == "OffLine" || silent;
+        const bool storedOn = !offline || command == "OffLine, Interactive";
         QCOMPARE(w().mode().state(),
                  offline ? ProgramMode::State::Offline : ProgramMode::State::Interactive);
         QCOMPARE(w().mnuInter->checked(), !offline);
         QCOMPARE(w().mnuOff->checked(), offline);
         QCOMPARE(w().InterTime->enabled(), !offline);
-        QCOMPARE(rig.stored("InMode"), offline ? QStringLiteral("Off") : QStringLiteral("On"));
+        QCOMPARE(rig.stored("InMode"), storedOn ? QStringLiteral("On") : QStringLiteral("Off"));
         QCOMPARE(w().mnuHD7380->isEnabled(), offline);
         QCOMPARE(w().mnuHD7380Q->isEnabled(), offline);
         // Interactive with the device identified: an Interactive after an OffLine (which made
-        // the link forget the device) enters anew once the work has ended.
+        // the link forget the device) enters anew once the work has ended (and, the device
+        // silent, ends offline with the identification's box).
         QCOMPARE(w().link.Identified(), !offline);
 
         // An edit made during the work is an unsaved change, also when the work was New's or
@@ -307,7 +322,7 @@ private slots:
 
         // Every entry of the list once in the run (up to its closing status request); one
         // added meanwhile goes out once by itself, one removed at most once before it went.
-        if (work != "poll") {
+        if (!work.startsWith("poll")) {
             QList<QByteArray> sent;
             for (qsizetype i = 0; i < runFrames.lastIndexOf(StatusFrame); ++i)
                 if (isParameterFrame(runFrames[i])) sent << runFrames[i];
@@ -320,7 +335,7 @@ private slots:
             std::sort(expected.begin(), expected.end());
             QCOMPARE(sent, expected);
         }
-        if (command == "Add Parameter") // its own send, the first of the work it put off
+        if (command == "Add Parameter" && !silent) // its own send, the first work put off
             QTRY_COMPARE(rig.sim.frames().count(parameterFrame(AddedEntry)), 1);
 
         // No box but the command's own; offline, nothing more goes out.
@@ -329,6 +344,8 @@ private slots:
         QStringList boxes;
         if (command == "Add Parameter") boxes << AddedBox;
         if (command == "video standard list" && work == "poll") boxes << StandardQuestion;
+        if (silent) boxes << NoDevice;
+        if (silent && command == "OffLine, Interactive") boxes << NoDevice;
         QCOMPARE(rig.boxes, boxes);
         if (offline) {
             const QList<QByteArray> frames = rig.sim.frames();

@@ -34,7 +34,7 @@ struct SheetSource {
     // `ComWin` 0 to 4: aspect ratio, slate mode, style, size, SDI program output.
     std::array<QString, 5> windowLists;
     QString windowMessage;                // `tWinMess`
-    QString identity;                     // the identified device's model; empty: none
+    QString identity;                     // the model the last identification named; empty: none
     std::array<QString, 3> downConverter; // `ComDownConv` 0 to 2
 
     // One row per character window (`CharWindows`), element n of the row arrays.

@@ -477,7 +477,7 @@ private:
     void showModeMenus();
     // The whole of going offline as the operator sees it (setChecks "off").
     void showOfflineMode();
-    void pollGivesUp();
+    void pollGivesUp(unsigned choicesAtTickStart);
     void standardSelectMode(bool manual);
     void charInserter(bool on);
     // The video-status byte, waited for at most the status wait's interval.

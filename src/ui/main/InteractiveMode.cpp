@@ -123,12 +123,22 @@ void FrmStart::pollTick() {
     using Handshake = DeviceLink::Handshake;
     const Handshake handshake = link.LastHandshake();
     const bool interactive = mode_.interactive();
+    // "Sent" is an acknowledgement still on its way only while an exchange runs. A tick runs
+    // when the link is free, so a "Sent" it finds was left by a wait that has ended and whose
+    // failure that wait's own command has judged: the poll asks as after any finished
+    // exchange, and a device that has really gone silent fails the poll's own requests.
+    const bool acknowledgementOnItsWay =
+        handshake == Handshake::Sent && link.ExchangeInProgress();
     const bool finished = handshake == Handshake::AckIn || handshake == Handshake::NackIn ||
-                          handshake == Handshake::None;
-    // "Sent" at one tick is an acknowledgement still on its way; "Sent" at the next one
-    // too means no answer for a whole poll period: the device went silent.
+                          handshake == Handshake::None ||
+                          (handshake == Handshake::Sent && !acknowledgementOnItsWay);
+    // An acknowledgement on its way at one tick and at the next one too means no answer for a
+    // whole poll period: the device went silent.
     const bool sentBefore =
-        std::exchange(sentAtLastTick_, interactive && handshake == Handshake::Sent);
+        std::exchange(sentAtLastTick_, interactive && acknowledgementOnItsWay);
+    // What the operator chose at the tick's start: a choice made during its waits is the
+    // one "InMode" keeps.
+    const unsigned choices = mode_.choices();
     if (interactive && finished) {
         bGetID->press();
         if (!link.PortOpen()) return;
@@ -136,7 +146,7 @@ void FrmStart::pollTick() {
         // identification; polling on would repeat that box every period. A device in local
         // mode stays polled: the local-mode probe brings it back when it is released.
         if (!link.Identified() && link.LastHandshake() != Handshake::LocalMode) {
-            pollGivesUp();
+            pollGivesUp(choices);
             return;
         }
         // OffLine chosen during the tick's waits ends it: nothing more is asked or sent.
@@ -181,21 +191,23 @@ void FrmStart::pollTick() {
         // The poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
         if (mode_.interactive()) InterTime->setEnabled(true);
-    } else if (interactive && handshake == Handshake::Sent && !sentBefore) {
+    } else if (interactive && acknowledgementOnItsWay && !sentBefore) {
         return; // an acknowledgement is still outstanding
     } else {
         // Offline first: nothing is sent while the box is read.
-        pollGivesUp();
+        pollGivesUp(choices);
         MsgBox(CommErrorMessage);
     }
 }
 
 // The poll gives up on the device: the device is lost (offline at once), and "Off" is stored
-// as the operator's choice would be.
-void FrmStart::pollGivesUp() {
+// as the operator's choice would be, unless the operator chose a mode while the tick waited
+// (OffLine, then Interactive to enter anew): "InMode" keeps that last choice, whatever comes of
+// the entering it asked for.
+void FrmStart::pollGivesUp(unsigned choicesAtTickStart) {
     link.LoseDevice();
     stopPollAndGoOffline();
-    storeInMode(QStringLiteral("Off"));
+    if (mode_.choices() == choicesAtTickStart) storeInMode(QStringLiteral("Off"));
 }
 
 // The device was lost (silent, its port gone or stalled) or the poll gave up: the poll stops

@@ -42,7 +42,9 @@ SheetSource gatherSheetSource(FrmStart& f) {
     for (int n = 1; n <= 4; ++n)
         s.portChecked[n - 1] = f.mnuCom(n)->checked();
     s.windowMessage = f.windows.tWinMess->text();
-    s.identity = f.link.DeviceModel();
+    // The model panel 4 shows: offline, or while an identification waits, still the one the
+    // last identification named.
+    s.identity = f.link.LastNamedModel();
 
     const int windowRows = std::min<int>(state().CharWindows.size(), f.windows.windowRows.count());
     for (int n = 0; n < windowRows; ++n) {

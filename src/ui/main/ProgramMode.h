@@ -35,17 +35,22 @@ public:
     bool interactive() const { return state_ == State::Interactive; }
     bool offlineAsked() const { return offlineAsked_; }
     bool deviceLost() const { return deviceLost_; }
+    // How many modes the operator has chosen so far (Mode > Interactive or OffLine, the
+    // start-up's Yes): work that ran across a choice leaves the stored mode to it.
+    unsigned choices() const { return choices_; }
 
     // Mode > Interactive, or Yes to the start-up question: an OffLine chosen before is
     // superseded; from offline, entering is on its way. After an OffLine during a running
     // entering or a file command, the entering asked for now runs once that one has ended
     // offline (left offline, above).
     void askInteractive() {
+        ++choices_;
         offlineAsked_ = false;
         if (state_ == State::Offline) state_ = State::Entering;
     }
     // Mode > OffLine, before the program goes offline (goOffline).
     void askOffline() {
+        ++choices_;
         offlineAsked_ = true;
         if (state_ == State::Suspended) leftOffline_ = true;
     }
@@ -115,6 +120,7 @@ private:
     bool offlineAsked_ = false;
     bool deviceLost_ = false;
     bool leftOffline_ = false;
+    unsigned choices_ = 0;
 };
 
 } // namespace qm
