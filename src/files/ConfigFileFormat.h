@@ -58,6 +58,10 @@ inline const QString ParameterListErrorMessage =
     QString::number(ReadPastEndErrorNumber) + QStringLiteral("    ") + ReadPastEndErrorDescription;
 
 inline const QString SaveFailedMessage = QStringLiteral("Error during save, save aborted!");
+// The new file replaced the old one, but the disk did not confirm its folder.
+inline const QString SaveNotConfirmedMessage =
+    QStringLiteral("The file was written, but the disk did not confirm it: after a power cut it "
+                   "may be lost or hold its earlier contents. Save again to try once more.");
 inline const QString CannotOpenMessage =
     QStringLiteral("Default folder could not found.  Please browse to the .qmk file location");
 inline const QString ImportErrorMessage = QStringLiteral("Import Error");

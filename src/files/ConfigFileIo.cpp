@@ -9,6 +9,7 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +36,11 @@ FileSync& installedSync() {
     return sync;
 }
 
+FileSync& installedFolderSync() {
+    static FileSync sync;
+    return sync;
+}
+
 // The answers of a file system that cannot sync at all (a pipe, some network and user-space
 // file systems): the bytes are as safe there as that file system makes them, which is no
 // reason to refuse the save.
@@ -44,6 +50,12 @@ bool cannotSyncHere(int error) {
     return std::find(std::begin(answers), std::end(answers), error) != std::end(answers);
 }
 
+// A sync's answer: nothing when it synced or its file system cannot sync, else the reason.
+std::optional<QString> failureOf(int error) {
+    if (error == 0 || cannotSyncHere(error)) return std::nullopt;
+    return qt_error_string(error);
+}
+
 // The new file's bytes to the disk before it replaces the old one. Qt's commit syncs too but
 // ignores the result, and a network or user-space file system often reports a full disk or
 // an exhausted quota only there: the old file would be replaced by bytes the disk never
@@ -51,9 +63,36 @@ bool cannotSyncHere(int error) {
 // the system's reason.
 std::optional<QString> syncFailure(QSaveFile& file) {
     const FileSync& installed = installedSync();
-    const int error = installed ? installed(file.handle()) : systemSync(file.handle());
-    if (error == 0 || cannotSyncHere(error)) return std::nullopt;
-    return qt_error_string(error);
+    return failureOf(installed ? installed(file.handle()) : systemSync(file.handle()));
+}
+
+// The folder the replaced file lives in: the save file replaces a link's target, not the link,
+// so the target's folder holds the rename. Links are followed as it follows them; a loop of
+// links is replaced itself.
+QString replacedFolder(const QString& path) {
+    QFileInfo file(path);
+    for (int depth = 1; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return (file.isSymLink() ? QFileInfo(path) : file).absolutePath();
+}
+
+// The replace is a change of the folder: until the folder is synced, a power cut can bring
+// back the old file, or no file for a new name, though the save was reported. Nothing when the
+// folder is on the disk (or its file system cannot sync), else the system's reason.
+std::optional<QString> folderSyncFailure(const QString& folder) {
+#ifdef Q_OS_UNIX
+    const int descriptor =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return failureOf(errno);
+    const FileSync& installed = installedFolderSync();
+    const int error = installed ? installed(descriptor) : systemSync(descriptor);
+    ::close(descriptor);
+    return failureOf(error);
+#else
+    // Nothing to sync a folder with here, as for the file.
+    Q_UNUSED(folder);
+    return std::nullopt;
+#endif
 }
 
 // Every byte into the file, each write checked. The file is unbuffered, so each write reaches
@@ -95,11 +134,20 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
         return refusal(*failure);
     }
     if (!file.commit()) return refusal(file.errorString());
+    // The new file is in place already: said so, not refused as a save that kept the old one.
+    const QString folder = replacedFolder(path);
+    if (const std::optional<QString> failure = folderSyncFailure(folder))
+        return WriteRefusal{configfile::SaveNotConfirmedMessage,
+                            QStringLiteral("%1: %2").arg(folder, *failure), true};
     return std::nullopt;
 }
 
 FileSync setFileSync(FileSync sync) {
     return std::exchange(installedSync(), std::move(sync));
+}
+
+FileSync setFolderSync(FileSync sync) {
+    return std::exchange(installedFolderSync(), std::move(sync));
 }
 
 ConfigFileBytes readConfigFileBytes(const QString& path) {

@@ -16,6 +16,9 @@ namespace qm {
 // file as it was and no new one, and a shorter file leaves nothing of a longer old one
 // behind. The new file is synced to the disk before it replaces the old one, and a failed
 // sync fails the save too. A failed write's refusal gives the path and the system's reason.
+// After the replace its folder is synced, so the replace itself survives a power cut; a
+// failed folder sync gives a refusal with fileInPlace set (the new file is there, but
+// unconfirmed), SaveNotConfirmedMessage, and the folder and the system's reason.
 // std::nullopt on success.
 // `write` puts the bytes into the new file and returns how many it wrote (every byte, each
 // write checked, unless a test makes it fail part-way).
@@ -28,6 +31,8 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
 using FileSync = std::function<int(int descriptor)>;
 // Installs a sync (none: the system's own) and returns the one it replaced.
 FileSync setFileSync(FileSync sync);
+// The same for the sync of the file's folder after the replace, given the folder's descriptor.
+FileSync setFolderSync(FileSync sync);
 
 enum class FileReadStatus {
     Read,

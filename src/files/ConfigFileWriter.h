@@ -14,6 +14,7 @@ namespace qm {
 struct WriteRefusal {
     QString message = configfile::SaveFailedMessage;
     QString detail;
+    bool fileInPlace = false; // the new file replaced the old one, but its folder's sync failed
 
     bool operator==(const WriteRefusal&) const = default;
 };

@@ -184,6 +184,73 @@ private slots:
         if (oldFileThere) QCOMPARE(contentsOf(target), old);
     }
 
+    // Once the new file is in place its folder is synced, so the replace itself survives a
+    // power cut. A failed folder sync is no refusal that kept the old file: the new file is
+    // there, reported as written but unconfirmed, with the folder and the system's reason. A
+    // file system that cannot sync a folder is no failure. Through a link, the folder synced
+    // is the one that holds the file replaced.
+    void folderSyncAfterTheReplace_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("oldFileThere");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("synced") << 0 << true << false << true;
+        QTest::newRow("synced to a new name") << 0 << false << false << true;
+        QTest::newRow("EIO over an old file") << EIO << true << false << false;
+        QTest::newRow("EIO to a new name") << EIO << false << false << false;
+        QTest::newRow("EIO through a link to another folder") << EIO << true << true << false;
+        QTest::newRow("EINVAL: cannot sync here") << EINVAL << true << false << true;
+        QTest::newRow("ENOTSUP: cannot sync here") << ENOTSUP << false << false << true;
+    }
+    void folderSyncAfterTheReplace() {
+        QFETCH(int, error);
+        QFETCH(bool, oldFileThere);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("real"));
+        const QString holder = folder.filePath("real");
+        const QString file = holder + "/synced.qmk";
+        if (oldFileThere) put(file, "old contents");
+        const QString target = throughLink ? folder.filePath("link.qmk") : file;
+        if (throughLink) QVERIFY(QFile::link(file, target));
+        struct stat expected {};
+        QCOMPARE(stat(QFile::encodeName(holder).constData(), &expected), 0);
+        int fileSyncs = 0;
+        int folderSyncs = 0;
+        const FileSync previousFileSync = setFileSync([&](int) {
+            ++fileSyncs;
+            return 0;
+        });
+        const FileSync previousFolderSync = setFolderSync([&](int descriptor) {
+            ++folderSyncs;
+            // The folder that holds the file, synced once the new file is in its place.
+            struct stat synced {};
+            if (fstat(descriptor, &synced) != 0 || synced.st_dev != expected.st_dev ||
+                synced.st_ino != expected.st_ino)
+                return EBADF;
+            if (contentsOf(file) != sampleFile()) return EBADF;
+            return error;
+        });
+        const std::optional<WriteRefusal> refusal = WriteConfigFile(target, sampleContents());
+        setFileSync(previousFileSync);
+        setFolderSync(previousFolderSync);
+        QCOMPARE(fileSyncs, 1);
+        QCOMPARE(folderSyncs, 1);
+        if (saved) {
+            QCOMPARE(refusal, std::nullopt);
+        } else {
+            QVERIFY(refusal);
+            QVERIFY(refusal->fileInPlace);
+            QCOMPARE(refusal->message, configfile::SaveNotConfirmedMessage);
+            QVERIFY(!refusal->message.contains("abort"));
+            QCOMPARE(refusal->detail, holder + ": " + qt_error_string(error));
+        }
+        QCOMPARE(contentsOf(file), sampleFile());
+        QCOMPARE(QDir(holder).entryList(QDir::Files | QDir::Hidden), QStringList{"synced.qmk"});
+        if (throughLink) QVERIFY(QFileInfo(target).isSymLink());
+    }
+
     void failedWriteIsReported() {
         const auto refusal = WriteConfigFile(path("missing/d.qmk"), sampleContents());
         QVERIFY(refusal);

@@ -569,6 +569,38 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
+    // A Save As whose folder the disk does not confirm has replaced the file all the same: the
+    // box says so with the folder and the reason, never that the save was aborted; the title
+    // and the next Save name the new file, but the configuration stays unsaved and panel 4
+    // does not call it saved. The next Save, confirmed, goes there without a dialog.
+    void unconfirmedSaveNamesTheNewFile() {
+        const QString panel4 = w->panelText(4);
+        w->windows.UDDur->setValue(9);
+        ScriptedPrompts prompts;
+        prompts.expect(configfile::SaveNotConfirmedMessage + QStringLiteral("\n\n") + files.path() +
+                       QStringLiteral(": ") + qt_error_string(EIO));
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("unconfirmed.qmk");
+        {
+            const FileSync sync = setFolderSync([](int) { return EIO; });
+            w->mnuSave_Click();
+            setFolderSync(sync);
+        }
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QVERIFY(!state().IsSaved);
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - unconfirmed"));
+        QCOMPARE(w->panelText(4), panel4);
+        QCOMPARE(parseConfigFile(bytesOf(filePath("unconfirmed.qmk"))).contents.SlateDuration, 9);
+
+        w->windows.UDDur->setValue(10);
+        w->mnuSav_Click();
+        QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests.size(), 1);
+        QVERIFY(state().IsSaved);
+        QCOMPARE(w->panelText(4), QStringLiteral("File unconfirmed Saved "));
+        QCOMPARE(parseConfigFile(bytesOf(filePath("unconfirmed.qmk"))).contents.SlateDuration, 10);
+    }
+
     // New and Open with unsaved changes: a save asked for that does not happen stops the
     // command, so the edits stay; a save that happens lets it go on.
     void saveQuestionBeforeReplacing_data() {

@@ -55,15 +55,19 @@ std::optional<QString> chooseSavePath() {
     }
 }
 
+// The file at `path` holds this configuration now: its path, name and title.
+void nameCurrentFile(FrmStart& f, const QString& path) {
+    f.CD1.FileName = path;
+    f.ownsConfigFile = true;
+    state().ConfigFileName = path;
+    SetFileTitle(f);
+}
+
 } // namespace
 
 void takeAsCurrentFile(FrmStart& f, const QString& path, const QString& statusWord) {
-    SharedState& s = state();
-    f.CD1.FileName = path;
-    f.ownsConfigFile = true;
-    s.ConfigFileName = path;
-    SetFileTitle(f);
-    f.setPanelText(4, QStringLiteral("File ") + s.ConfigFileName + statusWord);
+    nameCurrentFile(f, path);
+    f.setPanelText(4, QStringLiteral("File ") + state().ConfigFileName + statusWord);
 }
 
 void ChangeToLoadFolder(QString& openFolder) {
@@ -146,6 +150,10 @@ bool SaveFile(FrmStart& f, const QString& mode) {
         MsgBox(refusal->detail.isEmpty()
                    ? refusal->message
                    : refusal->message + QStringLiteral("\n\n") + refusal->detail);
+        // The new file replaced the old one, unconfirmed: the window names it, so the next Save
+        // tries it again without a dialog, but the configuration stays unsaved and panel 4
+        // does not say it was saved.
+        if (refusal->fileInPlace) nameCurrentFile(f, path);
         return false;
     }
     takeAsCurrentFile(f, path, QStringLiteral(" Saved "));

@@ -44,7 +44,8 @@ FileReadResult OpenFile(FrmStart& f);
 // path; the Save dialog instead when a file is there that the configuration was neither opened
 // from nor saved to in this run); any other mode does nothing. The file is written whole or not at
 // all; the current file's path, name, title and folder change only once it is written. True when
-// written; a refused save says why after its message.
+// written; a refused save says why after its message. A file written whose folder the disk did
+// not confirm is reported too, and false, but named as the current file: it is in place.
 bool SaveFile(FrmStart& f, const QString& mode);
 
 // The folder the Open dialog starts in: `openFolder` when it can be entered, otherwise, with
