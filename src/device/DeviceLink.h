@@ -146,13 +146,10 @@ public:
 
     // ---- what the link knows of the device ----------------------------------------------
     // The identity, the handshake and whether an answer to the last wait may still come late
-    // are what the link has learnt of the device it talks to. They start afresh together
-    // wherever the program begins to talk to the device anew: where the port opens or closes
-    // and where the device is lost (the link itself), where the program goes offline and where
-    // entering interactive mode starts (the main window, through ForgetDevice). What comes
-    // from the device afterwards is judged on its own: a "Sent" left by an offline command is
-    // not a poll period without an answer, and a "Local Mode" or "ACK LOST" met before names
-    // nothing of the device now.
+    // are what the link has learnt of the device it talks to, and are forgotten together: what
+    // comes from the device afterwards is judged on its own ("Local Mode" or "ACK LOST" met
+    // before names nothing of the device now). Where each of the link's values starts afresh,
+    // this and the others, is listed once, at the top of LinkGate.h.
     //
     // Called from inside a running change's wait or box (Mode > OffLine while a change
     // waits), ForgetDevice takes effect when that change ends: the change goes on to its end
@@ -160,17 +157,15 @@ public:
     // a step refused under local control still ends the run). From a change's own code, or
     // outside every change, at once. The answers owed for the frames on the line are not
     // forgotten here: the exchange that runs counts on them, and an answer still coming must
-    // not be taken as the next command's. They start afresh with the port (opened or closed)
-    // and otherwise end by their own bound (LateAnswerWait).
+    // not be taken as the next command's.
     void ForgetDevice();
 
     // The identity byte of the last identification reply that named a known model (0: none).
     // Only a reply taken inside an identification's own count sets it: one that comes after
     // the identification gave up (its wait and quiet period over, its failure box perhaps
-    // open) is a late answer like any other and identifies nothing. Cleared when an
-    // identification is asked for and where the link forgets the device (above). Panel 4
-    // shows the model, but what the link and the editors send goes by this value, never by
-    // the panel: the operator's commands (Save, Save As, Open) write their own texts there.
+    // open) is a late answer like any other and identifies nothing. Panel 4 shows the model,
+    // but what the link and the editors send goes by this value, never by the panel: the
+    // operator's commands (Save, Save As, Open) write their own texts there.
     quint8 DeviceIdentity() const { return known_.identity; }
     // The model of the identified device ("HD7380", "DAVE7380", "HD7380Q"); empty: none.
     QString DeviceModel() const { return ModelOf(known_.identity); }
@@ -180,9 +175,8 @@ public:
     // converter control.
     bool IdentifiedHD7380Q() const { return known_.identity == HD7380QIdentity; }
     // The model the last identification named, as panel 4 shows it: kept where the link
-    // forgets the device (the program going offline, a later identification waiting or
-    // failing), replaced when an identification names a model. What the operator sees the
-    // window configured for, and so what the printed sheet shows; nothing sent goes by it.
+    // forgets the device, replaced only when an identification names a model. The printed
+    // sheet shows it; nothing sent goes by it.
     QString LastNamedModel() const { return namedModel_; }
     // The model an identification reply's identity byte names; empty for one not known.
     static QString ModelOf(quint8 identity);
@@ -190,7 +184,7 @@ public:
 
     // Where the handshake of the link's commands stands: an acknowledgement wait's command
     // sent, the device's last answer byte taken (Ack, Nack, Local Mode), a window highlight's
-    // acknowledgement lost; None where the link forgets the device (above) and when the poll's
+    // acknowledgement lost; None where the link forgets the device and when the poll's
     // local-mode probe starts. Panel 1 shows it (HandshakeText), but the poll, Send Setup and
     // the identification decide on this value, never on the panel: the status clear timer
     // empties the panels offline, and a text written there changes nothing the link does.
@@ -459,10 +453,8 @@ private:
     // come yet, whether the last of them was a request (answered by a reply frame or an answer
     // byte) or a command (by an answer byte only), and until when the link waits for them
     // before it sends again. The answers of the link's commands are counted as they come.
-    // Nothing is owed when the port opens or closes; otherwise what is owed is given up by the
-    // exchanges themselves (its bound, or a wait's quiet period), never by ForgetDevice: the
-    // program going offline during a wait must not let the next command go out into an answer
-    // still coming.
+    // Where it starts afresh: LinkGate.h. Never by ForgetDevice: the program going offline
+    // during a wait must not let the next command go out into an answer still coming.
     struct OwedAnswers {
         int count = 0;
         bool request = false;
@@ -484,8 +476,8 @@ private:
     quint64 linkEpoch_ = 0;
     // A switch from broadcast mode waits or shows its box: further notices add nothing.
     bool broadcastSwitchPending_ = false;
-    // What the link knows of the device (see ForgetDevice), in one place so that it starts
-    // afresh as a whole.
+    // What the link knows of the device (see ForgetDevice), in one place so that it is
+    // forgotten as a whole.
     struct DeviceKnowledge {
         Handshake handshake = Handshake::None; // LastHandshake()
         quint8 identity = 0;                   // DeviceIdentity()

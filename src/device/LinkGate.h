@@ -15,10 +15,13 @@
 // inside an identification's own count set), whether the port is open, whether the running
 // change has lost the device. The status panels, menus and lists only show them: what an
 // operator command writes there changes nothing the link sends. Each starts afresh where it
-// stops telling anything:
+// stops telling anything; this is the one list of where, the values' own comments point here:
 // - the handshake, the identity and the mark of an answer still due: where the port opens or
 //   closes, the device is lost, the program goes offline and entering interactive mode starts
-//   (DeviceLink::ForgetDevice); asked for inside a change's wait or box, when that change ends;
+//   (DeviceLink::ForgetDevice); asked for inside a change's wait or box, when that change ends.
+//   The identity also where an identification starts: only its own reply names the device;
+// - the model the last identification named (what panel 4 shows, and the printed sheet):
+//   only where another identification names one; the link forgetting the device keeps it;
 // - the answers owed for the frames on the line: where the port opens or closes; otherwise
 //   each is given up by its own bound or its wait's quiet period, never while it may come;
 // - what a change has met (the device lost, an answer after its wait): with each change;
@@ -28,9 +31,13 @@
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command
 // opens runs inside the wait, and the change's own code goes on only once the command has
 // ended). Each touches only what is listed here, and the link decides on none of it; a command
-// that needs more is made a change (rule 1). Every one of them is run inside each kind of long
-// work (Send Setup from its button, entering interactive mode, the setup New and Open send, the
-// poll's tick) by tests/ui_interactive/tst_operator_in_waits.cpp; none had to become a change.
+// that needs more is made a change (rule 1). tests/ui_interactive/tst_operator_in_waits.cpp runs
+// Save, Save As, Print, OffLine (alone, and followed by Interactive), Add and Remove Parameter,
+// Hardware Type, the two sorts, the display base and the video standard list inside each kind
+// of long work: Send Setup from its button, entering interactive mode, the setup New and Open
+// send (Open with its dialog cancelled too), the poll's tick to a device that answers and to
+// one that has gone silent. Comm Dialog, Stat Bar TimeOut, an editor's value, Exit and the
+// page tabs are not in that table. None of the commands had to become a change.
 // - File > Save, Save As: typing still pending applied (its sends put off); the file written
 //   from the lists and the editors; interactive mode suspended around the save and resumed
 //   (the program's mode, ui/main/ProgramMode.h, and what shows it: the poll's timer, the Mode
@@ -55,7 +62,8 @@
 //   goes on to its end with no poll after it; the poll's tick asks and sends nothing more. The port
 //   stays open; what the editors put off sends nothing once offline. Mode > Interactive chosen
 //   after it, in the same wait, does not undo it: the work still ends offline, and entering
-//   runs afresh once it has ended (the device identified anew, the setup sent).
+//   runs afresh once it has ended (the device identified anew, the setup sent). "InMode" keeps
+//   that last choice ("On"): a poll's tick that gives up meanwhile stores nothing over it.
 // - Options > Comm Dialog On Off: the byte monitor and the Get ID, Send and Broad buttons
 //   shown or hidden (with the monitor hidden a flood of bytes gets no Select Mode).
 // - Options > Stat Bar TimeOut: the period of the status clear timer, which empties the panels

@@ -116,11 +116,21 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("linkIdentity");
-        QTest::newRow("nothing more") << "" << "HD7380Q" << "HD7380Q";
-        QTest::newRow("Mode > OffLine") << "offline" << "HD7380Q" << "";
-        QTest::newRow("the port closed") << "closed" << "HD7380Q" << "";
-        QTest::newRow("an identification unanswered") << "failed" << "HD7380Q" << "";
-        QTest::newRow("another model identified") << "HD7380" << "HD7380" << "HD7380";
+        QTest::newRow("nothing more") << ""
+                                      << "HD7380Q"
+                                      << "HD7380Q";
+        QTest::newRow("Mode > OffLine") << "offline"
+                                        << "HD7380Q"
+                                        << "";
+        QTest::newRow("the port closed") << "closed"
+                                         << "HD7380Q"
+                                         << "";
+        QTest::newRow("an identification unanswered") << "failed"
+                                                      << "HD7380Q"
+                                                      << "";
+        QTest::newRow("another model identified") << "HD7380"
+                                                  << "HD7380"
+                                                  << "HD7380";
     }
     void sheetNamesTheModelLastIdentified() {
         QFETCH(QString, after);

@@ -218,7 +218,8 @@ private slots:
         w().bSConfig->press();
         const QList<QByteArray> run = rig.framesAfter();
         QCOMPARE(rig.boxes, QStringList());
-        rig.sim.dropAnswer(SetSlateModeCode, int(std::count_if(run.begin(), run.end(), isSlateMode)) - 1);
+        rig.sim.dropAnswer(SetSlateModeCode,
+                           int(std::count_if(run.begin(), run.end(), isSlateMode)) - 1);
         rig.sim.clearRecord();
         w().bSConfig->press();
         QCOMPARE(rig.framesAfter(), run);

@@ -127,15 +127,13 @@ void FrmStart::pollTick() {
     // when the link is free, so a "Sent" it finds was left by a wait that has ended and whose
     // failure that wait's own command has judged: the poll asks as after any finished
     // exchange, and a device that has really gone silent fails the poll's own requests.
-    const bool acknowledgementOnItsWay =
-        handshake == Handshake::Sent && link.ExchangeInProgress();
+    const bool acknowledgementOnItsWay = handshake == Handshake::Sent && link.ExchangeInProgress();
     const bool finished = handshake == Handshake::AckIn || handshake == Handshake::NackIn ||
                           handshake == Handshake::None ||
                           (handshake == Handshake::Sent && !acknowledgementOnItsWay);
     // An acknowledgement on its way at one tick and at the next one too means no answer for a
     // whole poll period: the device went silent.
-    const bool sentBefore =
-        std::exchange(sentAtLastTick_, interactive && acknowledgementOnItsWay);
+    const bool sentBefore = std::exchange(sentAtLastTick_, interactive && acknowledgementOnItsWay);
     // What the operator chose at the tick's start: a choice made during its waits is the
     // one "InMode" keeps.
     const unsigned choices = mode_.choices();
