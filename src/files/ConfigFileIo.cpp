@@ -83,6 +83,9 @@ std::optional<QString> folderSyncFailure(const QString& folder) {
 #ifdef Q_OS_UNIX
     const int descriptor =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder the operator may write to but not read (a drop box) cannot be opened to sync it:
+    // no save there could ever be confirmed, so it is not asked for.
+    if (descriptor < 0 && (errno == EACCES || errno == EPERM)) return std::nullopt;
     if (descriptor < 0) return failureOf(errno);
     const FileSync& installed = installedFolderSync();
     const int error = installed ? installed(descriptor) : systemSync(descriptor);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qm;
@@ -249,6 +250,33 @@ private slots:
         QCOMPARE(contentsOf(file), sampleFile());
         QCOMPARE(QDir(holder).entryList(QDir::Files | QDir::Hidden), QStringList{"synced.qmk"});
         if (throughLink) QVERIFY(QFileInfo(target).isSymLink());
+    }
+
+    // A folder the operator may write to but not read (a drop box) cannot be opened for its
+    // sync: a save there is no failure, or no save there could ever be confirmed. Root opens any
+    // folder, so as root the save runs in a child as another user.
+    void writeOnlyFolderIsNoFailure() {
+        QTemporaryDir folder;
+        const QString holder = folder.filePath("drop");
+        QVERIFY(QDir().mkdir(holder));
+        QCOMPARE(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(holder).constData(), 0333), 0);
+        const QString target = holder + "/d.qmk";
+        if (getuid() != 0) {
+            QCOMPARE(WriteConfigFile(target, sampleContents()), std::nullopt);
+        } else {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+                _exit(WriteConfigFile(target, sampleContents()) ? 1 : 0);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(contentsOf(target), sampleFile());
     }
 
     void failedWriteIsReported() {

@@ -573,9 +573,16 @@ private slots:
     // box says so with the folder and the reason, never that the save was aborted; the title
     // and the next Save name the new file, but the configuration stays unsaved and panel 4
     // does not call it saved. The next Save, confirmed, goes there without a dialog.
+    void unconfirmedSaveNamesTheNewFile_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("edited") << true;
+        QTest::newRow("no edit since the last save") << false;
+    }
     void unconfirmedSaveNamesTheNewFile() {
+        QFETCH(bool, edited);
         const QString panel4 = w->panelText(4);
         w->windows.UDDur->setValue(9);
+        if (!edited) state().IsSaved = true;
         ScriptedPrompts prompts;
         prompts.expect(configfile::SaveNotConfirmedMessage + QStringLiteral("\n\n") + files.path() +
                        QStringLiteral(": ") + qt_error_string(EIO));

@@ -151,9 +151,12 @@ bool SaveFile(FrmStart& f, const QString& mode) {
                    ? refusal->message
                    : refusal->message + QStringLiteral("\n\n") + refusal->detail);
         // The new file replaced the old one, unconfirmed: the window names it, so the next Save
-        // tries it again without a dialog, but the configuration stays unsaved and panel 4
-        // does not say it was saved.
-        if (refusal->fileInPlace) nameCurrentFile(f, path);
+        // tries it again without a dialog, but the configuration is unsaved (also when it had
+        // no edits: closing must still offer that Save) and panel 4 does not say it was saved.
+        if (refusal->fileInPlace) {
+            nameCurrentFile(f, path);
+            state().IsSaved = false;
+        }
         return false;
     }
     takeAsCurrentFile(f, path, QStringLiteral(" Saved "));
