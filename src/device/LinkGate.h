@@ -42,14 +42,14 @@
 //   from the lists and the editors; interactive mode suspended around the save and resumed
 //   (the program's mode, ui/main/ProgramMode.h, and what shows it: the poll's timer, the Mode
 //   menu's check marks, panel 3's text and picture, the activity images); panel 4 ("File
-//   <name> Saved "); the saved flag, the current file's name, the window title. Inside New's
-//   or Open's setup nothing more is suspended (that command holds interactive mode off and
-//   resumes it), and the current name is already the one of what the lists hold: New names its
-//   configuration as it loads the defaults and Open takes the file's name as it loads it, both
-//   before their setup's waits. So a Save there writes the new configuration under its own
-//   name (a New never written asks through the Save dialog when a New.qmk is there), never
-//   over the file that was open. A device lost meanwhile leaves the program offline when the
-//   command ends.
+//   <name> Saved ", or " not confirmed " when the disk did not confirm the save); the saved
+//   flag, the current file's name, the window title. Inside New's or Open's setup nothing more
+//   is suspended (that command holds interactive mode off and resumes it), and the current
+//   name is already the one of what the lists hold: New names its configuration as it loads
+//   the defaults and Open takes the file's name as it loads it, both before their setup's
+//   waits. So a Save there writes the new configuration under its own name (a New never
+//   written asks through the Save dialog when a New.qmk is there), never over the file that
+//   was open. A device lost meanwhile leaves the program offline when the command ends.
 // - File > Print: the same suspension; the window copied to the printer, under the title that
 //   names the configuration it holds (as for Save); a box when nothing was printed.
 // - Mode > OffLine: the program's mode goes offline and "InMode" is stored "Off"; the Mode

@@ -1,5 +1,7 @@
 #include "files/ConfigFileIo.h"
 
+#include "files/SaveTarget.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -41,18 +43,24 @@ FileSync& installedFolderSync() {
     return sync;
 }
 
+// Which sync answers: the file's before the replace, or its folder's after it.
+enum class SyncOf { File, Folder };
+
 // The answers of a file system that cannot sync at all (a pipe, some network and user-space
 // file systems): the bytes are as safe there as that file system makes them, which is no
-// reason to refuse the save.
-bool cannotSyncHere(int error) {
+// reason to refuse the save. EROFS counts only for the file: once the replace into the folder
+// has gone through, the file system was writable, so a read-only answer from the folder's sync
+// means it turned read-only after an error, and the replace is not confirmed.
+bool cannotSyncHere(int error, SyncOf of) {
+    if (error == EROFS) return of == SyncOf::File;
     // ENOTSUP and EOPNOTSUPP are one number on some systems, two on others.
-    const int answers[] = {EINVAL, EROFS, ENOTSUP, EOPNOTSUPP, ENOSYS};
+    const int answers[] = {EINVAL, ENOTSUP, EOPNOTSUPP, ENOSYS};
     return std::find(std::begin(answers), std::end(answers), error) != std::end(answers);
 }
 
 // A sync's answer: nothing when it synced or its file system cannot sync, else the reason.
-std::optional<QString> failureOf(int error) {
-    if (error == 0 || cannotSyncHere(error)) return std::nullopt;
+std::optional<QString> failureOf(int error, SyncOf of) {
+    if (error == 0 || cannotSyncHere(error, of)) return std::nullopt;
     return qt_error_string(error);
 }
 
@@ -63,17 +71,8 @@ std::optional<QString> failureOf(int error) {
 // the system's reason.
 std::optional<QString> syncFailure(QSaveFile& file) {
     const FileSync& installed = installedSync();
-    return failureOf(installed ? installed(file.handle()) : systemSync(file.handle()));
-}
-
-// The folder the replaced file lives in: the save file replaces a link's target, not the link,
-// so the target's folder holds the rename. Links are followed as it follows them; a loop of
-// links is replaced itself.
-QString replacedFolder(const QString& path) {
-    QFileInfo file(path);
-    for (int depth = 1; depth < 128 && file.isSymLink(); ++depth)
-        file.setFile(file.symLinkTarget());
-    return (file.isSymLink() ? QFileInfo(path) : file).absolutePath();
+    return failureOf(installed ? installed(file.handle()) : systemSync(file.handle()),
+                     SyncOf::File);
 }
 
 // The replace is a change of the folder: until the folder is synced, a power cut can bring
@@ -86,11 +85,11 @@ std::optional<QString> folderSyncFailure(const QString& folder) {
     // A folder the operator may write to but not read (a drop box) cannot be opened to sync it:
     // no save there could ever be confirmed, so it is not asked for.
     if (descriptor < 0 && (errno == EACCES || errno == EPERM)) return std::nullopt;
-    if (descriptor < 0) return failureOf(errno);
+    if (descriptor < 0) return failureOf(errno, SyncOf::Folder);
     const FileSync& installed = installedFolderSync();
     const int error = installed ? installed(descriptor) : systemSync(descriptor);
     ::close(descriptor);
-    return failureOf(error);
+    return failureOf(error, SyncOf::Folder);
 #else
     // Nothing to sync a folder with here, as for the file.
     Q_UNUSED(folder);
@@ -119,14 +118,17 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
     const EncodedConfigFile encoded = encodeConfigFile(contents);
     if (!encoded.ok()) return encoded.refusal;
 
-    QSaveFile file(path);
-    const auto written = [&] {
-        return write ? write(file, encoded.bytes) == encoded.bytes.size()
-                     : writeAll(file, encoded.bytes);
-    };
     const auto refusal = [&](const QString& reason) {
         return WriteRefusal{configfile::SaveFailedMessage,
                             QStringLiteral("%1: %2").arg(path, reason)};
+    };
+    // Named as the system names it, once: the write and the folder sync both go by it.
+    const SaveTarget target = resolveSaveTarget(path);
+    if (!target.ok()) return refusal(target.refusal);
+    QSaveFile file(target.file);
+    const auto written = [&] {
+        return write ? write(file, encoded.bytes) == encoded.bytes.size()
+                     : writeAll(file, encoded.bytes);
     };
     // A write or sync that fails or stops short leaves the new file uncommitted (and removed):
     // the old one stays as it was, and a new name gets no file at all.
@@ -138,10 +140,9 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
     }
     if (!file.commit()) return refusal(file.errorString());
     // The new file is in place already: said so, not refused as a save that kept the old one.
-    const QString folder = replacedFolder(path);
-    if (const std::optional<QString> failure = folderSyncFailure(folder))
+    if (const std::optional<QString> failure = folderSyncFailure(target.folder))
         return WriteRefusal{configfile::SaveNotConfirmedMessage,
-                            QStringLiteral("%1: %2").arg(folder, *failure), true};
+                            QStringLiteral("%1: %2").arg(target.folder, *failure), true};
     return std::nullopt;
 }
 

@@ -11,7 +11,9 @@
 
 namespace qm {
 
-// Builds and checks the whole file first, then replaces the file at path in one step: a
+// Builds and checks the whole file first, then replaces the file at path, as the system
+// resolves it (resolveSaveTarget: through a link, the link's target, the link kept), in one
+// step: a target that cannot be named exactly is refused with nothing written anywhere; a
 // refused configuration or a failed write (a full disk, a file-size limit) leaves the old
 // file as it was and no new one, and a shorter file leaves nothing of a longer old one
 // behind. The new file is synced to the disk before it replaces the old one, and a failed

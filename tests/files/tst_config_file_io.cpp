@@ -3,6 +3,7 @@
 #include "files/ConfigFileFormat.h"
 #include "files/ConfigFileIo.h"
 #include "files/ConfigFileReader.h"
+#include "files/SaveTarget.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,45 @@ void put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Every entry under a folder, by its path's bytes and without following a link: a file's
+// contents, a link's target after "-> ", a folder "/".
+using Tree = std::map<QByteArray, QByteArray>;
+
+void snapshot(const QByteArray& folder, Tree& tree) {
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat info {};
+        if (lstat(path.constData(), &info) != 0) continue;
+        if (S_ISLNK(info.st_mode)) {
+            char target[4096];
+            const ssize_t length = readlink(path.constData(), target, sizeof target);
+            tree[path] = "-> " + QByteArray(target, int(std::max<ssize_t>(length, 0)));
+        } else if (S_ISDIR(info.st_mode)) {
+            tree[path] = "/";
+            snapshot(path, tree);
+        } else {
+            QByteArray bytes;
+            const int descriptor = open(path.constData(), O_RDONLY);
+            char buffer[4096];
+            for (ssize_t n; descriptor >= 0 && (n = read(descriptor, buffer, sizeof buffer)) > 0;)
+                bytes.append(buffer, int(n));
+            if (descriptor >= 0) close(descriptor);
+            tree[path] = bytes;
+        }
+    }
+    closedir(dir);
+}
+
+Tree snapshot(const QByteArray& folder) {
+    Tree tree;
+    snapshot(folder, tree);
+    return tree;
 }
 
 } // namespace
@@ -150,6 +192,7 @@ private slots:
         QTest::newRow("EDQUOT to a new name") << EDQUOT << false << false;
         QTest::newRow("EINVAL: cannot sync here") << EINVAL << true << true;
         QTest::newRow("ENOTSUP: cannot sync here") << ENOTSUP << false << true;
+        QTest::newRow("EROFS: cannot sync here") << EROFS << true << true;
     }
     void syncBeforeTheReplace() {
         QFETCH(int, error);
@@ -202,6 +245,9 @@ private slots:
         QTest::newRow("EIO through a link to another folder") << EIO << true << true << false;
         QTest::newRow("EINVAL: cannot sync here") << EINVAL << true << false << true;
         QTest::newRow("ENOTSUP: cannot sync here") << ENOTSUP << false << false << true;
+        // The replace went through, so the file system was writable: read-only now means it
+        // turned so after an error.
+        QTest::newRow("EROFS: turned read-only") << EROFS << true << false << false;
     }
     void folderSyncAfterTheReplace() {
         QFETCH(int, error);
@@ -277,6 +323,89 @@ private slots:
             QCOMPARE(WEXITSTATUS(status), 0);
         }
         QCOMPARE(contentsOf(target), sampleFile());
+    }
+
+    // A save writes the file the system opens for that name, the one File > Open read: in a
+    // linked folder, a link's ".." goes up from where the link really is, not from the text
+    // before it; a link whose target is not there yet creates that target; the folder synced is
+    // the one written to. Links stay links, and no other file changes. A target whose name the
+    // program cannot hand back to the system unchanged is refused, nothing written anywhere.
+    void saveLandsWhereTheSystemTakesTheName_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>(
+            "written");                         // the file that gets the configuration; "": refused
+        QTest::addColumn<QByteArray>("synced"); // the folder synced after the replace
+        QTest::newRow("a link with .. in a linked folder")
+            << QByteArray("L/a.qmk") << QByteArray("real/shared/a.qmk")
+            << QByteArray("real/shared");
+        QTest::newRow("a link whose target is not there yet")
+            << QByteArray("L/new.qmk") << QByteArray("real/shared/new.qmk")
+            << QByteArray("real/shared");
+        QTest::newRow("a new name after .. of a linked folder")
+            << QByteArray("L/../x.qmk") << QByteArray("real/x.qmk") << QByteArray("real");
+        QTest::newRow("a new name in a linked folder")
+            << QByteArray("L/b.qmk") << QByteArray("real/sub/b.qmk") << QByteArray("real/sub");
+        QTest::newRow("a link to a name not valid UTF-8")
+            << QByteArray("L/latin.qmk") << QByteArray() << QByteArray();
+        QTest::newRow("a link not there yet to a name not valid UTF-8")
+            << QByteArray("L/latin-new.qmk") << QByteArray() << QByteArray();
+    }
+    void saveLandsWhereTheSystemTakesTheName() {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, synced);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path());
+        const auto at = [&root](const char* relative) { return root + '/' + relative; };
+        for (const char* made : {"real", "real/shared", "real/sub", "shared"})
+            QCOMPARE(mkdir(at(made).constData(), 0755), 0);
+        const std::pair<const char*, const char*> links[] = {
+            {"L", "real/sub"},
+            {"real/sub/a.qmk", "../shared/a.qmk"},
+            {"real/sub/new.qmk", "../shared/new.qmk"},
+            {"real/sub/latin.qmk", "caf\xe9.qmk"},
+            {"real/sub/latin-new.qmk", "n\xe9.qmk"},
+        };
+        for (const auto& [link, to] : links)
+            QCOMPARE(symlink(to, at(link).constData()), 0);
+        put(QFile::decodeName(at("real/shared/a.qmk")), "the file opened");
+        put(QFile::decodeName(at("shared/a.qmk")), "another file, beside the linked folder");
+        const int latin = open(at("real/sub/caf\xe9.qmk").constData(), O_CREAT | O_WRONLY, 0644);
+        // The temporary folder's own removal cannot name it.
+        const auto removeLatin =
+            qScopeGuard([&at] { unlink(at("real/sub/caf\xe9.qmk").constData()); });
+        QVERIFY(latin >= 0 && write(latin, "latin", 5) == 5 && close(latin) == 0);
+        const Tree before = snapshot(root);
+
+        struct stat expected {};
+        if (!synced.isEmpty()) QCOMPARE(stat(at(synced).constData(), &expected), 0);
+        int syncs = 0;
+        const FileSync previousFolderSync = setFolderSync([&](int descriptor) {
+            ++syncs;
+            struct stat folderSynced {};
+            return fstat(descriptor, &folderSynced) == 0 &&
+                           folderSynced.st_dev == expected.st_dev &&
+                           folderSynced.st_ino == expected.st_ino
+                       ? 0
+                       : EBADF;
+        });
+        const QString path = QFile::decodeName(at(target));
+        const std::optional<WriteRefusal> refusal = WriteConfigFile(path, sampleContents());
+        setFolderSync(previousFolderSync);
+
+        Tree expectedAfter = before;
+        if (written.isEmpty()) {
+            QVERIFY(refusal);
+            QCOMPARE(refusal->message, configfile::SaveFailedMessage);
+            QCOMPARE(refusal->detail, path + ": " + UnnameableTargetReason);
+            QCOMPARE(syncs, 0);
+        } else {
+            QCOMPARE(refusal, std::nullopt);
+            QCOMPARE(syncs, 1);
+            expectedAfter[at(written)] = sampleFile();
+            QCOMPARE(readConfigFileBytes(path).bytes, sampleFile());
+        }
+        QCOMPARE(snapshot(root), expectedAfter);
     }
 
     void failedWriteIsReported() {

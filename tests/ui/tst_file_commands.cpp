@@ -569,43 +569,53 @@ private slots:
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
     }
 
-    // A Save As whose folder the disk does not confirm has replaced the file all the same: the
-    // box says so with the folder and the reason, never that the save was aborted; the title
-    // and the next Save name the new file, but the configuration stays unsaved and panel 4
-    // does not call it saved. The next Save, confirmed, goes there without a dialog.
+    // A save whose folder the disk does not confirm has replaced the file all the same: the box
+    // says so with the folder and the reason, never that the save was aborted; the title and
+    // the next Save name the new file, but the configuration stays unsaved and panel 4 says it is
+    // not confirmed, not that it or the file saved before was saved. The next Save, confirmed,
+    // goes there without a dialog. Each row starts from a confirmed save.
     void unconfirmedSaveNamesTheNewFile_data() {
+        QTest::addColumn<bool>("saveAs");
         QTest::addColumn<bool>("edited");
-        QTest::newRow("edited") << true;
-        QTest::newRow("no edit since the last save") << false;
+        QTest::newRow("Save As, edited") << true << true;
+        QTest::newRow("Save As, no edit since the last save") << true << false;
+        QTest::newRow("Save over the file saved last") << false << true;
     }
     void unconfirmedSaveNamesTheNewFile() {
+        QFETCH(bool, saveAs);
         QFETCH(bool, edited);
-        const QString panel4 = w->panelText(4);
-        w->windows.UDDur->setValue(9);
-        if (!edited) state().IsSaved = true;
+        ScriptedFileDialogs dialogs;
+        dialogs.answers << filePath("first.qmk");
+        w->mnuSave_Click();
+        QVERIFY(state().IsSaved);
+        QCOMPARE(w->panelText(4), QStringLiteral("File first Saved "));
+
+        if (edited) w->windows.UDDur->setValue(9);
+        const QString name = saveAs ? QStringLiteral("second") : QStringLiteral("first");
         ScriptedPrompts prompts;
         prompts.expect(configfile::SaveNotConfirmedMessage + QStringLiteral("\n\n") + files.path() +
                        QStringLiteral(": ") + qt_error_string(EIO));
-        ScriptedFileDialogs dialogs;
-        dialogs.answers << filePath("unconfirmed.qmk");
+        dialogs.answers << filePath(name + ".qmk");
         {
             const FileSync sync = setFolderSync([](int) { return EIO; });
-            w->mnuSave_Click();
+            saveAs ? w->mnuSave_Click() : w->mnuSav_Click();
             setFolderSync(sync);
         }
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
+        QCOMPARE(dialogs.requests.size(), saveAs ? 2 : 1);
         QVERIFY(!state().IsSaved);
-        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - unconfirmed"));
-        QCOMPARE(w->panelText(4), panel4);
-        QCOMPARE(parseConfigFile(bytesOf(filePath("unconfirmed.qmk"))).contents.SlateDuration, 9);
+        QCOMPARE(w->windowTitle(), QStringLiteral("7380 Quillomark - ") + name);
+        QCOMPARE(w->panelText(4),
+                 QStringLiteral("File ") + name + QStringLiteral(" not confirmed "));
+        QCOMPARE(bytesOf(filePath(name + ".qmk")), encodeConfigFile(GatherConfigFile(*w)).bytes);
 
         w->windows.UDDur->setValue(10);
         w->mnuSav_Click();
         QVERIFY2(prompts.done(), qPrintable(prompts.report()));
-        QCOMPARE(dialogs.requests.size(), 1);
+        QCOMPARE(dialogs.requests.size(), saveAs ? 2 : 1);
         QVERIFY(state().IsSaved);
-        QCOMPARE(w->panelText(4), QStringLiteral("File unconfirmed Saved "));
-        QCOMPARE(parseConfigFile(bytesOf(filePath("unconfirmed.qmk"))).contents.SlateDuration, 10);
+        QCOMPARE(w->panelText(4), QStringLiteral("File ") + name + QStringLiteral(" Saved "));
+        QCOMPARE(parseConfigFile(bytesOf(filePath(name + ".qmk"))).contents.SlateDuration, 10);
     }
 
     // New and Open with unsaved changes: a save asked for that does not happen stops the

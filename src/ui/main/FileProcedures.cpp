@@ -152,9 +152,10 @@ bool SaveFile(FrmStart& f, const QString& mode) {
                    : refusal->message + QStringLiteral("\n\n") + refusal->detail);
         // The new file replaced the old one, unconfirmed: the window names it, so the next Save
         // tries it again without a dialog, but the configuration is unsaved (also when it had
-        // no edits: closing must still offer that Save) and panel 4 does not say it was saved.
+        // no edits: closing must still offer that Save) and panel 4 says it is not confirmed,
+        // never that this file or an earlier one was saved.
         if (refusal->fileInPlace) {
-            nameCurrentFile(f, path);
+            takeAsCurrentFile(f, path, QStringLiteral(" not confirmed "));
             state().IsSaved = false;
         }
         return false;

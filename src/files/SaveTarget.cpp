@@ -1,0 +1,104 @@
+#include "files/SaveTarget.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace qm {
+
+const QString UnnameableTargetReason =
+    QStringLiteral("the file this name leads to has a name that is not valid text on this system, "
+                   "so the program cannot write it under that name. Nothing was written. Use "
+                   "Save As to choose another name.");
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// The most links followed before the name counts as a loop, as the system counts them.
+constexpr int MostLinksFollowed = 40;
+
+struct Resolved {
+    QByteArray path; // empty on failure
+    int error = 0;
+};
+
+// The system's real path of an existing name: every link followed, "." and ".." taken.
+Resolved realPath(const QByteArray& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr),
+                                                           &std::free);
+    if (!real) return {{}, errno};
+    return {QByteArray(real.get()), 0};
+}
+
+QByteArray readLink(const QByteArray& path) {
+    QByteArray target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length < 0) return {};
+        if (length < target.size()) return target.left(length);
+        target.resize(target.size() * 2); // cut short: tried again with room for more
+    }
+}
+
+QByteArray joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The path as the system resolves it when the save opens it, in the system's own bytes.
+Resolved resolve(QByteArray path) {
+    for (int links = 0; links <= MostLinksFollowed; ++links) {
+        Resolved existing = realPath(path);
+        if (existing.error == 0 || existing.error != ENOENT) return existing;
+        // Nothing at the end of the name (or a folder on the way is missing: its own real path
+        // fails below). The folder's real path, and the name in it.
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folderPart = slash < 0    ? QByteArrayLiteral(".")
+                                      : slash == 0 ? QByteArrayLiteral("/")
+                                                   : path.left(slash);
+        const Resolved folder = realPath(folderPart);
+        if (folder.error != 0) return folder;
+        const QByteArray inFolder = joined(folder.path, path.mid(slash + 1));
+        struct stat entry {};
+        if (::lstat(inFolder.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            return {inFolder, 0};
+        // A link whose target is not there yet: the save creates that target, named from the
+        // folder the link really is in.
+        const QByteArray target = readLink(inFolder);
+        if (target.isEmpty()) return {{}, errno != 0 ? errno : ENOENT};
+        path = target.startsWith('/') ? target : joined(folder.path, target);
+    }
+    return {{}, ELOOP};
+}
+
+} // namespace
+
+SaveTarget resolveSaveTarget(const QString& path) {
+    const Resolved resolved = resolve(QFile::encodeName(path));
+    if (resolved.error != 0) return {{}, {}, qt_error_string(resolved.error)};
+    // Qt names files by text: a name whose bytes do not come back unchanged from that text
+    // would be written as another file.
+    const QString file = QFile::decodeName(resolved.path);
+    if (QFile::encodeName(file) != resolved.path) return {{}, {}, UnnameableTargetReason};
+    return {file, QFileInfo(file).path(), {}};
+}
+
+#else
+
+// No links to follow as the system does here: the path as given, made absolute.
+SaveTarget resolveSaveTarget(const QString& path) {
+    const QFileInfo file(path);
+    return {file.absoluteFilePath(), file.absolutePath(), {}};
+}
+
+#endif
+
+} // namespace qm
