@@ -148,24 +148,23 @@ public:
     // The identity, the handshake and whether an answer to the last wait may still come late
     // are what the link has learnt of the device it talks to, and are forgotten together: what
     // comes from the device afterwards is judged on its own ("Local Mode" or "ACK LOST" met
-    // before names nothing of the device now). Where each of the link's values starts afresh,
-    // this and the others, is listed once, at the top of LinkGate.h.
+    // before names nothing of the device now). Where it is called, and where each of the link's
+    // values starts afresh, is listed once, at the top of LinkGate.h.
     //
     // Called from inside a running change's wait or box (Mode > OffLine while a change
     // waits), ForgetDevice takes effect when that change ends: the change goes on to its end
     // with what its own exchanges learnt (Send Setup still sends an HD7380Q its own settings;
     // a step refused under local control still ends the run). From a change's own code, or
-    // outside every change, at once. The answers owed for the frames on the line are not
-    // forgotten here: the exchange that runs counts on them, and an answer still coming must
-    // not be taken as the next command's.
+    // outside every change, at once.
     void ForgetDevice();
 
-    // The identity byte of the last identification reply that named a known model (0: none).
-    // Only a reply taken inside an identification's own count sets it: one that comes after
-    // the identification gave up (its wait and quiet period over, its failure box perhaps
-    // open) is a late answer like any other and identifies nothing. Panel 4 shows the model,
-    // but what the link and the editors send goes by this value, never by the panel: the
-    // operator's commands (Save, Save As, Open) write their own texts there.
+    // The identity byte of the last identification reply that named a known model (0: none;
+    // where it starts afresh: LinkGate.h). Only a reply taken inside an identification's own
+    // count sets it: one that comes after the identification gave up (its wait and quiet
+    // period over, its failure box perhaps open) is a late answer like any other and
+    // identifies nothing. Panel 4 shows the model, but what the link and the editors send goes
+    // by this value, never by the panel: the operator's commands (Save, Save As, Open) write
+    // their own texts there.
     quint8 DeviceIdentity() const { return known_.identity; }
     // The model of the identified device ("HD7380", "DAVE7380", "HD7380Q"); empty: none.
     QString DeviceModel() const { return ModelOf(known_.identity); }
@@ -174,9 +173,8 @@ public:
     // The identified device is an HD7380Q: it takes the SDI program output and the down
     // converter control.
     bool IdentifiedHD7380Q() const { return known_.identity == HD7380QIdentity; }
-    // The model the last identification named, as panel 4 shows it: kept where the link
-    // forgets the device, replaced only when an identification names a model. The printed
-    // sheet shows it; nothing sent goes by it.
+    // The model the last identification named, as panel 4 shows it (kept where the link
+    // forgets the device: LinkGate.h). The printed sheet shows it; nothing sent goes by it.
     QString LastNamedModel() const { return namedModel_; }
     // The model an identification reply's identity byte names; empty for one not known.
     static QString ModelOf(quint8 identity);
@@ -184,11 +182,11 @@ public:
 
     // Where the handshake of the link's commands stands: an acknowledgement wait's command
     // sent, the device's last answer byte taken (Ack, Nack, Local Mode), a window highlight's
-    // acknowledgement lost; None where the link forgets the device and when the poll's
-    // local-mode probe starts. Panel 1 shows it (HandshakeText), but the poll, Send Setup and
-    // the identification decide on this value, never on the panel: the status clear timer
-    // empties the panels offline, and a text written there changes nothing the link does.
-    // The identification names local mode only for a Local Mode answer its own wait took.
+    // acknowledgement lost; where it is set and starts afresh: LinkGate.h. Panel 1 shows it
+    // (HandshakeText), but the poll, Send Setup and the identification decide on this value,
+    // never on the panel: the status clear timer empties the panels offline, and a text
+    // written there changes nothing the link does. The identification names local mode only
+    // for a Local Mode answer its own wait took.
     enum class Handshake { None, Sent, AckIn, NackIn, LocalMode, AckLost };
     Q_ENUM(Handshake)
     Handshake LastHandshake() const { return known_.handshake; }
@@ -453,8 +451,7 @@ private:
     // come yet, whether the last of them was a request (answered by a reply frame or an answer
     // byte) or a command (by an answer byte only), and until when the link waits for them
     // before it sends again. The answers of the link's commands are counted as they come.
-    // Where it starts afresh: LinkGate.h. Never by ForgetDevice: the program going offline
-    // during a wait must not let the next command go out into an answer still coming.
+    // Where it starts afresh: LinkGate.h.
     struct OwedAnswers {
         int count = 0;
         bool request = false;
@@ -483,7 +480,7 @@ private:
         quint8 identity = 0;                   // DeviceIdentity()
         // The last wait's answer did not come, not even in its quiet period: what the next
         // exchange takes first is a late answer, and marks its change as meeting a device that
-        // answers too late.
+        // answers too late. Where it is set and cleared: LinkGate.h.
         bool answerDue = false;
     };
     DeviceKnowledge known_;

@@ -14,18 +14,30 @@
 // taken: the poll and the local-mode checks), which device it talks to (the identity a reply
 // inside an identification's own count set), whether the port is open, whether the running
 // change has lost the device. The status panels, menus and lists only show them: what an
-// operator command writes there changes nothing the link sends. Each starts afresh where it
-// stops telling anything; this is the one list of where, the values' own comments point here:
-// - the handshake, the identity and the mark of an answer still due: where the port opens or
-//   closes, the device is lost, the program goes offline and entering interactive mode starts
-//   (DeviceLink::ForgetDevice); asked for inside a change's wait or box, when that change ends.
-//   The identity also where an identification starts: only its own reply names the device;
+// operator command writes there changes nothing the link sends. This is the one list of where
+// each is set and starts afresh; the values' own comments point here. "Where the link forgets
+// the device" is DeviceLink::ForgetDevice: where the port opens or closes (and a serial line is
+// given), the device is lost, the program goes offline and entering interactive mode starts;
+// asked for inside a change's wait or box, it takes effect when that change ends.
+// - the handshake: "Sent" at each acknowledgement wait's send; each answer byte taken (Ack,
+//   Nack, Local Mode); "ACK LOST" for a window highlight left unacknowledged; "Ack In" after a
+//   write that found the port closed (set after the loss, which forgot it). None where the link
+//   forgets the device, and where the poll's local-mode probe starts;
+// - the identity: set only by a reply inside an identification's own count; none where the link
+//   forgets the device, and where an identification starts;
+// - the mark of an answer still due (the last wait's answer did not come, not even in its quiet
+//   period): cleared where each exchange starts and where the link forgets the device; set by
+//   each quiet period that ends with an answer still owed;
 // - the model the last identification named (what panel 4 shows, and the printed sheet):
 //   only where another identification names one; the link forgetting the device keeps it;
-// - the answers owed for the frames on the line: where the port opens or closes; otherwise
-//   each is given up by its own bound or its wait's quiet period, never while it may come;
+// - the answers owed for the frames on the line: where the port opens or closes and a serial
+//   line is given; otherwise each is given up by its own bound or its wait's quiet period, never
+//   while it may come. The link forgetting the device keeps them: an answer still coming must
+//   not be taken as the next command's;
 // - what a change has met (the device lost, an answer after its wait): with each change;
-// - what the poll saw at its last tick: where entering interactive mode starts.
+// - the standard report the operator declined at the poll's question: where entering
+//   interactive mode starts, where the device reports the standard chosen, and where the
+//   operator answers Yes.
 //
 // Operator commands that are not changes run whenever the operator gives them, inside a
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command

@@ -485,9 +485,8 @@ private:
     void showLinkState();
     void mnuCom_Click(int portNumber);
 
-    QWidget* client_ = nullptr;   // the area below the menu bar and above the status bar
-    int HoverWindowIndex = 0;     // the row under the pointer when the hover timer last started
-    bool sentAtLastTick_ = false; // the last poll tick found an acknowledgement outstanding
+    QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
+    int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
     // The reported and the selected standard when the operator last answered No to the
     // poll's standard question; empty when there is nothing declined.
     std::pair<QString, QString> declinedStandard_;

@@ -61,7 +61,6 @@ void FrmStart::enterInteractive() {
     // The poll and the link judge the device from here on: nothing left from before (an
     // offline command's "Sent" or "Local Mode", an identity) counts.
     link.ForgetDevice();
-    sentAtLastTick_ = false;
     declinedStandard_ = {};
     // A port that cannot be opened has been reported by the opening; the mode is refused
     // without asking the device.
@@ -113,27 +112,24 @@ void FrmStart::InterTime_Timer() {
     link.RunIfFree([this] { pollTick(); });
 }
 
+// The poll's rule, from the handshake the link keeps (never panel 1's text). A tick runs only
+// with the link free (RunIfFree), so no acknowledgement is ever on its way at a tick: "Sent"
+// was left by a wait that has ended, whose own command has judged its failure. So "Sent",
+// "Ack In", "Nack In" and none: identify the device, then ask its status. "Local Mode": the
+// local-mode probe, a status request alone. "ACK LOST" (a window highlight left
+// unacknowledged): the poll gives up with "Comm Error".
 void FrmStart::pollTick() {
+    Q_ASSERT(!link.ExchangeInProgress());
     SharedState& s = state();
     s.AnimationStep = s.AnimationStep + 1;
     if (s.AnimationStep > 4) s.AnimationStep = 0;
     linkState().hideActivityImages();
 
-    // The link's own handshake, not panel 1's text: what is written there decides nothing.
     using Handshake = DeviceLink::Handshake;
     const Handshake handshake = link.LastHandshake();
     const bool interactive = mode_.interactive();
-    // "Sent" is an acknowledgement still on its way only while an exchange runs. A tick runs
-    // when the link is free, so a "Sent" it finds was left by a wait that has ended and whose
-    // failure that wait's own command has judged: the poll asks as after any finished
-    // exchange, and a device that has really gone silent fails the poll's own requests.
-    const bool acknowledgementOnItsWay = handshake == Handshake::Sent && link.ExchangeInProgress();
-    const bool finished = handshake == Handshake::AckIn || handshake == Handshake::NackIn ||
-                          handshake == Handshake::None ||
-                          (handshake == Handshake::Sent && !acknowledgementOnItsWay);
-    // An acknowledgement on its way at one tick and at the next one too means no answer for a
-    // whole poll period: the device went silent.
-    const bool sentBefore = std::exchange(sentAtLastTick_, interactive && acknowledgementOnItsWay);
+    const bool finished = handshake == Handshake::Sent || handshake == Handshake::AckIn ||
+                          handshake == Handshake::NackIn || handshake == Handshake::None;
     // What the operator chose at the tick's start: a choice made during its waits is the
     // one "InMode" keeps.
     const unsigned choices = mode_.choices();
@@ -189,8 +185,6 @@ void FrmStart::pollTick() {
         // The poll comes back only while still interactive; going offline during
         // the probe's wait would otherwise restart it and end in a false "Comm Error".
         if (mode_.interactive()) InterTime->setEnabled(true);
-    } else if (interactive && acknowledgementOnItsWay && !sentBefore) {
-        return; // an acknowledgement is still outstanding
     } else {
         // Offline first: nothing is sent while the box is read.
         pollGivesUp(choices);
