@@ -15,10 +15,11 @@
 // inside an identification's own count set), whether the port is open, whether the running
 // change has lost the device. The status panels, menus and lists only show them: what an
 // operator command writes there changes nothing the link sends. This is the one list of where
-// each is set and starts afresh; the values' own comments point here. "Where the link forgets
-// the device" is DeviceLink::ForgetDevice: where the port opens or closes (and a serial line is
-// given), the device is lost, the program goes offline and entering interactive mode starts;
-// asked for inside a change's wait or box, it takes effect when that change ends.
+// each is set and starts afresh; the values' own comments point here. The link forgets the
+// device (the handshake, the identity and the answer-due mark together) at once where the port
+// opens or closes, a serial line is given and the device is lost; where the program goes offline
+// and entering interactive mode starts it asks for that (DeviceLink::ForgetDevice), and asked
+// inside a change's wait or box, it forgets when that change ends.
 // - the handshake: "Sent" at each acknowledgement wait's send; each answer byte taken (Ack,
 //   Nack, Local Mode); "ACK LOST" for a window highlight left unacknowledged; "Ack In" after a
 //   write that found the port closed (set after the loss, which forgot it). None where the link
@@ -26,18 +27,19 @@
 // - the identity: set only by a reply inside an identification's own count; none where the link
 //   forgets the device, and where an identification starts;
 // - the mark of an answer still due (the last wait's answer did not come, not even in its quiet
-//   period): cleared where each exchange starts and where the link forgets the device; set by
-//   each quiet period that ends with an answer still owed;
+//   period): cleared where each exchange starts and where the link forgets the device; each
+//   quiet period leaves it set when an answer is still owed at its end, cleared otherwise;
 // - the model the last identification named (what panel 4 shows, and the printed sheet):
 //   only where another identification names one; the link forgetting the device keeps it;
-// - the answers owed for the frames on the line: where the port opens or closes and a serial
-//   line is given; otherwise each is given up by its own bound or its wait's quiet period, never
-//   while it may come. The link forgetting the device keeps them: an answer still coming must
-//   not be taken as the next command's;
+// - the answers owed for the frames on the line: one more for each frame written, each taken
+//   off by an answer counted; none where the port opens or closes and a serial line is given;
+//   otherwise all given up together, at the bound the last frame written set or at its wait's
+//   quiet period, never while one may come. The link forgetting the device keeps them: an
+//   answer still coming must not be taken as the next command's;
 // - what a change has met (the device lost, an answer after its wait): with each change;
-// - the standard report the operator declined at the poll's question: where entering
-//   interactive mode starts, where the device reports the standard chosen, and where the
-//   operator answers Yes.
+// - the standard report the operator declined at the poll's question: set where the operator
+//   answers No, or Yes to a standard the list lacks; none where entering interactive mode
+//   starts, where the device reports the standard chosen, and where the operator answers Yes.
 //
 // Operator commands that are not changes run whenever the operator gives them, inside a
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command
