@@ -14,11 +14,6 @@
 
 namespace qm {
 
-const QString UnnameableTargetReason =
-    QStringLiteral("the file this name leads to has a name that is not valid text on this system, "
-                   "so the program cannot write it under that name. Nothing was written. Use "
-                   "Save As to choose another name.");
-
 #ifdef Q_OS_UNIX
 
 namespace {
@@ -57,7 +52,7 @@ QByteArray joined(const QByteArray& folder, const QByteArray& name) {
 Resolved resolve(QByteArray path) {
     for (int links = 0; links <= MostLinksFollowed; ++links) {
         Resolved existing = realPath(path);
-        if (existing.error == 0 || existing.error != ENOENT) return existing;
+        if (existing.error != ENOENT) return existing;
         // Nothing at the end of the name (or a folder on the way is missing: its own real path
         // fails below). The folder's real path, and the name in it.
         const qsizetype slash = path.lastIndexOf('/');
@@ -73,7 +68,7 @@ Resolved resolve(QByteArray path) {
         // A link whose target is not there yet: the save creates that target, named from the
         // folder the link really is in.
         const QByteArray target = readLink(inFolder);
-        if (target.isEmpty()) return {{}, errno != 0 ? errno : ENOENT};
+        if (target.isEmpty()) return {{}, errno}; // the link went away meanwhile
         path = target.startsWith('/') ? target : joined(folder.path, target);
     }
     return {{}, ELOOP};

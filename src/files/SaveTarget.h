@@ -28,6 +28,9 @@ SaveTarget resolveSaveTarget(const QString& path);
 // The refusal of a target whose name is not valid in the system's encoding (a Latin-1 name on
 // a UTF-8 system): written under the name the program reads it as, the save would make another
 // file beside it.
-extern const QString UnnameableTargetReason;
+inline const QString UnnameableTargetReason =
+    QStringLiteral("the file this name leads to has a name that is not valid text on this system, "
+                   "so the program cannot write it under that name. Nothing was written. Use "
+                   "Save As to choose another name.");
 
 } // namespace qm
