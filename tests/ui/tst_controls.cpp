@@ -1,5 +1,6 @@
 // The control layer: the event rules every editor of the main window relies on.
 #include "UiTestSupport.h"
+#include "support/FileOpenWatch.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboList.h"
 #include "ui/controls/CommandButton.h"
@@ -16,13 +17,16 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
 
 using namespace qm;
+using namespace qm::test;
 
 class ControlsTest : public QObject {
     Q_OBJECT
@@ -481,6 +485,44 @@ private slots:
         QTRY_COMPARE(gained.count(), 1);
         second->setFocus();
         QTRY_COMPARE(lost.count(), 1);
+    }
+
+    // A label's caption is drawn as it is (a window's name from a file, a description from
+    // the reference database): no file it names is opened, no tag is taken as formatting.
+    void labelDrawsItsCaptionAsText_data() {
+        QTest::addColumn<QString>("caption"); // %1: a file the caption names
+        QTest::newRow("image tag") << QStringLiteral("<img src=%1>");
+        QTest::newRow("bold tags") << QStringLiteral("<b>%1</b>");
+        QTest::newRow("plain") << QStringLiteral("Window %1");
+    }
+    void labelDrawsItsCaptionAsText() {
+        QFETCH(QString, caption);
+        const QTemporaryDir folder;
+        const QString named = folder.filePath(QStringLiteral("picture.png"));
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+        file.close();
+        FileOpenWatch watch(named);
+        QVERIFY(watch.watching());
+        caption = caption.arg(named);
+
+        QWidget window;
+        auto* made = new Label(caption, &window);
+        auto* captioned = new Label(QString(), &window);
+        captioned->setAutoSize(true);
+        captioned->setCaption(caption);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab(); // laid out and painted
+        QCOMPARE(watch.opens(), 0);
+        for (Label* label : {made, captioned}) {
+            QCOMPARE(label->caption(), caption);
+            const int drawn = label->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(label->sizeHint().width() >= drawn,
+                     qPrintable(QString("%1 < %2").arg(label->sizeHint().width()).arg(drawn)));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly)); // the watch sees an open
+        QCOMPARE(watch.opens(), 1);
     }
 
     void newElementsCopyElementZero() {

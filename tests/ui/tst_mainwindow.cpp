@@ -2,6 +2,7 @@
 // pages and panel scrolling, layout and focus, and the link panel.
 #include "UiTestSupport.h"
 #include "model/SharedState.h"
+#include "support/FileOpenWatch.h"
 #include "ui/controls/Visibility.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -402,6 +404,54 @@ private slots:
         QCOMPARE(openAfterEscape, stillOpen);
         QCOMPARE(openAfterClose, stillOpen);
         QCOMPARE(int(given), answer);
+    }
+
+    // A box shows its text as given, whatever it holds: a path or a device's answer with
+    // markup in it opens no file it names, loses no tags and keeps its line breaks.
+    void messageBoxShowsItsTextAsGiven_data() {
+        QTest::addColumn<QString>("text"); // %1: a file the text names (watched)
+        QTest::newRow("image tag") << QStringLiteral(
+            "Default file /tmp/<img src=%1>.qmk was not found.\r\nBrowse for it?");
+        QTest::newRow("bold tags") << QStringLiteral("<b>bold</b>\r\nsecond line");
+        QTest::newRow("plain") << QStringLiteral("File %1 was not found.\r\nsecond line");
+    }
+    void messageBoxShowsItsTextAsGiven() {
+        QFETCH(QString, text);
+        const QTemporaryDir folder;
+        const QString named = folder.filePath(QStringLiteral("picture.png"));
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+        file.close();
+        FileOpenWatch watch(named);
+        QVERIFY(watch.watching());
+        if (text.contains(QStringLiteral("%1"))) text = text.arg(named);
+
+        const PromptHandler previous = setPromptHandler({});
+        installMessageBoxPrompts();
+        QString boxText;
+        QString labelText;
+        int labelHeight = 0;
+        int lineHeight = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            box->grab(); // laid out and painted
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            boxText = box->text();
+            labelText = label ? label->text() : QString();
+            labelHeight = label ? label->sizeHint().height() : 0;
+            lineHeight = box->fontMetrics().height();
+            box->button(QMessageBox::Ok)->click();
+        });
+        MsgBox(text);
+        setPromptHandler(previous);
+        QCOMPARE(watch.opens(), 0);
+        QCOMPARE(boxText, text);
+        QCOMPARE(labelText, text);
+        QVERIFY2(labelHeight >= 2 * lineHeight,
+                 qPrintable(QString("%1 < 2 × %2").arg(labelHeight).arg(lineHeight)));
+        QVERIFY(file.open(QIODevice::ReadOnly)); // the watch sees an open
+        QCOMPARE(watch.opens(), 1);
     }
 };
 

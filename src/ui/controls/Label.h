@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label whose width can follow its caption (AutoSize), keeping its left edge and height.
-// captionChanged() tells the controls named after it (a row's editors) that it changed.
+// captionChanged() tells the controls named after it (a row's editors) that it changed. The
+// caption is plain text, whatever it holds.
 
 namespace qm {
 

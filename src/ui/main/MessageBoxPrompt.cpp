@@ -75,7 +75,12 @@ protected:
 PromptAnswer show(const Prompt& prompt) {
     QMessageBox box(iconOf(prompt.icon),
                     prompt.title.isEmpty() ? QStringLiteral("7380-Quillomark") : prompt.title,
-                    prompt.text, QMessageBox::NoButton, QApplication::activeWindow());
+                    QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    // A box's text often carries text from outside (a path, a device's answer): shown as it
+    // is. Taken as markup, an image tag in a path opened the file it names (a FIFO hung the
+    // program) and other tags changed what the operator read.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt.text);
     switch (prompt.buttons) {
     case PromptButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
