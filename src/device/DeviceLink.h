@@ -27,10 +27,11 @@
 //
 // The shared variables (`CommandBytes`, `FrameBuffer`, `IsSendBlocked`, `VideoStatus`,
 // `DeviceVideoStandard`, `FirmwareVersion`, `IsAwaitingFirmware`, `PortAvailable`,
-// `PortNumber`, `CurrentHardwareType`) are those of qm::state(). `CommandBytes` mirrors the
-// last command sent; a sender hands its command to the pattern, which sends exactly that. The
-// status bar and the link panel are `StatBar()`; the rest of the main window is reached
-// through a LinkHost.
+// `PortNumber`, `CurrentHardwareType`) are those of qm::state(); where `IsSendBlocked`,
+// `VideoStatus`, `DeviceVideoStandard` and `FirmwareVersion` are set and start afresh:
+// LinkGate.h. `CommandBytes` mirrors the last command sent; a sender hands its command to the
+// pattern, which sends exactly that. The status bar and the link panel are `StatBar()`; the
+// rest of the main window is reached through a LinkHost.
 //
 // Waits are nested event loops (QCoreApplication::processEvents with WaitForMoreEvents):
 // they cost no CPU while nothing happens, and everything runs inside them, the operator's
@@ -264,9 +265,11 @@ public:
     // FirmwareVersion holds the result (empty: unknown).
     void GetFirmwareVersion();
     // The last exchange's wait took nothing at all (no answer byte, no frame, not even noise)
-    // while the port was open: the device is silent, or too slow for the wait.
+    // while the port was open: the device is silent, or too slow for the wait. Where it is set
+    // and starts afresh: LinkGate.h.
     bool LastAnswerMissing() const { return answerMissing_; }
-    // The last acknowledgement wait ended acknowledged.
+    // The last acknowledgement wait ended acknowledged; where it is set and starts afresh:
+    // LinkGate.h.
     bool LastAcknowledged() const { return lastAcknowledged_; }
     // The running change met a device that answers after its waits.
     bool AnswersLate() const { return gate_.change().late; }
@@ -439,7 +442,8 @@ private:
     qint64 partialCount_ = -1;
     bool gapExpired_ = false;
     QTimer frameGap_;
-    // The link opened the port and has not closed it (the port can vanish under it).
+    // The link opened the port and has not closed it (the port can vanish under it). Where it
+    // is set and starts afresh: LinkGate.h.
     bool linkOpen_ = false;
     // Why each port number did not open when probed (empty: it opened, or was not probed).
     std::array<QString, 5> probeFailures_;

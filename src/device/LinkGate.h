@@ -15,31 +15,70 @@
 // inside an identification's own count set), whether the port is open, whether the running
 // change has lost the device. The status panels, menus and lists only show them: what an
 // operator command writes there changes nothing the link sends. This is the one list of where
-// each is set and starts afresh; the values' own comments point here. The link forgets the
-// device (the handshake, the identity and the answer-due mark together) at once where the port
-// opens or closes, a serial line is given and the device is lost; where the program goes offline
-// and entering interactive mode starts it asks for that (DeviceLink::ForgetDevice), and asked
-// inside a change's wait or box, it forgets when that change ends.
+// each is set and starts afresh; the values' own comments point here. The shared values the
+// link sets and its callers decide on are listed last, with where they are kept. The link
+// forgets the device (the handshake, the identity and the answer-due mark together) at once
+// where bOpen tries to open the port, where the port closes, where a serial line is given and
+// where the device is lost; where the program goes offline and entering interactive mode starts
+// it asks for that (DeviceLink::ForgetDevice), and asked inside a change's wait or box, it
+// forgets when that change ends.
 // - the handshake: "Sent" at each acknowledgement wait's send; each answer byte taken (Ack,
 //   Nack, Local Mode); "ACK LOST" for a window highlight left unacknowledged; "Ack In" after a
 //   write that found the port closed (set after the loss, which forgot it). None where the link
 //   forgets the device, and where the poll's local-mode probe starts;
 // - the identity: set only by a reply inside an identification's own count; none where the link
 //   forgets the device, and where an identification starts;
-// - the mark of an answer still due (the last wait's answer did not come, not even in its quiet
-//   period): cleared where each exchange starts and where the link forgets the device; each
-//   quiet period leaves it set when an answer is still owed at its end, cleared otherwise;
+// - whether the last acknowledgement wait was acknowledged (`lastAcknowledged_`): false where
+//   one the gate allows starts, and where an exchange the gate refuses starts outside every
+//   other; true only where an acknowledgement wait ends acknowledged (one whose change had lost
+//   the device, or whose send failed, leaves it false). Other exchanges and the link
+//   forgetting the device keep it;
+// - whether the last exchange's wait took nothing at all (`answerMissing_`, not the mark
+//   below): false where an exchange pattern starts its count (SendPacket starts none) and
+//   where an exchange the gate refuses starts outside every other; set where that count ends,
+//   true when the port is open and the wait took nothing at all (a count whose send failed
+//   leaves it false). The link forgetting the device keeps it;
+// - the mark of an answer still due (`known_.answerDue`: the last wait's answer did not come,
+//   not even in its quiet period): cleared where an exchange pattern starts its count and
+//   where the link forgets the device; each quiet period leaves it set when an answer is still
+//   owed at its end, cleared otherwise. A command sent without a wait (SendPacket) starts no
+//   count and leaves it: its own answer, however prompt, counts as late (its change meets a
+//   device that answers too late) when a later exchange takes it from the waiting input as it
+//   starts;
 // - the model the last identification named (what panel 4 shows, and the printed sheet):
 //   only where another identification names one; the link forgetting the device keeps it;
-// - the answers owed for the frames on the line: one more for each frame written, each taken
-//   off by an answer counted; none where the port opens or closes and a serial line is given;
-//   otherwise all given up together, at the bound the last frame written set or at its wait's
-//   quiet period, never while one may come. The link forgetting the device keeps them: an
-//   answer still coming must not be taken as the next command's;
+// - the answers owed for the frames on the line (`owed_`): one more for each frame written,
+//   each taken off by an answer counted; none where bOpen tries to open the port, where the
+//   port closes and where a serial line is given; otherwise those still owed are all given up
+//   together: as the next exchange starts, when the bound the last frame written set
+//   (LateAnswerWait from its send) passes before they come (at once with the port closed), and
+//   at the end of a wait's quiet period. An answer can still come after that: one that comes
+//   after the next command's send is taken as that command's (ExchangePatterns.cpp). The link
+//   forgetting the device keeps them: an answer still coming must not be taken as the next
+//   command's;
+// - whether the port is open: the serial line's own state (PortOpen()), which changes under
+//   the link when the port vanishes, and whether the link opened it and has not closed it
+//   since (`linkOpen_`): set where bOpen opens the port; cleared where the port closes and
+//   where a serial line is given. With `linkOpen_` set, a closed line is a port that vanished:
+//   whoever meets it first (the port's event, a write, a wait) takes the program offline, once;
 // - what a change has met (the device lost, an answer after its wait): with each change;
-// - the standard report the operator declined at the poll's question: set where the operator
-//   answers No, or Yes to a standard the list lacks; none where entering interactive mode
-//   starts, where the device reports the standard chosen, and where the operator answers Yes.
+// - the standard report the operator declined at the poll's question (`declinedStandard_`,
+//   FrmStart.h): set where the operator answers No, or answers Yes and is told in a box that
+//   the standard is not supported (the list lacks it); none where entering interactive mode
+//   starts, where the device reports the standard chosen, and where the operator answers Yes
+//   otherwise;
+// - the shared values the link sets and its callers decide on, kept in qm::state()
+//   (model/SharedState.h); none starts afresh where the link forgets the device or the port
+//   closes. `IsSendBlocked`: set by a Local Mode answer taken; cleared by an Ack or Nack taken
+//   and by an identification reply naming a known model (one taken outside an identification's
+//   count too); an editor's send that holds sends sets it for its wait and clears it when the
+//   wait ends, whatever came meanwhile. `VideoStatus`: the status byte of each status reply
+//   taken; 0 where a single read or a status read starts its count, and a status read puts
+//   back after its quiet period what its own wait took. `DeviceVideoStandard`: the standard
+//   each status reply names, when the program knows it (another leaves it); emptied where a
+//   status wait starts its count, which puts back after its quiet period what its own wait
+//   took. `FirmwareVersion`: the text of each firmware reply taken; emptied where the About
+//   box's firmware query starts its count.
 //
 // Operator commands that are not changes run whenever the operator gives them, inside a
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command

@@ -487,8 +487,9 @@ private:
 
     QWidget* client_ = nullptr; // the area below the menu bar and above the status bar
     int HoverWindowIndex = 0;   // the row under the pointer when the hover timer last started
-    // The reported and the selected standard when the operator last answered No to the
-    // poll's standard question; empty when there is nothing declined.
+    // The reported and the selected standard of the poll's standard question the operator
+    // last declined: answered No, or Yes and was told the standard is not supported; empty
+    // when there is nothing declined. Where it is set and starts afresh: LinkGate.h.
     std::pair<QString, QString> declinedStandard_;
     bool closing_ = false;
     // New's or Open's setup of the configuration just loaded runs (sendLoadedConfiguration).
