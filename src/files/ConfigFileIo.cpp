@@ -111,6 +111,14 @@ bool writeAll(QIODevice& file, const QByteArray& bytes) {
     return true;
 }
 
+// The reason of a failed open or replace. Qt gives none for some (a temporary name the system
+// refused as too long): then the system's own, set by the failing call, never "Unknown error".
+QString failureReason(const QSaveFile& file, int systemError) {
+    const QString reason = file.errorString();
+    if (systemError == 0 || reason != QFile().errorString()) return reason;
+    return qt_error_string(systemError);
+}
+
 } // namespace
 
 std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFileContents& contents,
@@ -132,13 +140,15 @@ std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFil
     };
     // A write or sync that fails or stops short leaves the new file uncommitted (and removed):
     // the old one stays as it was, and a new name gets no file at all.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !written() || !file.flush())
-        return refusal(file.errorString());
+        return refusal(failureReason(file, errno));
     if (const std::optional<QString> failure = syncFailure(file)) {
         file.cancelWriting();
         return refusal(*failure);
     }
-    if (!file.commit()) return refusal(file.errorString());
+    errno = 0;
+    if (!file.commit()) return refusal(failureReason(file, errno));
     // The new file is in place already: said so, not refused as a save that kept the old one.
     if (const std::optional<QString> failure = folderSyncFailure(target.folder))
         return WriteRefusal{configfile::SaveNotConfirmedMessage,

@@ -1,11 +1,14 @@
 #include "files/SaveTarget.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -74,16 +77,51 @@ Resolved resolve(QByteArray path) {
     return {{}, ELOOP};
 }
 
+// The name the save hands to Qt for the resolved target, or none when no text names it.
+// Qt names files by text: a name whose bytes do not come back unchanged from that text would
+// be written as another file. A real path that is not valid text (a folder on the way named in
+// Latin-1 on a UTF-8 system) is named through the folder as given instead, when that folder
+// leads to the target's own folder and the target's name is valid text: the system then reaches
+// the same file by it. A link whose target lies elsewhere can be named only by its real path.
+std::optional<QString> nameOf(const QByteArray& real, const QString& given) {
+    const QString file = QFile::decodeName(real);
+    if (QFile::encodeName(file) == real) return file;
+    const qsizetype slash = real.lastIndexOf('/');
+    const QByteArray realFolder = slash == 0 ? QByteArrayLiteral("/") : real.left(slash);
+    const QByteArray realName = real.mid(slash + 1);
+    const QString name = QFile::decodeName(realName);
+    if (QFile::encodeName(name) != realName) return std::nullopt;
+    // Made absolute and cleaned as Qt makes the name of the save's temporary file, so the
+    // temporary file and the replace both land in the folder checked here.
+    const QString givenFolder =
+        QFileInfo(QDir::cleanPath(QFileInfo(given).absoluteFilePath())).path();
+    if (realPath(QFile::encodeName(givenFolder)).path != realFolder) return std::nullopt;
+    return QDir(givenFolder).filePath(name);
+}
+
+// The atomic save writes a temporary file named after the file with a dot and six characters
+// added, then puts it in the file's place. A name too long for that can be created once, but
+// never saved over: it is refused at once, with the system's reason, so no file is made that
+// no later save could replace.
+constexpr int TemporaryNameAdds = 7;
+
+bool roomForTheTemporaryName(const QString& file) {
+    const QByteArray bytes = QFile::encodeName(file);
+    const qsizetype nameLength = bytes.size() - bytes.lastIndexOf('/') - 1;
+    const long longest =
+        ::pathconf(QFile::encodeName(QFileInfo(file).path()).constData(), _PC_NAME_MAX);
+    return nameLength + TemporaryNameAdds <= (longest > 0 ? longest : NAME_MAX);
+}
+
 } // namespace
 
 SaveTarget resolveSaveTarget(const QString& path) {
     const Resolved resolved = resolve(QFile::encodeName(path));
     if (resolved.error != 0) return {{}, {}, qt_error_string(resolved.error)};
-    // Qt names files by text: a name whose bytes do not come back unchanged from that text
-    // would be written as another file.
-    const QString file = QFile::decodeName(resolved.path);
-    if (QFile::encodeName(file) != resolved.path) return {{}, {}, UnnameableTargetReason};
-    return {file, QFileInfo(file).path(), {}};
+    const std::optional<QString> file = nameOf(resolved.path, path);
+    if (!file) return {{}, {}, UnnameableTargetReason};
+    if (!roomForTheTemporaryName(*file)) return {{}, {}, qt_error_string(ENAMETOOLONG)};
+    return {*file, QFileInfo(*file).path(), {}};
 }
 
 #else

@@ -75,6 +75,26 @@ Tree snapshot(const QByteArray& folder) {
     return tree;
 }
 
+// Removes what is under a folder by the bytes of its names: a temporary folder's own removal
+// cannot name what is not valid text.
+void removeUnder(const QByteArray& folder) {
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat info {};
+        if (lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            removeUnder(path);
+            rmdir(path.constData());
+        } else {
+            unlink(path.constData());
+        }
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 class ConfigFileIoTest : public QObject {
@@ -349,6 +369,16 @@ private slots:
             << QByteArray("L/latin.qmk") << QByteArray() << QByteArray();
         QTest::newRow("a link not there yet to a name not valid UTF-8")
             << QByteArray("L/latin-new.qmk") << QByteArray() << QByteArray();
+        // M leads to a folder whose own name is not valid UTF-8: the name as given reaches
+        // the file wherever the target is in that folder.
+        QTest::newRow("a file in a linked folder named in Latin-1")
+            << QByteArray("M/a.qmk") << QByteArray("caf\xe9/a.qmk") << QByteArray("caf\xe9");
+        QTest::newRow("a new name in a linked folder named in Latin-1")
+            << QByteArray("M/c.qmk") << QByteArray("caf\xe9/c.qmk") << QByteArray("caf\xe9");
+        QTest::newRow("a link not there yet beside it in a folder named in Latin-1")
+            << QByteArray("M/beside.qmk") << QByteArray("caf\xe9/b.qmk") << QByteArray("caf\xe9");
+        QTest::newRow("a link into a folder below, in a folder named in Latin-1")
+            << QByteArray("M/below.qmk") << QByteArray() << QByteArray();
     }
     void saveLandsWhereTheSystemTakesTheName() {
         QFETCH(QByteArray, target);
@@ -357,7 +387,9 @@ private slots:
         QTemporaryDir folder;
         const QByteArray root = QFile::encodeName(folder.path());
         const auto at = [&root](const char* relative) { return root + '/' + relative; };
-        for (const char* made : {"real", "real/shared", "real/sub", "shared"})
+        const auto removeLatin = qScopeGuard([&root] { removeUnder(root); });
+        for (const char* made :
+             {"real", "real/shared", "real/sub", "shared", "caf\xe9", "caf\xe9/sub"})
             QCOMPARE(mkdir(at(made).constData(), 0755), 0);
         const std::pair<const char*, const char*> links[] = {
             {"L", "real/sub"},
@@ -365,16 +397,18 @@ private slots:
             {"real/sub/new.qmk", "../shared/new.qmk"},
             {"real/sub/latin.qmk", "caf\xe9.qmk"},
             {"real/sub/latin-new.qmk", "n\xe9.qmk"},
+            {"M", "caf\xe9"},
+            {"caf\xe9/beside.qmk", "b.qmk"},
+            {"caf\xe9/below.qmk", "sub/b.qmk"},
         };
         for (const auto& [link, to] : links)
             QCOMPARE(symlink(to, at(link).constData()), 0);
         put(QFile::decodeName(at("real/shared/a.qmk")), "the file opened");
         put(QFile::decodeName(at("shared/a.qmk")), "another file, beside the linked folder");
-        const int latin = open(at("real/sub/caf\xe9.qmk").constData(), O_CREAT | O_WRONLY, 0644);
-        // The temporary folder's own removal cannot name it.
-        const auto removeLatin =
-            qScopeGuard([&at] { unlink(at("real/sub/caf\xe9.qmk").constData()); });
-        QVERIFY(latin >= 0 && write(latin, "latin", 5) == 5 && close(latin) == 0);
+        for (const char* latinName : {"real/sub/caf\xe9.qmk", "caf\xe9/a.qmk"}) {
+            const int latin = open(at(latinName).constData(), O_CREAT | O_WRONLY, 0644);
+            QVERIFY(latin >= 0 && write(latin, "latin", 5) == 5 && close(latin) == 0);
+        }
         const Tree before = snapshot(root);
 
         struct stat expected {};
@@ -413,6 +447,64 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->message, "Error during save, save aborted!");
         QVERIFY(refusal->detail.startsWith(path("missing/d.qmk") + ": "));
+    }
+
+    // The save's temporary file is named after the file, seven bytes longer. A name with no
+    // room for that is refused at once with the system's reason and nothing made, so no file
+    // is made that a later save could not replace; the longest name with room saves again.
+    void longNamesAreSavedOverOrRefused_data() {
+        QTest::addColumn<int>("length"); // of the name, in bytes
+        QTest::addColumn<bool>("oldFileThere");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("248, new") << 248 << false << true;
+        QTest::newRow("248, over an old file") << 248 << true << true;
+        QTest::newRow("249, new") << 249 << false << false;
+        QTest::newRow("255, new") << 255 << false << false;
+        QTest::newRow("249, over a file made elsewhere") << 249 << true << false;
+    }
+    void longNamesAreSavedOverOrRefused() {
+        QFETCH(int, length);
+        QFETCH(bool, oldFileThere);
+        QFETCH(bool, saved);
+        QTemporaryDir folder;
+        const QString name = QString(length - 4, 'n') + ".qmk";
+        const QString target = folder.filePath(name);
+        if (oldFileThere) put(target, "old contents");
+        const auto refusal = WriteConfigFile(target, sampleContents());
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (saved) {
+            QCOMPARE(refusal, std::nullopt);
+            QCOMPARE(WriteConfigFile(target, sampleContents()), std::nullopt); // and again
+            QCOMPARE(contentsOf(target), sampleFile());
+            QCOMPARE(left, QStringList{name});
+            return;
+        }
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, configfile::SaveFailedMessage);
+        QCOMPARE(refusal->detail, target + ": " + qt_error_string(ENAMETOOLONG));
+        QCOMPARE(left, oldFileThere ? QStringList{name} : QStringList{});
+        if (oldFileThere) QCOMPARE(contentsOf(target), QByteArray("old contents"));
+    }
+
+    // A path the system takes for a new file but not for the save's temporary file beside it
+    // (the whole path near the system's longest): the next save is refused with the system's
+    // reason, never "Unknown error", and the file stays as it was.
+    void replaceRefusedByTheSystemGivesItsReason() {
+        QTemporaryDir folder;
+        QString deep = folder.path();
+        while (deep.size() < 3900)
+            deep += '/' + QString(200, 'd');
+        QVERIFY(QDir().mkpath(deep));
+        for (qsizetype length = 4095; length > deep.size() + 10; --length) {
+            const QString target = deep + '/' + QString(length - deep.size() - 5, 'n') + ".qmk";
+            if (WriteConfigFile(target, sampleContents())) continue; // too long even for it
+            const auto again = WriteConfigFile(target, sampleContents());
+            QVERIFY(again);
+            QCOMPARE(again->detail, target + ": " + qt_error_string(ENAMETOOLONG));
+            QCOMPARE(contentsOf(target), sampleFile());
+            return;
+        }
+        QFAIL("no path near the longest could be saved");
     }
 
     void readTellsAMissingFileFromAnEmptyOne() {
