@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,7 +41,10 @@ void put(const QString& path, const QByteArray& bytes) {
 // contents, a link's target after "-> ", a folder "/".
 using Tree = std::map<QByteArray, QByteArray>;
 
-void snapshot(const QByteArray& folder, Tree& tree) {
+// Calls `visit` with the path and the entry (not followed if a link) of everything directly
+// in a folder, by the bytes of its names.
+void forEachEntry(const QByteArray& folder,
+                  const std::function<void(const QByteArray&, const struct stat&)>& visit) {
     DIR* dir = opendir(folder.constData());
     if (!dir) return;
     while (const dirent* entry = readdir(dir)) {
@@ -48,7 +52,13 @@ void snapshot(const QByteArray& folder, Tree& tree) {
         if (name == "." || name == "..") continue;
         const QByteArray path = folder + '/' + name;
         struct stat info {};
-        if (lstat(path.constData(), &info) != 0) continue;
+        if (lstat(path.constData(), &info) == 0) visit(path, info);
+    }
+    closedir(dir);
+}
+
+void snapshot(const QByteArray& folder, Tree& tree) {
+    forEachEntry(folder, [&tree](const QByteArray& path, const struct stat& info) {
         if (S_ISLNK(info.st_mode)) {
             char target[4096];
             const ssize_t length = readlink(path.constData(), target, sizeof target);
@@ -65,8 +75,7 @@ void snapshot(const QByteArray& folder, Tree& tree) {
             if (descriptor >= 0) close(descriptor);
             tree[path] = bytes;
         }
-    }
-    closedir(dir);
+    });
 }
 
 Tree snapshot(const QByteArray& folder) {
@@ -78,21 +87,14 @@ Tree snapshot(const QByteArray& folder) {
 // Removes what is under a folder by the bytes of its names: a temporary folder's own removal
 // cannot name what is not valid text.
 void removeUnder(const QByteArray& folder) {
-    DIR* dir = opendir(folder.constData());
-    if (!dir) return;
-    while (const dirent* entry = readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..") continue;
-        const QByteArray path = folder + '/' + name;
-        struct stat info {};
-        if (lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    forEachEntry(folder, [](const QByteArray& path, const struct stat& info) {
+        if (S_ISDIR(info.st_mode)) {
             removeUnder(path);
             rmdir(path.constData());
         } else {
             unlink(path.constData());
         }
-    }
-    closedir(dir);
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -46,6 +47,32 @@ public:
 private:
     int descriptor_ = -1;
     bool watching_ = false;
+};
+
+// A small file in a temporary folder of its own, watched from the start.
+class WatchedFile {
+public:
+    const QString& path() const { return path_; }
+    // False when the file or its watch could not be made (the test then proves nothing).
+    bool ready() const { return made_ && watch_.watching(); }
+    int opens() { return watch_.opens(); }
+    // Opens the file once: true when the watch saw that open, and only that one.
+    bool seesAnOpen() {
+        QFile file(path_);
+        return file.open(QIODevice::ReadOnly) && watch_.opens() == 1;
+    }
+
+private:
+    static bool make(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0;
+    }
+
+    // In this order: the file is there before its watch is set.
+    QTemporaryDir folder_;
+    QString path_ = folder_.filePath(QStringLiteral("picture.png"));
+    bool made_ = make(path_);
+    FileOpenWatch watch_{path_};
 };
 
 } // namespace qm::test

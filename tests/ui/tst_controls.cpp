@@ -17,11 +17,9 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
 
@@ -497,14 +495,9 @@ private slots:
     }
     void labelDrawsItsCaptionAsText() {
         QFETCH(QString, caption);
-        const QTemporaryDir folder;
-        const QString named = folder.filePath(QStringLiteral("picture.png"));
-        QFile file(named);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
-        file.close();
-        FileOpenWatch watch(named);
-        QVERIFY(watch.watching());
-        caption = caption.arg(named);
+        WatchedFile picture;
+        QVERIFY(picture.ready());
+        caption = caption.arg(picture.path());
 
         QWidget window;
         auto* made = new Label(caption, &window);
@@ -514,15 +507,14 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.grab(); // laid out and painted
-        QCOMPARE(watch.opens(), 0);
+        QCOMPARE(picture.opens(), 0);
         for (Label* label : {made, captioned}) {
             QCOMPARE(label->caption(), caption);
             const int drawn = label->fontMetrics().horizontalAdvance(caption);
             QVERIFY2(label->sizeHint().width() >= drawn,
                      qPrintable(QString("%1 < %2").arg(label->sizeHint().width()).arg(drawn)));
         }
-        QVERIFY(file.open(QIODevice::ReadOnly)); // the watch sees an open
-        QCOMPARE(watch.opens(), 1);
+        QVERIFY(picture.seesAnOpen());
     }
 
     void newElementsCopyElementZero() {

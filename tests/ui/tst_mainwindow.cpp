@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -417,14 +416,9 @@ private slots:
     }
     void messageBoxShowsItsTextAsGiven() {
         QFETCH(QString, text);
-        const QTemporaryDir folder;
-        const QString named = folder.filePath(QStringLiteral("picture.png"));
-        QFile file(named);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
-        file.close();
-        FileOpenWatch watch(named);
-        QVERIFY(watch.watching());
-        if (text.contains(QStringLiteral("%1"))) text = text.arg(named);
+        WatchedFile picture;
+        QVERIFY(picture.ready());
+        if (text.contains(QStringLiteral("%1"))) text = text.arg(picture.path());
 
         const PromptHandler previous = setPromptHandler({});
         installMessageBoxPrompts();
@@ -445,13 +439,12 @@ private slots:
         });
         MsgBox(text);
         setPromptHandler(previous);
-        QCOMPARE(watch.opens(), 0);
+        QCOMPARE(picture.opens(), 0);
         QCOMPARE(boxText, text);
         QCOMPARE(labelText, text);
         QVERIFY2(labelHeight >= 2 * lineHeight,
                  qPrintable(QString("%1 < 2 × %2").arg(labelHeight).arg(lineHeight)));
-        QVERIFY(file.open(QIODevice::ReadOnly)); // the watch sees an open
-        QCOMPARE(watch.opens(), 1);
+        QVERIFY(picture.seesAnOpen());
     }
 };
 
