@@ -100,17 +100,19 @@ std::optional<QString> nameOf(const QByteArray& real, const QString& given) {
 }
 
 // The atomic save writes a temporary file named after the file with a dot and six characters
-// added, then puts it in the file's place. A name too long for that can be created once, but
-// never saved over: it is refused at once, with the system's reason, so no file is made that
-// no later save could replace.
+// added, then puts it in the file's place. A name or a path too long for that can be created
+// once, but never saved over: it is refused at once, with the system's reason, so no file is
+// made that no later save could replace.
 constexpr int TemporaryNameAdds = 7;
 
 bool roomForTheTemporaryName(const QString& file) {
     const QByteArray bytes = QFile::encodeName(file);
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).path());
     const qsizetype nameLength = bytes.size() - bytes.lastIndexOf('/') - 1;
-    const long longest =
-        ::pathconf(QFile::encodeName(QFileInfo(file).path()).constData(), _PC_NAME_MAX);
-    return nameLength + TemporaryNameAdds <= (longest > 0 ? longest : NAME_MAX);
+    const long longestName = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    const long longestPath = ::pathconf(folder.constData(), _PC_PATH_MAX); // with its end byte
+    return nameLength + TemporaryNameAdds <= (longestName > 0 ? longestName : NAME_MAX) &&
+           bytes.size() + TemporaryNameAdds < (longestPath > 0 ? longestPath : PATH_MAX);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -488,22 +489,32 @@ private slots:
         if (oldFileThere) QCOMPARE(contentsOf(target), QByteArray("old contents"));
     }
 
-    // A path the system takes for a new file but not for the save's temporary file beside it
-    // (the whole path near the system's longest): the next save is refused with the system's
-    // reason, never "Unknown error", and the file stays as it was.
-    void replaceRefusedByTheSystemGivesItsReason() {
+    // A whole path near the longest: the save's temporary path is seven bytes longer, so a
+    // path whose temporary path would be too long is refused with the system's reason and
+    // nothing made, and a file a save did make is saved over again. Where the system takes
+    // shorter paths than it says, a later save is refused with its reason, never "Unknown
+    // error", and the file stays as it was.
+    void pathsNearTheLongestAreSavedOverOrRefused() {
         QTemporaryDir folder;
         QString deep = folder.path();
         while (deep.size() < 3900)
             deep += '/' + QString(200, 'd');
         QVERIFY(QDir().mkpath(deep));
-        for (qsizetype length = 4095; length > deep.size() + 10; --length) {
-            const QString target = deep + '/' + QString(length - deep.size() - 5, 'n') + ".qmk";
-            if (WriteConfigFile(target, sampleContents())) continue; // too long even for it
-            const auto again = WriteConfigFile(target, sampleContents());
-            QVERIFY(again);
-            QCOMPARE(again->detail, target + ": " + qt_error_string(ENAMETOOLONG));
+        const auto named = [&deep](qsizetype length) {
+            return deep + '/' + QString(length - deep.size() - 5, 'n') + ".qmk";
+        };
+        const QString tooLong = named(PATH_MAX - 7);
+        const auto refused = WriteConfigFile(tooLong, sampleContents());
+        QVERIFY(refused);
+        QCOMPARE(refused->detail, tooLong + ": " + qt_error_string(ENAMETOOLONG));
+        QCOMPARE(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList());
+        for (qsizetype length = PATH_MAX - 8; length > deep.size() + 10; --length) {
+            const QString target = named(length);
+            if (WriteConfigFile(target, sampleContents())) continue; // too long for the system
+            if (const auto again = WriteConfigFile(target, sampleContents()))
+                QCOMPARE(again->detail, target + ": " + qt_error_string(ENAMETOOLONG));
             QCOMPARE(contentsOf(target), sampleFile());
+            QCOMPARE(QDir(deep).entryList(QDir::Files | QDir::Hidden).size(), 1);
             return;
         }
         QFAIL("no path near the longest could be saved");

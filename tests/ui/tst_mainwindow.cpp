@@ -406,16 +406,23 @@ private slots:
     }
 
     // A box shows its text as given, whatever it holds: a path or a device's answer with
-    // markup in it opens no file it names, loses no tags and keeps its line breaks.
+    // markup in it opens no file it names, loses no tags and keeps its line breaks. So do
+    // Qt's own boxes (a file dialog's question names the file picked).
     void messageBoxShowsItsTextAsGiven_data() {
         QTest::addColumn<QString>("text"); // %1: a file the text names (watched)
-        QTest::newRow("image tag") << QStringLiteral(
-            "Default file /tmp/<img src=%1>.qmk was not found.\r\nBrowse for it?");
-        QTest::newRow("bold tags") << QStringLiteral("<b>bold</b>\r\nsecond line");
-        QTest::newRow("plain") << QStringLiteral("File %1 was not found.\r\nsecond line");
+        QTest::addColumn<bool>("qtOwn");   // a box Qt makes itself
+        const QString image =
+            QStringLiteral("Default file /tmp/<img src=%1>.qmk was not found.\r\nBrowse for it?");
+        const QString bold = QStringLiteral("<b>bold</b>\r\nsecond line");
+        QTest::newRow("image tag") << image << false;
+        QTest::newRow("bold tags") << bold << false;
+        QTest::newRow("plain") << QStringLiteral("File %1 was not found.\r\nsecond line") << false;
+        QTest::newRow("image tag, Qt's own box") << image << true;
+        QTest::newRow("bold tags, Qt's own box") << bold << true;
     }
     void messageBoxShowsItsTextAsGiven() {
         QFETCH(QString, text);
+        QFETCH(bool, qtOwn);
         WatchedFile picture;
         QVERIFY(picture.ready());
         if (text.contains(QStringLiteral("%1"))) text = text.arg(picture.path());
@@ -437,7 +444,10 @@ private slots:
             lineHeight = box->fontMetrics().height();
             box->button(QMessageBox::Ok)->click();
         });
-        MsgBox(text);
+        if (qtOwn)
+            QMessageBox::warning(nullptr, QString(), text);
+        else
+            MsgBox(text);
         setPromptHandler(previous);
         QCOMPARE(picture.opens(), 0);
         QCOMPARE(boxText, text);

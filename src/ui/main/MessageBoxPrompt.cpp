@@ -72,6 +72,21 @@ protected:
     }
 };
 
+// Qt's own boxes carry outside text too (the file dialogs' "already exists" and "File not
+// found" name the file picked or typed): each box is made plain text before it is first laid
+// out, which is when a rich text's images would be read.
+class PlainTextBoxes : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) box->setTextFormat(Qt::PlainText);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 PromptAnswer show(const Prompt& prompt) {
     QMessageBox box(iconOf(prompt.icon),
                     prompt.title.isEmpty() ? QStringLiteral("7380-Quillomark") : prompt.title,
@@ -122,6 +137,11 @@ PromptAnswer show(const Prompt& prompt) {
 
 void installMessageBoxPrompts() {
     setPromptHandler(show);
+    static const bool plainBoxes = [] {
+        qApp->installEventFilter(new PlainTextBoxes(qApp));
+        return true;
+    }();
+    (void)plainBoxes;
 }
 
 bool isOwnPromptOpen() {

@@ -2,7 +2,8 @@
 
 // The program's own prompt service: every message and question in a message box titled
 // "7380-Quillomark"; Yes/No questions default to Yes and are answered only by their Yes or
-// No button (Escape and the frame's close do nothing there).
+// No button (Escape and the frame's close do nothing there). Every message box, Qt's own
+// included, shows its text as plain text.
 
 namespace qm {
 
