@@ -16,13 +16,14 @@ namespace qm {
 // step: a target that cannot be named exactly, or whose name leaves no room for the name of
 // the save's temporary file, is refused with nothing written anywhere; a refused
 // configuration or a failed write (a full disk, a file-size limit) leaves the old file as it
-// was and no new one, and a shorter file leaves nothing of a longer old one behind. The new file is
-// synced to the disk before it replaces the old one, and a failed sync fails the save too. A failed
-// write's refusal gives the path and the system's reason. After the replace its folder is synced,
-// so the replace itself survives a power cut; a failed folder sync gives a refusal with fileInPlace
-// set (the new file is there, but unconfirmed), SaveNotConfirmedMessage, and the folder and the
-// system's reason. std::nullopt on success. `write` puts the bytes into the new file and returns
-// how many it wrote (every byte, each write checked, unless a test makes it fail part-way).
+// was and no new one, and a shorter file leaves nothing of a longer old one behind. The new
+// file is synced to the disk before it replaces the old one, and a failed sync fails the save
+// too. A failed write's refusal gives the path and the system's reason. After the replace its
+// folder is synced, so the replace itself survives a power cut; a failed folder sync gives a
+// refusal with fileInPlace set (the new file is there, but unconfirmed),
+// SaveNotConfirmedMessage, and the folder and the system's reason. std::nullopt on success.
+// `write` puts the bytes into the new file and returns how many it wrote (every byte, each
+// write checked, unless a test makes it fail part-way).
 using FileBytesWriter = std::function<qint64(QIODevice& file, const QByteArray& bytes)>;
 std::optional<WriteRefusal> WriteConfigFile(const QString& path, const ConfigFileContents& contents,
                                             const FileBytesWriter& write = {});

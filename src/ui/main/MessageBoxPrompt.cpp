@@ -72,9 +72,11 @@ protected:
     }
 };
 
-// Qt's own boxes carry outside text too (the file dialogs' "already exists" and "File not
-// found" name the file picked or typed): each box is made plain text before it is first laid
-// out, which is when a rich text's images would be read.
+// A box's text often carries text from outside (a path, a device's answer; in Qt's own boxes,
+// the file dialogs' "already exists" and "File not found", the file picked or typed): shown as
+// it is. Taken as markup, an image tag in a path opened the file it names (a FIFO hung the
+// program) and other tags changed what the operator read. Each box, ours and Qt's, is made
+// plain text before it is first laid out, which is when a rich text's images would be read.
 class PlainTextBoxes : public QObject {
 public:
     using QObject::QObject;
@@ -90,12 +92,7 @@ protected:
 PromptAnswer show(const Prompt& prompt) {
     QMessageBox box(iconOf(prompt.icon),
                     prompt.title.isEmpty() ? QStringLiteral("7380-Quillomark") : prompt.title,
-                    QString(), QMessageBox::NoButton, QApplication::activeWindow());
-    // A box's text often carries text from outside (a path, a device's answer): shown as it
-    // is. Taken as markup, an image tag in a path opened the file it names (a FIFO hung the
-    // program) and other tags changed what the operator read.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(prompt.text);
+                    prompt.text, QMessageBox::NoButton, QApplication::activeWindow());
     switch (prompt.buttons) {
     case PromptButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
