@@ -1,4 +1,5 @@
 // The program: the splash loads the main window, which runs the whole start-up.
+#include "ui/controls/PlainText.h"
 #include "ui/main/FileDialogs.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
     // The main window's close ends the program, whatever other window is open.
     QApplication::setQuitOnLastWindowClosed(false);
     qm::startupEnvironment().commandLine = qm::commandLineOf(argc, argv);
+    // Every label, box and tooltip shows its text as plain text, Qt's own included.
+    qm::installPlainText();
     qm::installMessageBoxPrompts();
     qm::installFileDialogs();
 

@@ -7,6 +7,7 @@
 #include "device/SerialLine.h"
 #include "platform/FileDialogService.h"
 #include "platform/PromptService.h"
+#include "ui/controls/PlainText.h"
 #include "ui/main/FrmStart.h"
 
 #include <QApplication>
@@ -160,12 +161,13 @@ inline void setInteractive(FrmStart& w, bool on) {
 } // namespace qm::test
 
 // A test main with its own settings folder for the whole process (QSettings fixes the folder
-// at its first use).
+// at its first use), and the program's rule for shown text.
 #define QM_UI_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char* argv[]) {                                                             \
         QTemporaryDir settingsHome;                                                                \
         qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());                                  \
         QApplication app(argc, argv);                                                              \
+        qm::installPlainText();                                                                    \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

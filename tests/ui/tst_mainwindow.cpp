@@ -4,22 +4,35 @@
 #include "model/SharedState.h"
 #include "support/FileOpenWatch.h"
 #include "ui/controls/Visibility.h"
+#include "ui/main/FileDialogs.h"
+#include "ui/main/FrmAbout.h"
+#include "ui/main/FrmDeleteParameter.h"
+#include "ui/main/FrmEditParameters.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/MessageBoxPrompt.h"
+#include "ui/main/ParameterMaintenance.h"
 #include "ui/main/StartupEnvironment.h"
 #include "ui/main/TextWidths.h"
 #include "ui/main/UiTimings.h"
 
+#include <QAccessible>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
 #include <memory>
 
 using namespace qm;
@@ -455,6 +468,94 @@ private slots:
         QVERIFY2(labelHeight >= 2 * lineHeight,
                  qPrintable(QString("%1 < 2 × %2").arg(labelHeight).arg(lineHeight)));
         QVERIFY(picture.seesAnOpen());
+    }
+
+    // Qt's file dialog shows the path of each folder in its side list as a tooltip, and keeps
+    // the list in its own settings for every later dialog. A folder whose path holds markup,
+    // dropped there once, is shown as it is named when the pointer rests on it in a later Open
+    // dialog: no file a tag names is opened, no tag is taken as formatting.
+    void sideListTooltipShowsThePathAsGiven_data() {
+        QTest::addColumn<QString>("folderName"); // %1: a file the name names (watched)
+        QTest::newRow("image tag") << QStringLiteral("<img src=%1>");
+        QTest::newRow("bold tags") << QStringLiteral("<b>bold</b>");
+    }
+    void sideListTooltipShowsThePathAsGiven() {
+        QFETCH(QString, folderName);
+        WatchedFile picture;
+        QVERIFY(picture.ready());
+        QTemporaryDir base;
+        if (folderName.contains(QStringLiteral("%1"))) folderName = folderName.arg(picture.path());
+        const QString folder = base.filePath(folderName);
+        QVERIFY(QDir().mkpath(folder));
+        const QUrl folderUrl = QUrl::fromLocalFile(folder);
+
+        const FileDialogHandler previous = setFileDialogHandler({});
+        installFileDialogs();
+        const auto openDialog = [&](const std::function<void(QFileDialog&, QListView&)>& use) {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* sideList = dialog ? dialog->findChild<QListView*>("sidebar") : nullptr;
+                if (sideList) use(*dialog, *sideList);
+                if (dialog) dialog->reject();
+            });
+            showFileDialog({FileDialogKind::Open, base.path(), QString(), QString()});
+        };
+
+        openDialog([&](QFileDialog&, QListView& sideList) {
+            QMimeData dropped;
+            dropped.setUrls({folderUrl});
+            sideList.model()->dropMimeData(&dropped, Qt::CopyAction, sideList.model()->rowCount(),
+                                           0, QModelIndex());
+        });
+        bool restored = false;
+        QString tipText;
+        QString tipReads;
+        openDialog([&](QFileDialog& dialog, QListView& sideList) {
+            restored = dialog.sidebarUrls().contains(folderUrl);
+            const int row = int(dialog.sidebarUrls().indexOf(folderUrl));
+            if (row < 0) return;
+            dialog.grab(); // laid out, so the entry has its place
+            const QPoint at = sideList.visualRect(sideList.model()->index(row, 0)).center();
+            QHelpEvent rest(QEvent::ToolTip, at, sideList.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(sideList.viewport(), &rest);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QStringLiteral("qtooltip_label") && top->isVisible()) {
+                    top->grab(); // drawn
+                    tipText = QToolTip::text();
+                    tipReads = QAccessible::queryAccessibleInterface(top)->text(QAccessible::Name);
+                }
+            QToolTip::hideText();
+        });
+        setFileDialogHandler(previous);
+        QVERIFY(restored);
+        QCOMPARE(picture.opens(), 0);
+        QCOMPARE(tipText, QDir::toNativeSeparators(folder));
+        QCOMPARE(tipReads, tipText);
+        QVERIFY(picture.seesAnOpen());
+    }
+
+    // Every label the main window and its dialogs make is plain text, however it was made: a
+    // caption from a file, the reference database or the device is never read as markup.
+    void windowsMakePlainTextLabels() {
+        MainWindowParameterHost host(*w);
+        FrmEditParameters add(host, w.get());
+        FrmDeleteParameter remove(host, w.get());
+        FrmAbout::open(*w);
+        QPointer<FrmAbout> about = FrmAbout::loaded();
+        QVERIFY(about);
+        QStringList notPlain;
+        int labels = 0;
+        for (QWidget* window : std::initializer_list<QWidget*>{w.get(), &add, &remove, about}) {
+            window->ensurePolished();
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                ++labels;
+                if (label->textFormat() != Qt::PlainText) notPlain << label->objectName();
+            }
+        }
+        about->done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(notPlain.isEmpty(), qPrintable(notPlain.join(QStringLiteral(", "))));
+        QVERIFY(labels > 50);
     }
 };
 

@@ -3,9 +3,6 @@
 namespace qm {
 
 Label::Label(const QString& caption, QWidget* parent) : QLabel(parent) {
-    // Captions come from the reference database and from configuration files too: shown as
-    // they are, never taken as markup (an image tag would open the file it names).
-    setTextFormat(Qt::PlainText);
     setText(caption);
 }
 

@@ -4,7 +4,7 @@
 
 // A label whose width can follow its caption (AutoSize), keeping its left edge and height.
 // captionChanged() tells the controls named after it (a row's editors) that it changed. The
-// caption is plain text, whatever it holds.
+// caption is plain text, whatever it holds, as every label's is (PlainText.h).
 
 namespace qm {
 

@@ -71,8 +71,6 @@ QPixmap productPicture(QSize size) {
 
 QLabel* text(QWidget* parent, const QString& name, int left, int top, int width, int height) {
     auto* l = named(new QLabel(parent), name);
-    // The versions come from the reference database and the device: shown as they are.
-    l->setTextFormat(Qt::PlainText);
     place(l, left, top, width, height);
     return l;
 }

@@ -72,23 +72,6 @@ protected:
     }
 };
 
-// A box's text often carries text from outside (a path, a device's answer; in Qt's own boxes,
-// the file dialogs' "already exists" and "File not found", the file picked or typed): shown as
-// it is. Taken as markup, an image tag in a path opened the file it names (a FIFO hung the
-// program) and other tags changed what the operator read. Each box, ours and Qt's, is made
-// plain text before it is first laid out, which is when a rich text's images would be read.
-class PlainTextBoxes : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish)
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) box->setTextFormat(Qt::PlainText);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 PromptAnswer show(const Prompt& prompt) {
     QMessageBox box(iconOf(prompt.icon),
                     prompt.title.isEmpty() ? QStringLiteral("7380-Quillomark") : prompt.title,
@@ -134,11 +117,6 @@ PromptAnswer show(const Prompt& prompt) {
 
 void installMessageBoxPrompts() {
     setPromptHandler(show);
-    static const bool plainBoxes = [] {
-        qApp->installEventFilter(new PlainTextBoxes(qApp));
-        return true;
-    }();
-    (void)plainBoxes;
 }
 
 bool isOwnPromptOpen() {
