@@ -2,9 +2,11 @@
 #include "ViewsFixture.h"
 #include "platform/SettingsStore.h"
 #include "ui/UiTestSupport.h"
+#include "ui/main/PrintConfiguration.h"
 #include "ui/views/LoadStuff.h"
 
 #include <QTest>
+#include <QWindow>
 
 using namespace qm;
 using namespace qm::test;
@@ -40,6 +42,13 @@ private slots:
         QTest::newRow("a backslash is a name's character here") << "C:\\Configs\\x.qmk"
                                                                 << "C:\\Configs\\x.qmk"
                                                                 << "";
+        // Qt's mark of an unsaved window, which the title shows as written.
+        QTest::newRow("the unsaved mark") << "/home/op/a[*]b.qmk"
+                                          << "a[*]b"
+                                          << "/home/op/";
+        QTest::newRow("the unsaved mark twice") << "/home/op/[*][*]x[*.qmk"
+                                                << "[*][*]x[*"
+                                                << "/home/op/";
     }
     void title() {
         QFETCH(QString, path);
@@ -49,7 +58,10 @@ private slots:
         state().ConfigFileName = path;
         SetFileTitle(*f);
         QCOMPARE(state().ConfigFileName, name);
-        QCOMPARE(f->windowTitle(), "7380 Quillomark - " + name);
+        // The title the window system is given, and the one the printed sheet reads.
+        f->winId();
+        QCOMPARE(f->windowHandle()->title(), "7380 Quillomark - " + name);
+        QCOMPARE(gatherSheetSource(*f).title, "7380 Quillomark - " + name);
         QTEST(GetSetting(WindowSection, "Load", "?"), "folder"); // the file commands' key
     }
 };

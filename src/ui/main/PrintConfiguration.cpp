@@ -5,6 +5,7 @@
 #include "files/print/PrintSheet.h"
 #include "model/SharedState.h"
 #include "ui/controls/Visibility.h"
+#include "ui/controls/WindowTitle.h"
 
 namespace qm {
 
@@ -20,7 +21,7 @@ QString shownParameterValue(FrmStart& f, int i) {
 
 SheetSource gatherSheetSource(FrmStart& f) {
     SheetSource s;
-    s.title = f.windowTitle();
+    s.title = titleAsGiven(f);
     for (int k = 0; k <= 4; ++k) {
         s.timeBits[k] = f.outputs.comTB[k]->text();
         s.userBits[k] = f.outputs.ComUB[k]->text();

@@ -13,6 +13,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/PromptService.h"
 #include "platform/SettingsStore.h"
+#include "ui/controls/WindowTitle.h"
 #include "ui/views/LoadStuff.h"
 
 #include <QCloseEvent>
@@ -66,7 +67,7 @@ void FrmStart::Form_Load() {
             env.commandLine.isEmpty() || matched
                 ? s.OperatingModeName
                 : s.OperatingModeName + QStringLiteral("(Default) Command Argument Ignored");
-        setWindowTitle(windowTitle() + QStringLiteral(" - ") + modeText);
+        setTitleAsGiven(*this, titleAsGiven(*this) + QStringLiteral(" - ") + modeText);
 
         SetControls();
 

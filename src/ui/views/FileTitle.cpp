@@ -4,6 +4,7 @@
 #include "ViewControls.h"
 #include "model/SharedState.h"
 #include "platform/SettingsStore.h"
+#include "ui/controls/WindowTitle.h"
 
 #include <QDir>
 
@@ -36,7 +37,7 @@ void SetFileTitle(FrmStart& f) {
         }
     }
     SaveSetting(WindowSection, QStringLiteral("load"), folder);
-    f.setWindowTitle(QStringLiteral("7380 Quillomark - ") + s.ConfigFileName);
+    setTitleAsGiven(f, QStringLiteral("7380 Quillomark - ") + s.ConfigFileName);
 }
 
 } // namespace qm
