@@ -153,7 +153,7 @@ bool DeviceLink::SendPacket(CommandList command) {
 bool DeviceLink::writeFrame(const CommandList& command) {
     const QByteArray frame = BuildFrame(command);
     state().FrameBuffer = frame;
-    state().CommandBytes = command; // the last command sent, for those who read it
+    state().CommandBytes = command; // the last command to go out, written or not, for readers
 
     if (line_->isOpen()) {
         // Owed one answer, counted before the write: it can come while the output drains.

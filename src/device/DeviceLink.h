@@ -27,9 +27,9 @@
 //
 // The shared variables (`CommandBytes`, `FrameBuffer`, `IsSendBlocked`, `VideoStatus`,
 // `DeviceVideoStandard`, `FirmwareVersion`, `IsAwaitingFirmware`, `PortAvailable`,
-// `PortNumber`, `CurrentHardwareType`) are those of qm::state(); where `IsSendBlocked`,
-// `VideoStatus`, `DeviceVideoStandard` and `FirmwareVersion` are set and start afresh:
-// LinkGate.h. `CommandBytes` mirrors the last command sent; a sender hands its command to the
+// `PortNumber`, `CurrentHardwareType`) are those of qm::state(); where each that the link sets
+// is set and starts afresh: LinkGate.h (`PortNumber` it only reads). `CommandBytes` mirrors the
+// last command the link went to send, written or not; a sender hands its command to the
 // pattern, which sends exactly that. The status bar and the link panel are `StatBar()`; the
 // rest of the main window is reached through a LinkHost.
 //
@@ -412,7 +412,8 @@ private:
     // notice). Counts it against what the device owes the link.
     void noteAnswer(bool answerByte, bool reply);
     // Lets the answers still owed for a command sent without a wait (or a repeated request)
-    // come, until they have come or their bound has passed; then owes nothing.
+    // come, until they have come or their bound has passed (not at all with the port closed);
+    // then owes nothing.
     void letOwedAnswersCome();
     // The two acknowledgement waits: ending at the acknowledgement, or running the whole
     // interval of T without the receiver (`endsAtAck` false).

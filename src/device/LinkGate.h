@@ -15,19 +15,31 @@
 // inside an identification's own count set), whether the port is open, whether the running
 // change has lost the device. The status panels, menus and lists only show them: what an
 // operator command writes there changes nothing the link sends. This is the one list of where
-// each is set and starts afresh; the values' own comments point here. The shared values the
-// link sets and its callers decide on are listed last, with where they are kept. The link
-// forgets the device (the handshake, the identity and the answer-due mark together) at once
-// where bOpen tries to open the port, where the port closes, where a serial line is given and
-// where the device is lost; where the program goes offline and entering interactive mode starts
-// it asks for that (DeviceLink::ForgetDevice), and asked inside a change's wait or box, it
-// forgets when that change ends.
-// - the handshake: "Sent" at each acknowledgement wait's send; each answer byte taken (Ack,
-//   Nack, Local Mode); "ACK LOST" for a window highlight left unacknowledged; "Ack In" after a
-//   write that found the port closed (set after the loss, which forgot it). None where the link
+// each is set and starts afresh (several values' own comments point here): every member of the
+// link's classes and every shared value the code under src/device/ writes, but for these kinds,
+// left out on purpose: fixed configuration (the timings given at construction); collaborators
+// (the host, the serial line, its port and connection, the gate's callbacks); timers whose
+// running state the wait or the value they time already tells (the wait timers, `frameGap_`,
+// the gate's `retry_`); counts kept by scope (`exchanges_`, the gate's `waits_`); the state of
+// one exchange or one Send Setup round, made afresh with it; running totals read only as
+// differences or by tests (what the receiver took, `framesSent_`, `receivePasses_`); caches of
+// what is shown (the panels, panel 3's picture, the indicator, the activity images, the
+// reasons a probe or an open found). The shared values the link sets are listed last, with
+// where they are kept. The link forgets the device (the handshake, the identity and the
+// answer-due mark together) at once where bOpen finds the port closed, where the port closes,
+// where a serial line is given and where the device is lost; where the program goes offline
+// and entering interactive mode starts it asks for that (DeviceLink::ForgetDevice), and asked
+// inside a change's wait or box, it forgets when that change ends (`forgetWhenChangeEnds_`,
+// cleared wherever the link forgets).
+// - the handshake (`known_.handshake`): "Sent" where an acknowledgement wait has started its
+//   count, before its send; each answer byte taken (Ack, Nack, Local Mode); "ACK LOST" where a
+//   window highlight is not acknowledged (one that sent nothing too); "Ack In" where the frame
+//   writer finds the port closed, the link had not opened it (`linkOpen_` clear) and the change
+//   had not lost the device already (set after the loss, which forgot it). None where the link
 //   forgets the device, and where the poll's local-mode probe starts;
-// - the identity: set only by a reply inside an identification's own count; none where the link
-//   forgets the device, and where an identification starts;
+// - the identity (`known_.identity`): set only by a reply naming a known model while an
+//   identification's own count is open (`identifying_`: from just before its send to the end
+//   of its wait); none where the link forgets the device, and where an identification starts;
 // - whether the last acknowledgement wait was acknowledged (`lastAcknowledged_`): false where
 //   one the gate allows starts, and where an exchange the gate refuses starts outside every
 //   other; true only where an acknowledgement wait ends acknowledged (one whose change had lost
@@ -42,43 +54,103 @@
 //   not even in its quiet period): cleared where an exchange pattern starts its count and
 //   where the link forgets the device; each quiet period leaves it set when an answer is still
 //   owed at its end, cleared otherwise. A command sent without a wait (SendPacket) starts no
-//   count and leaves it: its own answer, however prompt, counts as late (its change meets a
-//   device that answers too late) when a later exchange takes it from the waiting input as it
-//   starts;
-// - the model the last identification named (what panel 4 shows, and the printed sheet):
-//   only where another identification names one; the link forgetting the device keeps it;
-// - the answers owed for the frames on the line (`owed_`): one more for each frame written,
-//   each taken off by an answer counted; none where bOpen tries to open the port, where the
-//   port closes and where a serial line is given; otherwise those still owed are all given up
-//   together: as the next exchange starts, when the bound the last frame written set
-//   (LateAnswerWait from its send) passes before they come (at once with the port closed), and
-//   at the end of a wait's quiet period. An answer can still come after that: one that comes
-//   after the next command's send is taken as that command's (ExchangePatterns.cpp). The link
-//   forgetting the device keeps them: an answer still coming must not be taken as the next
-//   command's;
+//   count and leaves it: with it set, its own answer, however prompt, counts as late (its
+//   change meets a device that answers too late) when a later exchange takes it from the
+//   waiting input as it starts;
+// - the model the last identification named (`namedModel_`: what panel 4 shows, and the
+//   printed sheet): only where another identification names one; the link forgetting the
+//   device keeps it;
+// - the answers owed for the frames on the line (`owed_`): one more for each frame written to
+//   the open port, which also sets whether it was a request and their bound (LateAnswerWait
+//   from its write); one fewer for each answer byte taken, and for each reply frame when the
+//   last frame was a request. None where bOpen finds the port closed, where the port closes and
+//   where a serial line is given. Otherwise those still owed are all given up together in two
+//   places: where the next exchange that sends starts (SendPacket too), after waiting for them
+//   until their bound at most (not at all once it has passed, or with the port closed); and at
+//   the end of the quiet period of a wait that took no answer of its command (none runs with
+//   the port closed; a wait that took its answer leaves the rest owed, as a repeated request's
+//   second answer). An answer can still come after that: one that comes after the next
+//   command's send is taken as that command's (ExchangePatterns.cpp). The link forgetting the
+//   device keeps them: an answer still coming must not be taken as the next command's;
+// - the request the status wait repeats at timeRes's tick (`statusRepeat_`): set where a
+//   status wait has started its count, emptied where it returns; outside one the tick sends
+//   nothing;
+// - the partial-frame assembly: the waiting count last seen with only a frame still arriving
+//   in front (`partialCount_`), set where a receive pass finds a new such count, which starts
+//   `frameGap_`; and whether FrameGap ms have passed since with no new byte (`gapExpired_`),
+//   set where `frameGap_` ends with that count unchanged. Both start afresh where a pass takes
+//   something or finds nothing waiting, where bOpen opens the port, where the port closes and
+//   where a serial line is given;
 // - whether the port is open: the serial line's own state (PortOpen()), which changes under
 //   the link when the port vanishes, and whether the link opened it and has not closed it
 //   since (`linkOpen_`): set where bOpen opens the port; cleared where the port closes and
 //   where a serial line is given. With `linkOpen_` set, a closed line is a port that vanished:
-//   whoever meets it first (the port's event, a write, a wait) takes the program offline, once;
-// - what a change has met (the device lost, an answer after its wait): with each change;
+//   whoever meets it first (the port's event, a write, a wait) takes the program offline, once.
+//   The port number the line opens (`CommPort()`): set where bOpen goes to open the port and by
+//   the probe for each port it tries. Whether the line has reported its port lost
+//   (QtSerialLine's `lost_`): set at its first resource or read error, which closes the port;
+//   cleared where it goes to open one;
+// - the count of the port's closings and the device's losses (`linkEpoch_`): one more where
+//   the link closes the port and where the device is lost; never starts afresh. What the
+//   receiver put off runs only while it is unchanged and the port is open;
+// - whether a switch from broadcast mode is pending (`broadcastSwitchPending_`): set where a
+//   broadcast notice is taken with none pending (the switch is put off then); cleared where
+//   that switch runs and the port is closed, or was closed or the device lost since the
+//   notice; where its change has lost the device once Select Mode is sent; otherwise once its
+//   box has been shown and closed (a box put off behind another box, a dialog or a menu still
+//   counts);
+// - the acknowledgement timer's interval (`dPause`): the timings' `dPause` from construction,
+//   their `dPauseAfterId` from the end of each identification wait whose request was written;
+//   Send Setup's character size step alone waits the timings' `dPause`, and puts back what it
+//   found. The other wait timers keep their timings (timeRes's and FirmwareTimer's are set
+//   again where each status wait and each firmware attempt starts);
+// - the two things shown that are decided on (LinkState): the byte monitor, which the receiver
+//   feeds only while it is shown (Options > Comm Dialog On Off) and whose restart past 200
+//   characters asks for Select Mode against a flood; emptied where bOpen finds the port closed
+//   and where the main window lays out its character-window rows. The six link buttons: all
+//   off where a Send Setup round starts; all on where the run finishes, in ClosePort, and
+//   where the frame writer finds the port closed as for "Ack In" above; the status clear timer
+//   reads bSConfig disabled for Send Setup running;
+// - the gate's own: the work put off (`putOff_`, rules 2 and 3): added where work is put off
+//   (replacing work still waiting for the same target), taken one a pass at the top; nothing
+//   else empties it. Whether a change runs (`inChange_`), where it began (`changeStart_`) and
+//   what it has met (`change_`: `lost` where LoseDevice runs inside it, `late` where an answer
+//   is taken late): set where each change starts; `inChange_` and `change_` back to none where
+//   it ends. The delivery of a press (`inputDelivery_`): set at the press, cleared at its
+//   release or at the queued reset behind it. A pass over the put-off work queued
+//   (`scheduled_`): set where one is queued, cleared as it runs;
 // - the standard report the operator declined at the poll's question (`declinedStandard_`,
 //   FrmStart.h): set where the operator answers No, or answers Yes and is told in a box that
 //   the standard is not supported (the list lacks it); none where entering interactive mode
 //   starts, where the device reports the standard chosen, and where the operator answers Yes
 //   otherwise;
-// - the shared values the link sets and its callers decide on, kept in qm::state()
-//   (model/SharedState.h); none starts afresh where the link forgets the device or the port
-//   closes. `IsSendBlocked`: set by a Local Mode answer taken; cleared by an Ack or Nack taken
-//   and by an identification reply naming a known model (one taken outside an identification's
-//   count too); an editor's send that holds sends sets it for its wait and clears it when the
-//   wait ends, whatever came meanwhile. `VideoStatus`: the status byte of each status reply
-//   taken; 0 where a single read or a status read starts its count, and a status read puts
-//   back after its quiet period what its own wait took. `DeviceVideoStandard`: the standard
-//   each status reply names, when the program knows it (another leaves it); emptied where a
-//   status wait starts its count, which puts back after its quiet period what its own wait
-//   took. `FirmwareVersion`: the text of each firmware reply taken; emptied where the About
-//   box's firmware query starts its count.
+// - the shared values the link and its senders set, kept in qm::state() (model/SharedState.h);
+//   none starts afresh where the link forgets the device or the port closes. `IsSendBlocked`:
+//   set by a Local Mode answer taken; cleared by an Ack or Nack taken and by an identification
+//   reply naming a known model (one taken outside an identification's count too); an editor's
+//   send that holds sends sets it for its wait and clears it when the wait ends, whatever came
+//   meanwhile. `VideoStatus`: the status byte of each status reply taken; 0 where a single
+//   read or a status read starts its count, and a status read puts back after its quiet period
+//   what its own wait took. `DeviceVideoStandard`: the standard each status reply names, when
+//   the program knows it (another leaves it); emptied where a status wait starts its count,
+//   which puts back after its quiet period what its own wait took. `FirmwareVersion`: the text
+//   of each firmware reply taken (a short one leaves it); emptied where the About box's
+//   firmware query starts its count. `IsAwaitingFirmware`: set where each attempt of that
+//   query goes to write its request; cleared where the query ends (answered, out of attempts
+//   or the port closed) and by each receive pass that takes something; while it is set, the
+//   receiver takes nothing until 21 bytes wait. `PortAvailable`: set for each of ports 1 to 4
+//   that opens when the probe tries it (ProbeComPorts, which the start runs once; it tries
+//   none while the port is open); never cleared. The Com menu enables its entries by it, and
+//   the start picks its port among them. `CurrentHardwareType`: set at start from the
+//   settings' "HardwareType", and by SetHD7380 and SetHD7380Q and the Hardware Type menu's
+//   handlers that call them: at start, from the menu offline, and for an identification reply
+//   taken inside an identification's count unless the program is interactive (the handlers do
+//   nothing then). Never cleared; the settings keep it at exit; nothing the link sends goes by
+//   it. `CommandBytes` and `FrameBuffer`: the command and the frame the frame writer last went
+//   to write, written or not; nothing decides on them. A window's `Highlighted` (CharWindows):
+//   set by each window highlight to what it asked for, whatever the answer and also when it
+//   sent nothing (one skipped, with sends blocked or the name hidden, leaves it); false for a
+//   window loaded or added. The hover highlight sends only where it differs.
 //
 // Operator commands that are not changes run whenever the operator gives them, inside a
 // change's wait included (the wait keeps the window usable; a dialog or a box such a command
