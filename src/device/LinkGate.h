@@ -91,7 +91,8 @@
 //   (QtSerialLine's `lost_`): set at its first resource or read error, which closes the port;
 //   cleared where it goes to open one;
 // - the count of the port's closings and the device's losses (`linkEpoch_`): one more where
-//   the link closes the port and where the device is lost; never starts afresh. What the
+//   ClosePort runs (a port open or not), where bClose closes the port and where the device is
+//   lost; the probe's closings and a serial line given leave it; never starts afresh. What the
 //   receiver put off runs only while it is unchanged and the port is open;
 // - whether a switch from broadcast mode is pending (`broadcastSwitchPending_`): set where a
 //   broadcast notice is taken with none pending (the switch is put off then); cleared where
