@@ -18,6 +18,7 @@
 #include "platform/FileDialogService.h"
 #include "platform/PromptService.h"
 #include "support/CpuTime.h"
+#include "ui/controls/PlainText.h"
 #include "ui/main/FileProcedures.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/StartupEnvironment.h"
@@ -160,6 +161,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir settingsHome;
     qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
     QApplication app(argc, argv);
+    installPlainText(); // as the program runs: every label polished into plain text
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
     QStringList messages;

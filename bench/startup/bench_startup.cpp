@@ -6,6 +6,7 @@
 //   bench_startup [runs]        (QT_QPA_PLATFORM defaults to offscreen)
 #include "platform/PromptService.h"
 #include "ui/controls/FormTimer.h"
+#include "ui/controls/PlainText.h"
 #include "ui/main/FrmSplash.h"
 #include "ui/main/FrmStart.h"
 #include "ui/main/StartupEnvironment.h"
@@ -39,6 +40,7 @@ long peakKilobytes() {
 int child(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    qm::installPlainText(); // as the program runs: every label polished into plain text
     qm::setPromptHandler([](const qm::Prompt& p) {
         return p.buttons == qm::PromptButtons::Ok ? qm::PromptAnswer::Ok : qm::PromptAnswer::No;
     });
