@@ -16,7 +16,8 @@ namespace {
 // text: an image tag opened the file it names (a FIFO hung the program) and other tags changed
 // what the operator read. Each label is made plain text at its Polish event, before it is first
 // laid out, which is when a rich text's images would be read: a label polishes itself before
-// it works out its size, and a tooltip's label polishes itself before it takes its text.
+// it works out its size hint (a height asked for a width before it is shown or sized is not
+// covered; nothing here asks one), and a tooltip's label before it takes its text.
 class PlainTextLabels : public QObject {
 public:
     using QObject::QObject;
